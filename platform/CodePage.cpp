@@ -1,0 +1,137 @@
+#include "platform/CodePage.h"
+
+#include <iconv.h>
+#include <locale.h>
+#include <wctype.h>
+
+#include <array>
+#include <cerrno>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr const char* kCp = "WINDOWS-1250";
+
+// One conversion with iconv. strict: fail on a character the target lacks; else replace by '?'.
+// Opening a converter costs far more than converting a short name, so each thread keeps
+// its converters open; the set of directions is small and fixed.
+iconv_t Converter(const char* to, const char* from) {
+  struct Entry {
+    std::string to, from;
+    iconv_t cd;
+  };
+  thread_local std::vector<Entry> cache;
+  for (auto& e : cache) {
+    if (e.to == to && e.from == from) {
+      iconv(e.cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+      return e.cd;
+    }
+  }
+  iconv_t cd = iconv_open(to, from);
+  if (cd != reinterpret_cast<iconv_t>(-1)) cache.push_back({to, from, cd});
+  return cd;
+}
+
+std::optional<std::string> Convert(const char* to, const char* from, std::string_view in, bool strict,
+                                   const char* replacement) {
+  iconv_t cd = Converter(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out;
+  out.resize(in.size() * 4 + 4);
+  char* inPtr = const_cast<char*>(in.data());
+  size_t inLeft = in.size();
+  char* outPtr = out.data();
+  size_t outLeft = out.size();
+  bool ok = true;
+  while (inLeft > 0) {
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1)) break;
+    if (errno == E2BIG) {
+      const size_t used = static_cast<size_t>(outPtr - out.data());
+      out.resize(out.size() * 2);
+      outPtr = out.data() + used;
+      outLeft = out.size() - used;
+      continue;
+    }
+    if (strict) {
+      ok = false;
+      break;
+    }
+    // EILSEQ or EINVAL: skip one input unit (one byte; a whole UTF-8 sequence when from UTF-8).
+    size_t skip = 1;
+    if (std::string_view(from) == "UTF-8") {
+      const unsigned char lead = static_cast<unsigned char>(*inPtr);
+      skip = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      if (skip > inLeft) skip = inLeft;
+    }
+    inPtr += skip;
+    inLeft -= skip;
+    std::string_view rep(replacement);
+    while (outLeft < rep.size()) {
+      const size_t used = static_cast<size_t>(outPtr - out.data());
+      out.resize(out.size() * 2);
+      outPtr = out.data() + used;
+      outLeft = out.size() - used;
+    }
+    for (char c : rep) {
+      *outPtr++ = c;
+      --outLeft;
+    }
+  }
+  if (!ok) return std::nullopt;
+  out.resize(static_cast<size_t>(outPtr - out.data()));
+  return out;
+}
+
+std::array<char, 256> BuildLowerTable() {
+  std::array<char, 256> table{};
+  for (int i = 0; i < 256; ++i) table[i] = static_cast<char>(i);
+  for (int i = 'A'; i <= 'Z'; ++i) table[i] = static_cast<char>(i + 32);
+  locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  if (loc == static_cast<locale_t>(0)) return table;
+  for (int i = 0x80; i < 256; ++i) {
+    const char byte = static_cast<char>(i);
+    auto wide = Convert("UTF-32LE", kCp, std::string_view(&byte, 1), true, "");
+    if (!wide || wide->size() != 4) continue;
+    const auto* u = reinterpret_cast<const unsigned char*>(wide->data());
+    const wint_t cp = u[0] | (u[1] << 8) | (u[2] << 16) | (static_cast<wint_t>(u[3]) << 24);
+    const wint_t lower = towlower_l(cp, loc);
+    if (lower == cp) continue;
+    std::string back(4, '\0');
+    for (int k = 0; k < 4; ++k) back[k] = static_cast<char>((lower >> (8 * k)) & 0xFF);
+    auto narrow = Convert(kCp, "UTF-32LE", back, true, "");
+    if (narrow && narrow->size() == 1) table[i] = (*narrow)[0];
+  }
+  freelocale(loc);
+  return table;
+}
+
+const std::array<char, 256>& LowerTable() {
+  static const std::array<char, 256> table = BuildLowerTable();
+  return table;
+}
+
+}  // namespace
+
+std::string ToCp1250(std::string_view utf8) {
+  return Convert(kCp, "UTF-8", utf8, false, "?").value_or(std::string());
+}
+
+std::optional<std::string> ToCp1250Exact(std::string_view utf8) {
+  return Convert(kCp, "UTF-8", utf8, true, "");
+}
+
+std::string FromCp1250(std::string_view cp1250) {
+  return Convert("UTF-8", kCp, cp1250, false, "\xEF\xBF\xBD").value_or(std::string());
+}
+
+char LowerCp1250(char c) { return LowerTable()[static_cast<unsigned char>(c)]; }
+
+std::string LowerCp1250(std::string_view cp1250) {
+  const auto& table = LowerTable();
+  std::string out(cp1250);
+  for (char& c : out) c = table[static_cast<unsigned char>(c)];
+  return out;
+}
+
+}  // namespace platform

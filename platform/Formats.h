@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+#include "platform/Clock.h"
+
+namespace platform {
+
+// Fixed formats where the text is stored or compared: log file names and log lines.
+std::string IsoDateText(DayTime t);   // "2026-12-22"
+std::string TimeText(DayTime t);      // "HH:mm:ss" of the time-of-day part
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+namespace platform {
+
+// Directory of the running host executable, without a trailing separator.
+// Tests and embedding hosts may point it elsewhere with SetHostDirectory.
+std::string HostDirectory();
+void SetHostDirectory(const std::string& dir);  // empty: back to the executable's directory
+
+// The separator the Windows layout wrote as a backslash between folder names.
+inline constexpr char kPathSeparator = '/';
+
+}  // namespace platform
