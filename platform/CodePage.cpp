@@ -21,7 +21,12 @@ iconv_t Converter(const char* to, const char* from) {
     std::string to, from;
     iconv_t cd;
   };
-  thread_local std::vector<Entry> cache;
+  struct Cache : std::vector<Entry> {
+    ~Cache() {
+      for (auto& e : *this) iconv_close(e.cd);
+    }
+  };
+  thread_local Cache cache;
   for (auto& e : cache) {
     if (e.to == to && e.from == from) {
       iconv(e.cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
