@@ -4,7 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <cstdlib>
 #include <string>
@@ -14,10 +14,11 @@ int main(int argc, char** argv) {
   const char* current = std::getenv("QT_QPA_PLATFORM");
   if (current == nullptr || std::string(current).find("configfile") == std::string::npos) {
     const QString config = QDir::temp().filePath(QStringLiteral("kv-offscreen-screen.json"));
-    QFile file(config);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Written aside and renamed into place: test programs run in parallel and read this file.
+    QSaveFile file(config);
+    if (file.open(QIODevice::WriteOnly)) {
       file.write(R"({"screens":[{"name":"S","x":0,"y":0,"width":1024,"height":768,"logicalDpi":96}]})");
-      file.close();
+      file.commit();
     }
     const std::string value = "offscreen:configfile=" + config.toStdString();
     setenv("QT_QPA_PLATFORM", value.c_str(), 1);
