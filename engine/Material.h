@@ -6,6 +6,7 @@
 
 class RESDATFILE;
 class ISettingsPage;
+struct MaterialDiagnostics;  // engine/MaterialLines.h
 
 inline constexpr const char* kSentencesFile = "qev_Kormelandistavur_zdania.txt";
 inline constexpr const char* kPairsFile = "qev_Kormelandistavur_poziomy.txt";
@@ -33,6 +34,8 @@ class CVektorPoziomow {
  public:
   void AddLevel(const CPoziom& level);
   bool AddTask(int level, const CZestaw& task);
+  bool AddTask(int level, CZestaw&& task);  // the loader's way in: no second copy of every string
+  void ReserveTasks(int level, int count);  // room for count tasks in all, so the loader sizes a level once
   int TaskCount(int level) const;
   int RemainingCount(int level) const;
   CZestaw GetTask(int task, int level) const;
@@ -42,14 +45,20 @@ class CVektorPoziomow {
 
   int size() const { return static_cast<int>(levels_.size()); }
   const CPoziom& operator[](int i) const { return levels_[static_cast<std::size_t>(i)]; }
-  void clear() { levels_.clear(); }
+  void clear() {
+    levels_.clear();
+    drawnFlags_.clear();
+  }
 
  private:
   bool Valid(int level) const { return level >= 0 && level < size(); }
   std::vector<CPoziom> levels_;
+  // Per level, one flag per task: whether `drawn` holds its index, so IsDrawn is O(1).
+  std::vector<std::vector<bool>> drawnFlags_;
 };
 
 // Reads both material files of the archive into levels; levelCount gets [all, sentences, pairs].
 // Logs its progress and tells the settings page the level counts. True when both files were read.
+// diagnostics, when given, collects what a content author should look at (tools only).
 bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::int32_t, 3>& levelCount,
-                  ISettingsPage& page);
+                  ISettingsPage& page, MaterialDiagnostics* diagnostics = nullptr);

@@ -1,8 +1,280 @@
 #include "tools/resdat/MaterialCommand.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
-int RunMaterialCommand(int, char**) {
-  std::fprintf(stderr, "resdat material: not available yet\n");
-  return 1;
+#include "engine/Material.h"
+#include "engine/MaterialLines.h"
+#include "engine/SettingsPage.h"
+#include "platform/HostDir.h"
+#include "support/ResDatFile.h"
+
+namespace {
+
+// The loader reports level counts to a settings page; the tool has none to show them on.
+class ToolSettingsPage : public ISettingsPage {
+ public:
+  bool HasControl(const std::string&) const override { return false; }
+  std::string Text(const std::string&) const override { return {}; }
+  void SetText(const std::string&, const std::string&) override {}
+  bool Checked(const std::string&) const override { return false; }
+  int ItemIndex(const std::string&) const override { return -1; }
+  void SetItemIndex(const std::string&, int) override {}
+  void SetPosition(const std::string&, int) override {}
+  void SetMaximum(const std::string&, int) override {}
+  void SetLevelMaximum(int, int) override {}
+  std::string PropertiesText() override { return {}; }
+};
+
+const char* FileOfPart(int part) { return part == 1 ? kSentencesFile : kPairsFile; }
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::string Counted(long n, const char* what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+std::string LevelName(int level) {
+  return "level " + std::to_string(level + 1) + " (number " + std::to_string(level) + ")";
+}
+
+// ---- warnings ----
+
+struct Warning {
+  int part = 0;  // 0: about a level as a whole, listed after the line warnings
+  int line = 0;
+  std::string text;
+};
+
+std::string Where(const Warning& w) {
+  return w.part == 0 ? std::string() : std::string(FileOfPart(w.part)) + ":" + std::to_string(w.line) + ": ";
+}
+
+std::vector<Warning> CollectWarnings(const CVektorPoziomow& levels, const MaterialDiagnostics& diag) {
+  std::vector<Warning> out;
+  for (const MaterialNote& note : diag.notes) {
+    Warning w{note.source.part, note.source.line, {}};
+    switch (note.kind) {
+      case MaterialNote::Kind::kTaskBeforeFirstLevel:
+        w.text = note.level < 0 ? "task line before the first \"POZIOM\" line: dropped"
+                                : "task line before the first \"POZIOM\" line of its file: joins " +
+                                      LevelName(note.level);
+        break;
+      case MaterialNote::Kind::kGapBeforeFirstWord:
+        w.text = "gap before the first word (the line opens with the \"(\" list): no correct answer";
+        break;
+      case MaterialNote::Kind::kWordCut:
+        w.text = "a word longer than 25 bytes: cut to its first 25 bytes";
+        break;
+      case MaterialNote::Kind::kTooManyWords:
+        w.text = "more than 20 words: the words from the 21st on are ignored";
+        break;
+      case MaterialNote::Kind::kLineCut:
+        w.text = "line of 9,998 bytes or more: anything past byte 9,998 is ignored";
+        break;
+    }
+    out.push_back(w);
+  }
+
+  auto gapNoted = [&](int level, int task) {
+    return std::any_of(diag.notes.begin(), diag.notes.end(), [&](const MaterialNote& n) {
+      return n.kind == MaterialNote::Kind::kGapBeforeFirstWord && n.level == level && n.task == task;
+    });
+  };
+  for (int l = 0; l < levels.size(); ++l) {
+    const CPoziom& level = levels[l];
+    if (level.tasks.empty()) out.push_back({0, l, LevelName(l) + " has no tasks"});
+    for (std::size_t t = 0; t < level.tasks.size(); ++t) {
+      const CZestaw& task = level.tasks[t];
+      const auto li = static_cast<std::size_t>(l);
+      const MaterialSource src =
+          li < diag.sources.size() && t < diag.sources[li].size() ? diag.sources[li][t] : MaterialSource{};
+      auto add = [&](const std::string& text) { out.push_back({src.part, src.line, text}); };
+      if (task.answers[3].empty() && !gapNoted(l, static_cast<int>(t))) add("the correct answer is empty");
+      for (int a = 0; a < 3; ++a) {
+        if (task.answers[static_cast<std::size_t>(a)].empty())
+          add("wrong answer " + std::to_string(a + 1) + " is empty");
+      }
+      for (std::size_t a = 0; a < 4; ++a) {
+        for (std::size_t b = a + 1; b < 4; ++b) {
+          const std::string& x = task.answers[a];
+          if (x.empty() || x != task.answers[b]) continue;
+          add(b == 3 ? "the correct answer " + Quoted(x) + " is also wrong answer " + std::to_string(a + 1)
+                     : "wrong answers " + std::to_string(a + 1) + " and " + std::to_string(b + 1) +
+                           " are the same: " + Quoted(x));
+        }
+      }
+    }
+  }
+  // Line warnings in file order, then the levels.
+  std::stable_sort(out.begin(), out.end(), [](const Warning& a, const Warning& b) {
+    const int pa = a.part == 0 ? 3 : a.part;
+    const int pb = b.part == 0 ? 3 : b.part;
+    return pa != pb ? pa < pb : a.line < b.line;
+  });
+  return out;
+}
+
+// ---- text output ----
+
+std::string ShownText(const CZestaw& task) {
+  if (task.kind == 2) return task.pairWords[0] + " - " + task.pairWords[1] + ", " + task.pairWords[2] + " - ......";
+  return task.lines[0] + "......";
+}
+
+void PrintText(const CVektorPoziomow& levels, const std::array<std::int32_t, 3>& levelCount,
+               const MaterialDiagnostics& diag) {
+  std::printf("%s: %s\n%s: %s\nlevels in all: %d\n", kSentencesFile, Counted(levelCount[1], "level").c_str(),
+              kPairsFile, Counted(levelCount[2], "level").c_str(), levelCount[0]);
+  for (int l = 0; l < levels.size(); ++l) {
+    const CPoziom& level = levels[l];
+    std::printf("\n%s, %s, %s\n", LevelName(l).c_str(), FileOfPart(l < levelCount[1] ? 1 : 2),
+                Counted(static_cast<long>(level.tasks.size()), "task").c_str());
+    for (std::size_t t = 0; t < level.tasks.size(); ++t) {
+      const CZestaw& task = level.tasks[t];
+      const auto li = static_cast<std::size_t>(l);
+      std::string origin;
+      if (li < diag.sources.size() && t < diag.sources[li].size()) {
+        const MaterialSource& s = diag.sources[li][t];
+        origin = std::string(FileOfPart(s.part)) + ":" + std::to_string(s.line) + ", ";
+      }
+      std::printf("  %zu. %s%s\n", t + 1, origin.c_str(), task.kind == 2 ? "pairs" : "sentence");
+      std::printf("     shown:   %s\n", ShownText(task).c_str());
+      std::printf("     correct: %s\n", Quoted(task.correctAnswer).c_str());
+      std::printf("     wrong:   %s, %s, %s\n", Quoted(task.answers[0]).c_str(), Quoted(task.answers[1]).c_str(),
+                  Quoted(task.answers[2]).c_str());
+    }
+  }
+  const std::vector<Warning> warnings = CollectWarnings(levels, diag);
+  if (warnings.empty()) {
+    std::printf("\nno warnings\n");
+    return;
+  }
+  std::printf("\n%s:\n", Counted(static_cast<long>(warnings.size()), "warning").c_str());
+  for (const Warning& w : warnings) std::printf("  %s%s\n", Where(w).c_str(), w.text.c_str());
+}
+
+// ---- JSON output ----
+
+void JsonString(std::string& out, const std::string& s) {
+  out.push_back('"');
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (u < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", u);
+          out += buf;
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  out.push_back('"');
+}
+
+void JsonStrings(std::string& out, const std::array<std::string, 4>& a) {
+  out.push_back('[');
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (i > 0) out.push_back(',');
+    JsonString(out, a[i]);
+  }
+  out.push_back(']');
+}
+
+std::string Json(const CVektorPoziomow& levels, const std::array<std::int32_t, 3>& levelCount) {
+  std::string out = "{\"levelCount\":[" + std::to_string(levelCount[0]) + "," + std::to_string(levelCount[1]) +
+                    "," + std::to_string(levelCount[2]) + "],\"levels\":[";
+  for (int l = 0; l < levels.size(); ++l) {
+    const CPoziom& level = levels[l];
+    if (l > 0) out.push_back(',');
+    out += "{\"number\":" + std::to_string(level.number) + ",\"tasks\":[";
+    for (std::size_t t = 0; t < level.tasks.size(); ++t) {
+      const CZestaw& task = level.tasks[t];
+      if (t > 0) out.push_back(',');
+      out += "{\"kind\":" + std::to_string(task.kind) + ",\"lines\":";
+      JsonStrings(out, task.lines);
+      out += ",\"pairWords\":";
+      JsonStrings(out, task.pairWords);
+      out += ",\"correctAnswer\":";
+      JsonString(out, task.correctAnswer);
+      out += ",\"answers\":";
+      JsonStrings(out, task.answers);
+      out += ",\"lineCount\":" + std::to_string(task.lineCount) +
+             ",\"answerCount\":" + std::to_string(task.answerCount) + "}";
+    }
+    out += "]}";
+  }
+  out += "]}\n";
+  return out;
+}
+
+}  // namespace
+
+int RunMaterialCommand(int argc, char** argv) {
+  if (argc < 1) {
+    std::fprintf(stderr, "usage: resdat material ARCHIVE [--json]\n");
+    return 1;
+  }
+  const std::string path = argv[0];
+  bool json = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--json") == 0) {
+      json = true;
+    } else {
+      std::fprintf(stderr, "resdat material: unknown option %s\nusage: resdat material ARCHIVE [--json]\n",
+                   argv[i]);
+      return 1;
+    }
+  }
+
+  RESDATFILE archive(path);
+  if (archive.status() != 0) {
+    std::fprintf(stderr, "resdat material: cannot open the archive %s\n", path.c_str());
+    return 1;
+  }
+  std::string missing;
+  for (const char* file : {kSentencesFile, kPairsFile}) {
+    if (archive.FindEntry(file) < 0) missing += std::string(missing.empty() ? "" : ", ") + file;
+  }
+  if (!missing.empty()) {
+    std::fprintf(stderr, "resdat material: the archive %s lacks the material file(s) %s\n", path.c_str(),
+                 missing.c_str());
+    return 1;
+  }
+
+  // The loader logs to <host dir>/Log/<module> when that folder exists. Taking the archive file
+  // itself as the host directory leaves no such folder, so the tool writes no log anywhere.
+  platform::SetHostDirectory(path);
+  ToolSettingsPage page;
+  CVektorPoziomow levels;
+  std::array<std::int32_t, 3> levelCount{};
+  MaterialDiagnostics diag;
+  const bool loaded = LoadMaterial(archive, levels, levelCount, page, &diag);
+  platform::SetHostDirectory("");
+  if (!loaded) {
+    std::fprintf(stderr, "resdat material: the material of %s could not be read\n", path.c_str());
+    return 1;
+  }
+
+  if (json) {
+    const std::string text = Json(levels, levelCount);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  } else {
+    PrintText(levels, levelCount, diag);
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -1,0 +1,40 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/Clock.h"
+
+// The task being shown: its texts, filled by the engine, and the training screen's per-task
+// state, which the engine resets for every new task. Texts are UTF-8.
+struct CCwiczenie {
+  std::array<std::string, 4> lines;      // sentence task: lines[0 .. lineCount - 1]
+  std::array<std::string, 4> pairWords;  // pairs task: all four
+  std::string correctAnswer;
+  std::array<std::string, 4> answers;  // material order; [3] is the correct one
+  std::int32_t answerCount = 0;
+  std::int32_t lineCount = 0;
+  std::int32_t kind = 1;  // 1 sentence, 2 pairs
+  std::int32_t taskIndex = -1;
+
+  std::int32_t cursorCol = 2;
+  std::int32_t cursorRow = 0;
+  std::int32_t clickedCol = 0;
+  std::int32_t clickedRow = 0;
+  std::int32_t filledCount = 0;
+  std::int32_t countdown = 0;
+  platform::DayTime taskPauseTime = 0;
+  platform::DayTime taskStartTime = 0;  // time of day
+  std::int32_t state = 0;
+  bool answerCorrect = false;
+  std::int32_t pauseCount = 0;
+  std::int32_t savedState = 0;
+  std::int32_t savedCountdown = 0;
+  std::int32_t timedOut = 0;
+  std::int32_t correctionCount = 0;
+  std::int32_t timeoutTicks = 0;
+  bool soundPending = false;
+
+  // Back to the values of a task not yet drawn; the work clock starts now.
+  void Reset();
+};

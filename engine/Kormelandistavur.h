@@ -1,0 +1,84 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/Ccwiczenie.h"
+#include "engine/Cproperties.h"
+#include "engine/Cwyniki.h"
+#include "engine/EngineError.h"
+#include "engine/Material.h"
+#include "module/ScriptModule.h"
+#include "platform/Clock.h"
+#include "support/ResDatFile.h"
+
+class ISettingsPage;
+class ITrainingScreen;
+
+inline constexpr const char* kArchiveFile = "qev_Kormelandistavur.dat";
+
+// The exercise engine: owns the archive, the material, the settings of the run, the task being
+// shown, the answer records and the results. It reads and moves the settings page and shows the
+// end of training through the two interfaces; both must outlive the engine.
+class CKormelandistavur {
+ public:
+  CKormelandistavur(ISettingsPage& page, ITrainingScreen& screen);
+  ~CKormelandistavur();
+  CKormelandistavur(const CKormelandistavur&) = delete;
+  CKormelandistavur& operator=(const CKormelandistavur&) = delete;
+
+  // Reads both material files of the archive into levels and levelCount.
+  bool LoadMaterial();
+  // Reads the settings page into properties (see the free function).
+  bool SetPropertiesFromForm();
+  // Start of a run: pause total 0, run start now, task record reset, no level change.
+  void ResetRun();
+
+  // The position in levels that the next task comes from.
+  int EffectiveLevel() const;
+  // Fills task with the next task of level a (the effective level); may take a level decision,
+  // move the level and end the training. Raises EngineError for a level without tasks.
+  void NextTask(int a);
+  void DrawTask(int a);
+  int SelectLevel(int a);
+  bool DecideLevel();
+  bool LevelUp(int count);
+  bool LevelDown();
+
+  // Results (Cwyniki.cpp).
+  AnswerCounts CountAnswers() const;
+  void CloseSegment();
+  void CollectResults();
+  void ResetResults();
+  std::string ClosingText(double percent, bool userBreak) const;
+  // The closing of a run up to the callback: folds and logs, sets Percent and UsrBreak and
+  // returns the record to hand to the host. The caller resets it after the callback.
+  const TRN_RESULTS& CloseRun(bool userBreak);
+
+  // The engine's pseudo-random generator; it covers any level size.
+  void Seed(std::uint32_t seed) { random_.seed(seed); }
+  void SeedFromClock();
+  int RandomBelow(int n);  // random number modulo n; n > 0
+
+  RESDATFILE archive;
+  CCwiczenie task;
+  Cproperties properties;
+  CVektorPoziomow levels;
+  std::vector<CWyniki> answerRecords;
+  TRN_RESULTS results{};
+  std::vector<TRN_RESULTS> segments;
+  platform::DayTime pauseTimeTotal = 0;
+  platform::DayTime runStart = 0;
+  char levelChange = 0;  // 0 none, 'C' same, 'N' next (harder), 'P' previous (easier)
+  std::array<std::int32_t, 3> levelCount{};  // all, sentences file, pairs file
+
+ private:
+  void EndTraining();
+  int MaterialLevelIndex(int fallback) const;
+
+  ISettingsPage& page_;
+  ITrainingScreen& screen_;
+  std::mt19937 random_;
+};

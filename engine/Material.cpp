@@ -1,0 +1,533 @@
+#include "engine/Material.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/MaterialLines.h"
+#include "engine/SettingsPage.h"
+#include "platform/CodePage.h"
+#include "support/Log.h"
+#include "support/MemIStream.h"
+#include "support/ResDatFile.h"
+
+// ---- the list of levels ----
+
+void CVektorPoziomow::AddLevel(const CPoziom& level) {
+  if (size() > level.number) return;
+  levels_.push_back(level);
+  std::vector<bool> flags(level.tasks.size(), false);
+  for (std::int32_t d : level.drawn) {
+    if (d >= 0 && static_cast<std::size_t>(d) < flags.size()) flags[static_cast<std::size_t>(d)] = true;
+  }
+  drawnFlags_.push_back(std::move(flags));
+}
+
+bool CVektorPoziomow::AddTask(int level, const CZestaw& task) { return AddTask(level, CZestaw(task)); }
+
+bool CVektorPoziomow::AddTask(int level, CZestaw&& task) {
+  if (!Valid(level)) return false;
+  CPoziom& l = levels_[static_cast<std::size_t>(level)];
+  const auto index = static_cast<std::int32_t>(l.tasks.size());
+  l.tasks.push_back(std::move(task));
+  // An index marked before its task existed is drawn from the start (rare; drawn is empty while loading).
+  const bool drawn = !l.drawn.empty() && std::find(l.drawn.begin(), l.drawn.end(), index) != l.drawn.end();
+  drawnFlags_[static_cast<std::size_t>(level)].push_back(drawn);
+  return true;
+}
+
+void CVektorPoziomow::ReserveTasks(int level, int count) {
+  if (!Valid(level) || count <= 0) return;
+  levels_[static_cast<std::size_t>(level)].tasks.reserve(static_cast<std::size_t>(count));
+  drawnFlags_[static_cast<std::size_t>(level)].reserve(static_cast<std::size_t>(count));
+}
+
+int CVektorPoziomow::TaskCount(int level) const {
+  return Valid(level) ? static_cast<int>(levels_[static_cast<std::size_t>(level)].tasks.size()) : 0;
+}
+
+int CVektorPoziomow::RemainingCount(int level) const {
+  if (!Valid(level)) return 0;
+  const CPoziom& l = levels_[static_cast<std::size_t>(level)];
+  return static_cast<int>(l.tasks.size()) - static_cast<int>(l.drawn.size());
+}
+
+CZestaw CVektorPoziomow::GetTask(int task, int level) const {
+  if (!Valid(level)) return CZestaw();
+  const CPoziom& l = levels_[static_cast<std::size_t>(level)];
+  if (l.tasks.empty()) return CZestaw();
+  if (task < 0 || static_cast<std::size_t>(task) >= l.tasks.size()) task = 0;
+  return l.tasks[static_cast<std::size_t>(task)];
+}
+
+bool CVektorPoziomow::IsDrawn(int task, int level) const {
+  if (!Valid(level)) return false;
+  const std::vector<bool>& flags = drawnFlags_[static_cast<std::size_t>(level)];
+  if (task >= 0 && static_cast<std::size_t>(task) < flags.size()) return flags[static_cast<std::size_t>(task)];
+  // An index outside the tasks can only be there when a caller marked it so.
+  const CPoziom& l = levels_[static_cast<std::size_t>(level)];
+  return std::find(l.drawn.begin(), l.drawn.end(), task) != l.drawn.end();
+}
+
+void CVektorPoziomow::MarkDrawn(int level, int task) {
+  if (!Valid(level)) return;
+  levels_[static_cast<std::size_t>(level)].drawn.push_back(task);
+  std::vector<bool>& flags = drawnFlags_[static_cast<std::size_t>(level)];
+  if (task >= 0 && static_cast<std::size_t>(task) < flags.size()) flags[static_cast<std::size_t>(task)] = true;
+}
+
+void CVektorPoziomow::ClearDrawn(int level) {
+  if (!Valid(level)) return;
+  CPoziom& l = levels_[static_cast<std::size_t>(level)];
+  std::vector<bool>& flags = drawnFlags_[static_cast<std::size_t>(level)];
+  for (std::int32_t d : l.drawn) {
+    if (d >= 0 && static_cast<std::size_t>(d) < flags.size()) flags[static_cast<std::size_t>(d)] = false;
+  }
+  l.drawn.clear();
+}
+
+// ---- the line grammar ----
+
+namespace material {
+namespace {
+
+constexpr std::array<bool, 256> MakeBlankTable() {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {' ', '\t', '\r', '\n', '\v', '\f', '\0'}) t[c] = true;
+  return t;
+}
+constexpr std::array<bool, 256> kBlank = MakeBlankTable();
+
+bool IsBlank(char c) { return kBlank[static_cast<unsigned char>(c)]; }
+
+std::string_view Trimmed(std::string_view s) {
+  std::size_t b = 0;
+  std::size_t e = s.size();
+  while (b < e && IsBlank(s[b])) ++b;
+  while (e > b && IsBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+// The pieces searched are a few words long: a plain loop beats a library call here.
+std::size_t Find(std::string_view s, char c) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == c) return i;
+  }
+  return std::string_view::npos;
+}
+
+bool Contains(std::string_view s, char c) { return Find(s, c) != std::string_view::npos; }
+
+std::string_view KeepBefore(std::string_view s, char c) {
+  const std::size_t p = Find(s, c);
+  return p == std::string_view::npos ? s : s.substr(0, p);
+}
+
+std::string_view KeepAfter(std::string_view s, char c) {
+  const std::size_t p = Find(s, c);
+  return p == std::string_view::npos ? s : s.substr(p + 1);
+}
+
+// The UTF-8 form of every Windows-1250 byte, taken once from the code page converter, so that
+// a line's words need no converter call each.
+struct Utf8Of {
+  std::array<std::array<char, 4>, 256> bytes{};
+  std::array<std::uint8_t, 256> length{};
+};
+
+const Utf8Of& Utf8Table() {
+  static const Utf8Of table = [] {
+    Utf8Of t;
+    for (int i = 0; i < 256; ++i) {
+      const char byte = static_cast<char>(i);
+      std::string utf8 = i < 0x80 ? std::string(1, byte) : platform::FromCp1250(std::string_view(&byte, 1));
+      if (utf8.empty() || utf8.size() > 3) utf8 = "\xEF\xBF\xBD";  // three bytes at most: see the buffer below
+      std::copy(utf8.begin(), utf8.end(), t.bytes[static_cast<std::size_t>(i)].begin());
+      t.length[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(utf8.size());
+    }
+    return t;
+  }();
+  return table;
+}
+
+// Eight bytes at a time: a word is at most 25 bytes.
+bool IsAscii(std::string_view s) {
+  std::uint64_t high = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t chunk;
+    std::memcpy(&chunk, s.data() + i, 8);
+    high |= chunk;
+  }
+  for (; i < s.size(); ++i) high |= static_cast<unsigned char>(s[i]);
+  return (high & 0x8080808080808080ULL) == 0;
+}
+
+// The words of a task line after the numbering word, in UTF-8. The grammar's marks ("(", ",",
+// ")", "-", ".") and blanks are ASCII, the same bytes in both code pages, so the fields can be
+// cut from the UTF-8 words; only the lengths it compares are those of the Windows-1250 words.
+class TaskWords {
+ public:
+  TaskWords(const LineWords& words, std::string& buffer) {
+    base_ = IsNumbering(words[0]) ? 1 : 0;
+    n_ = std::max(0, words.count - base_);
+    // Room for every word at three bytes a character, so the views below stay valid.
+    buffer.clear();
+    buffer.reserve(static_cast<std::size_t>(kMaxWords) * kMaxWordBytes * 3);
+    const Utf8Of& table = Utf8Table();
+    for (int i = 0; i < n_; ++i) {
+      const std::string_view cp = words[base_ + i];
+      const auto slot = static_cast<std::size_t>(i);
+      cpSize_[slot] = cp.size();
+      if (IsAscii(cp)) {
+        data_[slot] = cp.data();
+        size_[slot] = cp.size();
+        continue;
+      }
+      const std::size_t at = buffer.size();
+      for (char c : cp) {
+        const auto b = static_cast<unsigned char>(c);
+        buffer.append(table.bytes[b].data(), table.length[b]);
+      }
+      data_[slot] = buffer.data() + at;
+      size_[slot] = buffer.size() - at;
+    }
+  }
+
+  int n() const { return n_; }
+  // Empty outside the line.
+  std::string_view operator()(int i) const {
+    if (!In(i)) return {};
+    return {data_[static_cast<std::size_t>(i)], size_[static_cast<std::size_t>(i)]};
+  }
+  // "Longer than one character": a Windows-1250 character is one byte.
+  bool Long(int i) const { return In(i) && cpSize_[static_cast<std::size_t>(i)] > 1; }
+
+ private:
+  static bool IsNumbering(std::string_view w) { return !w.empty() && (w.back() == '.' || w.back() == ','); }
+  bool In(int i) const { return i >= 0 && i < n_; }
+
+  int base_ = 0;
+  int n_ = 0;
+  // Only the first n_ entries are ever set or read; left uninitialised, as this runs per line.
+  const char* data_[kMaxWords];
+  std::size_t size_[kMaxWords];
+  std::size_t cpSize_[kMaxWords];
+};
+
+// The pieces of one task line, built side by side in one buffer that keeps its room from line to
+// line. A piece is kept as a span (offset and size), which stays valid when the buffer grows.
+class Pieces {
+ public:
+  struct Span {
+    std::size_t at = 0;
+    std::size_t size = 0;
+  };
+
+  void Clear() { used_ = 0; }
+  std::size_t Mark() const { return used_; }
+  void Append(std::string_view s) {
+    if (s.empty()) return;  // also a view of no data at all: memcpy wants a real source
+    Room(s.size());
+    std::memcpy(buffer_.data() + used_, s.data(), s.size());
+    used_ += s.size();
+  }
+  void Push(char c) {
+    Room(1);
+    buffer_[used_++] = c;
+  }
+  std::string_view Since(std::size_t mark) const { return {buffer_.data() + mark, used_ - mark}; }
+  // A view into the buffer back as a span; take it before the next Append.
+  Span Of(std::string_view v) const {
+    return v.empty() ? Span{} : Span{static_cast<std::size_t>(v.data() - buffer_.data()), v.size()};
+  }
+  std::string Text(Span s) const { return std::string(buffer_.data() + s.at, s.size); }
+
+ private:
+  void Room(std::size_t n) {
+    if (used_ + n > buffer_.size()) buffer_.resize(std::max(buffer_.size() * 2, used_ + n));
+  }
+  std::vector<char> buffer_ = std::vector<char>(16384);
+  std::size_t used_ = 0;
+};
+
+// The three wrong words, from the word after the gap word on.
+void WrongWords(const TaskWords& W, int k, Pieces& p, std::array<Pieces::Span, 3>& out) {
+  int j = k + 1;
+  for (Pieces::Span& answer : out) {
+    const std::size_t mark = p.Mark();
+    do {
+      const std::string_view w = W(j);
+      p.Append(w);
+      p.Push(' ');
+      ++j;
+      if (Contains(w, ',')) break;
+    } while (j < W.n());
+    // After the first "(", up to the first "," and then up to the first ")": together, up to
+    // whichever of the two comes first.
+    const std::string_view a = KeepAfter(p.Since(mark), '(');
+    std::size_t end = 0;
+    while (end < a.size() && a[end] != ',' && a[end] != ')') ++end;
+    answer = p.Of(Trimmed(a.substr(0, end)));
+  }
+}
+
+}  // namespace
+
+// Task lines after each level marker of a file ([0]: before the first one), counted ahead by
+// the loader's line rules so that each level's tasks are allocated once, without slack.
+std::vector<int> TasksPerLevel(const char* data, std::size_t size) {
+  std::vector<int> counts(1, 0);
+  std::size_t at = 0;
+  while (at < size) {
+    const char* begin = data + at;
+    const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', size - at));
+    std::size_t length = lf != nullptr ? static_cast<std::size_t>(lf - begin) : size - at;
+    at += lf != nullptr ? length + 1 : length;
+    length = std::min(length, kMaxLineBytes);
+    std::size_t b = 0;
+    while (b < length && IsBlank(begin[b])) ++b;
+    if (b == length) continue;
+    std::size_t e = b;
+    while (e < length && !IsBlank(begin[e])) ++e;
+    if (std::string_view(begin + b, e - b) == "POZIOM") {
+      counts.push_back(0);
+    } else {
+      ++counts.back();
+    }
+  }
+  return counts;
+}
+
+LineWords SplitWords(std::string_view line) {
+  LineWords out;
+  std::size_t i = 0;
+  const std::size_t size = line.size();
+  for (;;) {
+    while (i < size && IsBlank(line[i])) ++i;
+    if (i >= size) break;
+    if (out.count == kMaxWords) {
+      out.moreWords = true;
+      break;
+    }
+    const std::size_t start = i;
+    while (i < size && !IsBlank(line[i])) ++i;
+    std::size_t length = i - start;
+    if (length > kMaxWordBytes) {
+      length = kMaxWordBytes;
+      out.wordCut = true;
+    }
+    out.word[static_cast<std::size_t>(out.count++)] = line.substr(start, length);
+  }
+  return out;
+}
+
+LineKind Classify(const LineWords& words) {
+  if (words.count == 0) return LineKind::kEmpty;
+  if (words[0] == "POZIOM") return LineKind::kLevelMarker;
+  return LineKind::kTask;
+}
+
+CZestaw ParseTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord) {
+  // Both keep their room from line to line.
+  thread_local std::string utf8;
+  thread_local Pieces p;
+  const TaskWords W(words, utf8);
+  p.Clear();
+
+  int k = 0;
+  for (int i = W.n() - 1; i >= 0; --i) {
+    const std::string_view w = W(i);
+    if (!w.empty() && w.front() == '(') {
+      k = i - 1;
+      break;
+    }
+  }
+  if (gapBeforeFirstWord != nullptr) *gapBeforeFirstWord = k < 0;
+
+  using Span = Pieces::Span;
+  Span before, correct, correctTrimmed;
+  std::array<Span, 3> pair{};
+  if (kind == 2) {
+    int m = 0;
+    std::size_t mark = p.Mark();
+    p.Append(KeepBefore(W(0), '-'));
+    if (W.Long(m + 1)) {
+      p.Push(' ');
+      p.Append(W(m + 1));
+      ++m;
+    }
+    pair[0] = p.Of(Trimmed(p.Since(mark)));
+
+    mark = p.Mark();
+    const std::string_view second = W(m + 2);
+    if (Contains(second, ',')) {
+      p.Append(KeepBefore(second, ','));
+    } else if (W.Long(m + 3)) {
+      ++m;
+      p.Append(second);
+      p.Push(' ');
+      p.Append(W(m + 2));
+    } else {
+      p.Append(second);
+    }
+    pair[1] = p.Of(Trimmed(KeepBefore(p.Since(mark), ',')));
+
+    mark = p.Mark();
+    p.Append(KeepBefore(W(m + 3), '-'));
+    if (W.Long(m + 4)) {
+      ++m;
+      p.Push(' ');
+      p.Append(W(m + 3));
+    }
+    pair[2] = p.Of(Trimmed(p.Since(mark)));
+
+    mark = p.Mark();
+    if (W.Long(k - 1)) {
+      p.Append(W(k - 1));
+      p.Push(' ');
+    }
+    p.Append(W(k));
+    correct = p.Of(p.Since(mark));
+    correctTrimmed = p.Of(Trimmed(p.Since(mark)));
+  } else {
+    std::size_t mark = p.Mark();
+    for (int i = 0; i < k; ++i) {
+      p.Append(W(i));
+      p.Push(' ');
+    }
+    before = p.Of(p.Since(mark));
+    mark = p.Mark();
+    p.Append(W(k));
+    correct = p.Of(p.Since(mark));
+    correctTrimmed = p.Of(Trimmed(p.Since(mark)));
+  }
+  std::array<Span, 3> wrong{};
+  WrongWords(W, k, p, wrong);
+
+  // Each string is made once, at its final size.
+  return CZestaw{{p.Text(before), {}, {}, {}},
+                 {p.Text(pair[0]), p.Text(pair[1]), p.Text(pair[2]), {}},
+                 p.Text(correct),
+                 {p.Text(wrong[0]), p.Text(wrong[1]), p.Text(wrong[2]), p.Text(correctTrimmed)},
+                 kind,
+                 4,
+                 kind};
+}
+
+}  // namespace material
+
+// ---- loading ----
+
+namespace {
+
+// The level spinner holds 16-bit values.
+constexpr int kSpinnerMaximum = 32767;
+
+const char* const kStartText[] = {"", "Rozpoczęcie ładowania zasobów (część 1).",
+                                  "Rozpoczęcie ładowania zasobów (część 2)."};
+const char* const kDoneText[] = {"", "Ładowanie zasobów zakończone pomyślnie (część 1).",
+                                 "Ładowanie zasobów zakończone pomyślnie (część 2)."};
+const char* const kErrorText[] = {"", "Wystąpił błąd przy ładowaniu zasobów (część 1).",
+                                  "Wystąpił błąd przy ładowaniu zasobów (część 2)."};
+
+void Note(MaterialDiagnostics* d, MaterialNote::Kind kind, int part, int line, int level, int task) {
+  if (d == nullptr) return;
+  MaterialNote note;
+  note.kind = kind;
+  note.source = {part, line};
+  note.level = level;
+  note.task = task;
+  d->notes.push_back(note);
+}
+
+}  // namespace
+
+bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::int32_t, 3>& levelCount,
+                  ISettingsPage& page, MaterialDiagnostics* diagnostics) {
+  using namespace material;
+  levels.clear();
+  if (diagnostics != nullptr) *diagnostics = MaterialDiagnostics();
+
+  // Both carry over from the sentences file into the pairs file.
+  int runningLevel = -1;
+  int currentLevel = -1;  // none
+
+  for (int part = 1; part <= 2; ++part) {
+    const char* file = part == 1 ? kSentencesFile : kPairsFile;
+    if (archive.FindEntry(file) < 0) {
+      LogWrite(kModuleName, kErrorText[part]);
+      return false;
+    }
+    LogWrite(kModuleName, kStartText[part]);
+    try {
+      memistream in(archive, file);
+      const std::vector<int> ahead = TasksPerLevel(in.data(), static_cast<std::size_t>(std::max(0, in.size())));
+      std::size_t marker = 0;
+      if (currentLevel >= 0) levels.ReserveTasks(currentLevel, levels.TaskCount(currentLevel) + ahead[0]);
+      levelCount[static_cast<std::size_t>(part)] = 0;
+      std::string line;
+      int lineNumber = 0;
+      while (in.ReadLine(line, kMaxLineBytes)) {
+        ++lineNumber;
+        const LineWords words = SplitWords(line);
+        switch (Classify(words)) {
+          case LineKind::kEmpty:
+            break;
+          case LineKind::kLevelMarker: {
+            ++runningLevel;
+            const std::int32_t count = ++levelCount[static_cast<std::size_t>(part)];
+            CPoziom level;
+            level.number = runningLevel;
+            const int before = levels.size();
+            levels.AddLevel(level);
+            if (diagnostics != nullptr && levels.size() > before) diagnostics->sources.emplace_back();
+            currentLevel = runningLevel;
+            if (++marker < ahead.size()) levels.ReserveTasks(currentLevel, ahead[marker]);
+            page.SetLevelMaximum(part, count);
+            break;
+          }
+          case LineKind::kTask: {
+            bool gapFirst = false;
+            CZestaw task = ParseTaskLine(words, part, &gapFirst);
+            const bool stored = currentLevel >= 0 && levels.AddTask(currentLevel, std::move(task));
+            const int level = stored ? currentLevel : -1;
+            const int index = stored ? levels.TaskCount(currentLevel) - 1 : -1;
+            if (diagnostics != nullptr) {
+              auto& sources = diagnostics->sources;
+              if (stored && static_cast<std::size_t>(level) < sources.size())
+                sources[static_cast<std::size_t>(level)].push_back({part, lineNumber});
+              using K = MaterialNote::Kind;
+              if (currentLevel < 0 || (part == 2 && levelCount[2] == 0))
+                Note(diagnostics, K::kTaskBeforeFirstLevel, part, lineNumber, level, index);
+              if (gapFirst) Note(diagnostics, K::kGapBeforeFirstWord, part, lineNumber, level, index);
+              if (words.wordCut) Note(diagnostics, K::kWordCut, part, lineNumber, level, index);
+              if (words.moreWords) Note(diagnostics, K::kTooManyWords, part, lineNumber, level, index);
+              if (line.size() >= kMaxLineBytes) Note(diagnostics, K::kLineCut, part, lineNumber, level, index);
+            }
+            break;
+          }
+        }
+      }
+      if (part == 1) {
+        page.SetMaximum("UDPoziom", std::min<std::int32_t>(levelCount[1] + 1, kSpinnerMaximum));
+        page.SetLevelMaximum(0, levelCount[1] + 1);
+      } else {
+        levelCount[0] = levelCount[1] + levelCount[2];
+        page.SetMaximum("UDPoziom", std::min<std::int32_t>(levelCount[0], kSpinnerMaximum));
+        page.SetLevelMaximum(0, levelCount[0]);
+        currentLevel = -1;
+      }
+      LogWrite(kModuleName, kDoneText[part]);
+    } catch (const std::exception&) {
+      LogWrite(kModuleName, kErrorText[part]);
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The line grammar of the two material files, on their Windows-1250 bytes, and what the
+// loader can tell a content author about the lines it read.
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Material.h"
+
+namespace material {
+
+inline constexpr std::size_t kMaxLineBytes = 9998;  // before the line end
+inline constexpr int kMaxWords = 20;
+inline constexpr std::size_t kMaxWordBytes = 25;
+
+// The first 20 words of a line. The words are views into the line (no allocation per word);
+// a longer word is cut to its first 25 bytes.
+struct LineWords {
+  std::array<std::string_view, kMaxWords> word{};
+  int count = 0;           // words read
+  bool wordCut = false;    // some word was longer than 25 bytes
+  bool moreWords = false;  // words from the 21st on were ignored
+
+  // Empty outside the words read, so no index reads past the line.
+  std::string_view operator[](int i) const {
+    return i >= 0 && i < count ? word[static_cast<std::size_t>(i)] : std::string_view();
+  }
+};
+
+// Splits at white space: blank, tab, CR, LF, VT, FF, and a zero byte.
+LineWords SplitWords(std::string_view line);
+
+enum class LineKind { kEmpty, kLevelMarker, kTask };
+LineKind Classify(const LineWords& words);
+
+// Fills a task of kind 1 (sentence) or 2 (pairs) from a task line's words; the strings come
+// out in UTF-8. gapBeforeFirstWord, when given, tells whether the word list starts with "("
+// so the task has no correct word (its correct answer is left empty).
+CZestaw ParseTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord = nullptr);
+
+// How many task lines follow each "POZIOM" line of a file's bytes ([0]: before the first one).
+std::vector<int> TasksPerLevel(const char* data, std::size_t size);
+
+}  // namespace material
+
+// Where a stored task came from.
+struct MaterialSource {
+  int part = 0;  // 1 sentences file, 2 pairs file
+  int line = 0;  // counted from 1 in its file
+};
+
+// Something in the material that the loader read but that a content author should look at.
+struct MaterialNote {
+  enum class Kind {
+    kTaskBeforeFirstLevel,  // a task line before any "POZIOM" line: dropped (or, at the top of
+                            // the pairs file, joined to the last sentence level)
+    kGapBeforeFirstWord,    // the word list starts with "(": stored without a correct answer
+    kWordCut,               // a word longer than 25 bytes: cut to 25
+    kTooManyWords,          // more than 20 words: the rest ignored
+    kLineCut,               // 9,998 bytes or more: anything past that ignored
+  };
+  Kind kind = Kind::kTaskBeforeFirstLevel;
+  MaterialSource source;
+  int level = -1;  // level the task went to; -1 when it was dropped or the line is no task
+  int task = -1;   // its index in that level
+};
+
+// Optional out-parameter of LoadMaterial for tools: notes in file order, and for every stored
+// task its source line (sources[level][task]).
+struct MaterialDiagnostics {
+  std::vector<MaterialNote> notes;
+  std::vector<std::vector<MaterialSource>> sources;
+};

@@ -1,0 +1,108 @@
+// Arbitrary bytes as material: every line through the word splitter and the grammar of both
+// files, then the whole input as both material files of an archive through LoadMaterial.
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/Material.h"
+#include "engine/MaterialLines.h"
+#include "engine/SettingsPage.h"
+#include "platform/HostDir.h"
+#include "support/ResDatFile.h"
+#include "tests/common/TestFiles.h"
+
+namespace {
+
+class NoPage : public ISettingsPage {
+ public:
+  bool HasControl(const std::string&) const override { return false; }
+  std::string Text(const std::string&) const override { return {}; }
+  void SetText(const std::string&, const std::string&) override {}
+  bool Checked(const std::string&) const override { return false; }
+  int ItemIndex(const std::string&) const override { return -1; }
+  void SetItemIndex(const std::string&, int) override {}
+  void SetPosition(const std::string&, int) override {}
+  void SetMaximum(const std::string&, int maximum) override {
+    if (maximum < 0 || maximum > 32767) std::abort();
+  }
+  void SetLevelMaximum(int index, int value) override {
+    if (index < 0 || index > 2 || value < 0) std::abort();
+  }
+  std::string PropertiesText() override { return {}; }
+};
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\0'; }
+
+void CheckLine(std::string_view line) {
+  using namespace material;
+  const LineWords words = SplitWords(line);
+  if (words.count < 0 || words.count > kMaxWords) std::abort();
+  for (int i = 0; i < words.count; ++i) {
+    const std::string_view w = words[i];
+    if (w.empty() || w.size() > kMaxWordBytes || Blank(w.front())) std::abort();
+  }
+  if (Classify(words) != LineKind::kTask) return;
+  for (int kind : {1, 2}) {
+    const CZestaw t = ParseTaskLine(words, kind);
+    if (t.kind != kind || t.lineCount != kind || t.answerCount != 4) std::abort();
+    for (const std::string& a : t.answers) {
+      if (!a.empty() && (a.front() == ' ' || a.back() == ' ')) std::abort();
+    }
+  }
+}
+
+char gArchivePath[4096];
+
+void RemoveArchive() { unlink(gArchivePath); }
+
+std::string ArchivePath() {
+  static const std::string path = [] {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "kv-fuzz-material-XXXXXX").string();
+    const int fd = mkstemp(tmpl.data());
+    if (fd >= 0) close(fd);
+    if (tmpl.size() < sizeof gArchivePath) {
+      std::memcpy(gArchivePath, tmpl.c_str(), tmpl.size() + 1);
+      std::atexit(RemoveArchive);
+    }
+    // Logging off: a file is never a folder holding Log/<module>.
+    platform::SetHostDirectory(tmpl);
+    return tmpl;
+  }();
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string input(reinterpret_cast<const char*>(data), size);
+
+  // Lines as the loader reads them: up to the LF, cut at the byte limit.
+  std::size_t from = 0;
+  while (from < input.size()) {
+    std::size_t end = input.find('\n', from);
+    if (end == std::string::npos) end = input.size();
+    CheckLine(std::string_view(input).substr(from, std::min(end - from, material::kMaxLineBytes)));
+    from = end + 1;
+  }
+
+  const std::string path = ArchivePath();
+  testfiles::WriteBytes(path, testfiles::BuildArchive({{kSentencesFile, input}, {kPairsFile, input}}));
+  RESDATFILE archive(path);
+  CVektorPoziomow levels;
+  std::array<std::int32_t, 3> count{};
+  NoPage page;
+  MaterialDiagnostics diag;
+  if (!LoadMaterial(archive, levels, count, page, &diag)) std::abort();
+  if (count[0] != count[1] + count[2] || count[0] != levels.size() || count[1] != count[2]) std::abort();
+  for (int l = 0; l < levels.size(); ++l) {
+    if (levels[l].number != l) std::abort();
+    if (diag.sources[static_cast<std::size_t>(l)].size() != levels[l].tasks.size()) std::abort();
+  }
+  return 0;
+}
