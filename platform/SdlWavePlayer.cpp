@@ -1,22 +1,111 @@
-// Placeholder until the SDL player lands.
-#include "platform/WavePlayer.h"
+#include "platform/SdlWavePlayer.h"
+
+#include <SDL.h>
 
 namespace platform {
+
+SdlWavePlayer::~SdlWavePlayer() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlWavePlayer::StartAudio() {
+  if (!audioTried_) {
+    audioTried_ = true;
+    // Only the audio subsystem: the windows belong to Qt.
+    audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
+  return audioStarted_;
+}
+
+bool SdlWavePlayer::OpenDevice(int frequency, std::uint16_t format, std::uint8_t channels) {
+  if (device_ != 0 && frequency == frequency_ && format == format_ && channels == channels_) return true;
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
+  }
+  SDL_AudioSpec want{};
+  want.freq = frequency;
+  want.format = format;
+  want.channels = channels;
+  // About 10 ms a buffer: a stop, the wait for the end and closing the device stay prompt.
+  want.samples = 64;
+  while (want.samples < 4096 && want.samples * 2 * 64 <= frequency) want.samples *= 2;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts the wave's format to the device's itself.
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ == 0) return false;
+  frequency_ = frequency;
+  format_ = format;
+  channels_ = channels;
+  samples_ = have.samples != 0 ? have.samples : want.samples;
+  return true;
+}
+
+void SdlWavePlayer::WaitForEnd(std::uint32_t bytes) {
+  const std::uint64_t bytesPerSecond =
+      static_cast<std::uint64_t>(frequency_) * channels_ * (SDL_AUDIO_BITSIZE(format_) / 8);
+  const std::uint64_t lengthMs = bytesPerSecond != 0 ? bytes * 1000ull / bytesPerSecond : 0;
+  // A stalled driver must not hang the caller: give up well after the sound should have ended.
+  const std::uint64_t deadline = SDL_GetTicks64() + lengthMs + 2000;
+  while (SDL_GetQueuedAudioSize(device_) > 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING &&
+         SDL_GetTicks64() < deadline) {
+    SDL_Delay(2);
+  }
+  // The last block handed to the device still sounds for up to one buffer.
+  if (frequency_ > 0) SDL_Delay(static_cast<Uint32>(samples_ * 1000u / static_cast<unsigned>(frequency_)));
+}
+
+int SdlWavePlayer::Play(SDL_RWops* rw, int flags) {
+  if (rw == nullptr) return 0;
+  SDL_AudioSpec spec{};
+  Uint8* wave = nullptr;
+  Uint32 length = 0;
+  if (SDL_LoadWAV_RW(rw, 1, &spec, &wave, &length) == nullptr) return 0;
+  int result = 0;
+  if (StartAudio() && OpenDevice(spec.freq, spec.format, spec.channels)) {
+    SDL_ClearQueuedAudio(device_);
+    if (SDL_QueueAudio(device_, wave, length) == 0) {
+      SDL_PauseAudioDevice(device_, 0);
+      result = 1;
+    }
+  }
+  SDL_FreeWAV(wave);
+  if (result != 0 && (flags & kSoundAsync) == 0) WaitForEnd(length);
+  return result;
+}
+
+int SdlWavePlayer::PlayMemory(const std::uint8_t* data, std::size_t size, int flags) {
+  if (data == nullptr || size == 0 || size > static_cast<std::size_t>(SDL_MAX_SINT32)) return 0;
+  return Play(SDL_RWFromConstMem(data, static_cast<int>(size)), flags);
+}
+
+int SdlWavePlayer::PlayFile(const std::string& path, int flags) {
+  return Play(SDL_RWFromFile(path.c_str(), "rb"), flags);
+}
+
+void SdlWavePlayer::Stop() {
+  if (device_ == 0) return;
+  SDL_PauseAudioDevice(device_, 1);
+  SDL_ClearQueuedAudio(device_);
+}
+
+std::uint32_t SdlWavePlayer::QueuedBytes() const {
+  return device_ != 0 ? SDL_GetQueuedAudioSize(device_) : 0;
+}
+
 namespace {
-class NullPlayer : public WavePlayer {
- public:
-  int PlayMemory(const std::uint8_t*, std::size_t, int) override { return 0; }
-  int PlayFile(const std::string&, int) override { return 0; }
-  void Stop() override {}
-};
 WavePlayer*& Installed() {
   static WavePlayer* p = nullptr;
   return p;
 }
 }  // namespace
+
 WavePlayer& Sound() {
-  static NullPlayer fallback;
-  return Installed() ? *Installed() : fallback;
+  static SdlWavePlayer player;
+  return Installed() ? *Installed() : player;
 }
+
 void SetWavePlayer(WavePlayer* player) { Installed() = player; }
+
 }  // namespace platform

@@ -1,0 +1,102 @@
+#include "platform/SdlWavePlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "common/TestFiles.h"
+
+namespace {
+
+// A 16-bit mono PCM wave of the given length, silent.
+std::string Wave(int milliseconds, int rate = 8000) {
+  const std::int32_t samples = rate * milliseconds / 1000;
+  const std::int32_t dataBytes = samples * 2;
+  std::string w = "RIFF";
+  testfiles::PutInt(w, 36 + dataBytes);
+  w += "WAVEfmt ";
+  testfiles::PutInt(w, 16);
+  w += std::string("\x01\x00\x01\x00", 4);  // PCM, one channel
+  testfiles::PutInt(w, rate);
+  testfiles::PutInt(w, rate * 2);
+  w += std::string("\x02\x00\x10\x00", 4);  // block align 2, 16 bits
+  w += "data";
+  testfiles::PutInt(w, dataBytes);
+  w += std::string(static_cast<std::size_t>(dataBytes), '\0');
+  return w;
+}
+
+const std::uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
+
+TEST(SdlWavePlayer, AsyncStartQueuesAndStopClears) {
+  platform::SdlWavePlayer player;
+  const std::string wave = Wave(2000);
+  ASSERT_NE(player.PlayMemory(Bytes(wave), wave.size(), platform::kSoundAsync | platform::kSoundMemory), 0);
+  EXPECT_GT(player.QueuedBytes(), 0u);  // two seconds cannot have been sounded yet
+  player.Stop();
+  EXPECT_EQ(player.QueuedBytes(), 0u);
+
+  // A new sound cuts the one still queued off, also at another format (the device is reopened).
+  ASSERT_NE(player.PlayMemory(Bytes(wave), wave.size(), platform::kSoundAsync), 0);
+  const std::string other = Wave(1000, 11025);
+  ASSERT_NE(player.PlayMemory(Bytes(other), other.size(), platform::kSoundAsync), 0);
+  EXPECT_LE(player.QueuedBytes(), 11025u * 2);
+  player.Stop();
+}
+
+TEST(SdlWavePlayer, SyncPlayReturnsWhenTheSoundIsOut) {
+  platform::SdlWavePlayer player;
+  const std::string wave = Wave(5);
+  EXPECT_NE(player.PlayMemory(Bytes(wave), wave.size(), platform::kSoundSync), 0);
+  EXPECT_EQ(player.QueuedBytes(), 0u);
+}
+
+TEST(SdlWavePlayer, FilesPlayByPath) {
+  testfiles::TempDir dir;
+  testfiles::WriteBytes(dir.file("w.wav"), Wave(1000));
+  testfiles::WriteBytes(dir.file("text.wav"), "just text");
+  platform::SdlWavePlayer player;
+  EXPECT_NE(player.PlayFile(dir.file("w.wav"), platform::kSoundAsync), 0);
+  player.Stop();
+  EXPECT_EQ(player.PlayFile(dir.file("text.wav"), platform::kSoundAsync), 0);
+  EXPECT_EQ(player.PlayFile(dir.file("missing.wav"), platform::kSoundAsync), 0);
+}
+
+TEST(SdlWavePlayer, WhatIsNoWaveGivesZero) {
+  platform::SdlWavePlayer player;
+  const std::string wave = Wave(100);
+  std::string badFormat = wave;
+  badFormat[20] = 0x55;  // an unknown encoding
+  const std::string cases[] = {"", "not a wave at all", "RIFF", wave.substr(0, 30), badFormat};
+  for (const std::string& bytes : cases) {
+    EXPECT_EQ(player.PlayMemory(Bytes(bytes), bytes.size(), platform::kSoundSync), 0) << bytes.size();
+  }
+  EXPECT_EQ(player.PlayMemory(nullptr, 10, platform::kSoundSync), 0);
+  player.Stop();
+}
+
+TEST(SdlWavePlayer, NoAudioDriverGivesZero) {
+  // SDL's audio state lives for the process, so this runs in a fresh one.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string wave = Wave(100);
+  EXPECT_EXIT(
+      {
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        platform::SdlWavePlayer player;
+        const int played = player.PlayMemory(Bytes(wave), wave.size(), platform::kSoundSync);
+        player.Stop();
+        std::_Exit(played == 0 && player.QueuedBytes() == 0 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SdlWavePlayer, SoundIsTheSdlPlayerUnlessReplaced) {
+  EXPECT_NE(dynamic_cast<platform::SdlWavePlayer*>(&platform::Sound()), nullptr);
+  {
+    platform::ScopedWaveRecorder recorder;
+    EXPECT_EQ(&platform::Sound(), &recorder);
+  }
+  EXPECT_NE(dynamic_cast<platform::SdlWavePlayer*>(&platform::Sound()), nullptr);
+}
+
+}  // namespace
