@@ -42,7 +42,8 @@ fuzz: deps
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
 	@for f in $(BUILD_FUZZ)/fuzz/fuzz_*; do echo "== $$f"; \
 	  mkdir -p $(BUILD_FUZZ)/corpus-$$(basename $$f); \
-	  $(TEST_ENV) $$f -max_total_time=$${FUZZ_SECONDS:-20} -print_final_stats=1 $(BUILD_FUZZ)/corpus-$$(basename $$f) \
+	  if [ -d fuzz/seeds/$$(basename $$f) ]; then cp -n fuzz/seeds/$$(basename $$f)/* $(BUILD_FUZZ)/corpus-$$(basename $$f)/; fi; \
+	  $(TEST_ENV) $$f -max_total_time=$${FUZZ_SECONDS:-20} -print_final_stats=1 -artifact_prefix=$(BUILD_FUZZ)/ $(BUILD_FUZZ)/corpus-$$(basename $$f) \
 	  || exit 1; done
 
 screenshots: build
