@@ -21,19 +21,6 @@ namespace {
 constexpr int kTaskLines = 100000;
 constexpr int kTasksPerLevel = 1000;
 
-class NoPage : public ISettingsPage {
- public:
-  bool HasControl(const std::string&) const override { return false; }
-  std::string Text(const std::string&) const override { return {}; }
-  void SetText(const std::string&, const std::string&) override {}
-  bool Checked(const std::string&) const override { return false; }
-  int ItemIndex(const std::string&) const override { return -1; }
-  void SetItemIndex(const std::string&, int) override {}
-  void SetPosition(const std::string&, int) override {}
-  void SetMaximum(const std::string&, int) override {}
-  void SetLevelMaximum(int, int) override {}
-  std::string PropertiesText() override { return {}; }
-};
 
 // Material of the usual shape, in Windows-1250 with CR LF; every line differs a little.
 std::string Generate(bool pairs, int lines) {
@@ -76,7 +63,7 @@ Fixture& Shared() {
 
 void BM_LoadMaterial(benchmark::State& state) {
   Fixture& f = Shared();
-  NoPage page;
+  NullSettingsPage page;
   for (auto _ : state) {
     auto levels = std::make_unique<CVektorPoziomow>();
     std::array<std::int32_t, 3> count{};

@@ -24,3 +24,19 @@ class ISettingsPage {
   // The page's state as the properties text (name=value; per control).
   virtual std::string PropertiesText() = 0;
 };
+
+// A page that holds nothing and shows nothing: for tools and measurements that load the
+// material without a settings page.
+class NullSettingsPage : public ISettingsPage {
+ public:
+  bool HasControl(const std::string&) const override { return false; }
+  std::string Text(const std::string&) const override { return {}; }
+  void SetText(const std::string&, const std::string&) override {}
+  bool Checked(const std::string&) const override { return false; }
+  int ItemIndex(const std::string&) const override { return -1; }
+  void SetItemIndex(const std::string&, int) override {}
+  void SetPosition(const std::string&, int) override {}
+  void SetMaximum(const std::string&, int) override {}
+  void SetLevelMaximum(int, int) override {}
+  std::string PropertiesText() override { return {}; }
+};

@@ -19,22 +19,15 @@
 
 namespace {
 
-class NoPage : public ISettingsPage {
+// Level counts must stay within what the page's controls can hold.
+class NoPage : public NullSettingsPage {
  public:
-  bool HasControl(const std::string&) const override { return false; }
-  std::string Text(const std::string&) const override { return {}; }
-  void SetText(const std::string&, const std::string&) override {}
-  bool Checked(const std::string&) const override { return false; }
-  int ItemIndex(const std::string&) const override { return -1; }
-  void SetItemIndex(const std::string&, int) override {}
-  void SetPosition(const std::string&, int) override {}
   void SetMaximum(const std::string&, int maximum) override {
     if (maximum < 0 || maximum > 32767) std::abort();
   }
   void SetLevelMaximum(int index, int value) override {
     if (index < 0 || index > 2 || value < 0) std::abort();
   }
-  std::string PropertiesText() override { return {}; }
 };
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\0'; }

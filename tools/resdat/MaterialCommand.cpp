@@ -16,21 +16,6 @@
 
 namespace {
 
-// The loader reports level counts to a settings page; the tool has none to show them on.
-class ToolSettingsPage : public ISettingsPage {
- public:
-  bool HasControl(const std::string&) const override { return false; }
-  std::string Text(const std::string&) const override { return {}; }
-  void SetText(const std::string&, const std::string&) override {}
-  bool Checked(const std::string&) const override { return false; }
-  int ItemIndex(const std::string&) const override { return -1; }
-  void SetItemIndex(const std::string&, int) override {}
-  void SetPosition(const std::string&, int) override {}
-  void SetMaximum(const std::string&, int) override {}
-  void SetLevelMaximum(int, int) override {}
-  std::string PropertiesText() override { return {}; }
-};
-
 const char* FileOfPart(int part) { return part == 1 ? kSentencesFile : kPairsFile; }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
@@ -259,7 +244,7 @@ int RunMaterialCommand(int argc, char** argv) {
   // The loader logs to <host dir>/Log/<module> when that folder exists. Taking the archive file
   // itself as the host directory leaves no such folder, so the tool writes no log anywhere.
   platform::SetHostDirectory(path);
-  ToolSettingsPage page;
+  NullSettingsPage page;  // the tool has no page to show the level counts on
   CVektorPoziomow levels;
   std::array<std::int32_t, 3> levelCount{};
   MaterialDiagnostics diag;
