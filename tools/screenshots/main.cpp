@@ -2,13 +2,13 @@
 // <folder>/settings.png. Runs on Qt's offscreen platform with one 1024 x 768 screen at 96 DPI.
 #include <QApplication>
 #include <QDir>
-#include <QSaveFile>
 #include <QImage>
 #include <QPixmap>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/OffscreenScreen.h"
 #include "settings/PanelCont.h"
 
 int main(int argc, char** argv) {
@@ -16,16 +16,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
     return 2;
   }
-  const QString config = QDir::temp().filePath(QStringLiteral("kv-screenshots-screen.json"));
-  {
-    QSaveFile file(config);
-    if (file.open(QIODevice::WriteOnly)) {
-      file.write(R"({"screens":[{"name":"S","x":0,"y":0,"width":1024,"height":768,"logicalDpi":96}]})");
-      file.commit();
-    }
-  }
-  const std::string platform = "offscreen:configfile=" + config.toStdString();
-  setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+  platform::UseOffscreenScreen();
   QApplication app(argc, argv);
 
   TKormelandistavurPanelForm form;
