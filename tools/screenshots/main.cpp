@@ -1,39 +1,92 @@
-// Renders the settings form as built, with the level counts of a loaded module, to
-// <folder>/settings.png. Runs on Qt's offscreen platform with one 1024 x 768 screen at 96 DPI.
+// Renders the module's forms and components on the offscreen platform at 96 DPI into
+// <folder>/*.png. Each screen size runs in a process of its own (Qt fixes the screen when the
+// application starts): without a size the tool starts itself once per size it needs.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QProcess>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/OffscreenScreen.h"
-#include "settings/PanelCont.h"
+#include "tools/screenshots/Shots.h"
+
+namespace shots {
+namespace {
+
+struct Shot {
+  std::string name;
+  int width, height;
+  ShotFn fn;
+};
+
+std::vector<Shot>& Registry() {
+  static std::vector<Shot> registry;
+  return registry;
+}
+
+}  // namespace
+
+Registrar::Registrar(const char* name, int screenWidth, int screenHeight, ShotFn fn) {
+  Registry().push_back({name, screenWidth, screenHeight, std::move(fn)});
+}
+
+bool SaveImage(const QImage& image, const QString& folder, const QString& name) {
+  const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+  if (!image.save(path, "PNG")) {
+    std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
+    return false;
+  }
+  std::printf("%s (%dx%d)\n", path.toLocal8Bit().constData(), image.width(), image.height());
+  return true;
+}
+
+bool Save(QWidget& widget, const QString& folder, const QString& name) {
+  QApplication::processEvents();
+  return SaveImage(widget.grab().toImage(), folder, name);
+}
+
+}  // namespace shots
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+  // screenshots <folder> [WIDTHxHEIGHT [prefix]]
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: %s <output folder> [WIDTHxHEIGHT [name prefix]]\n", argv[0]);
     return 2;
   }
-  platform::UseOffscreenScreen();
-  QApplication app(argc, argv);
-
-  TKormelandistavurPanelForm form;
-  // As after loading material with 13 sentence and 7 pair levels.
-  form.SetLevelMaximum(1, 13);
-  form.SetLevelMaximum(2, 7);
-  form.SetLevelMaximum(0, 20);
-  form.SetMaximum("UDPoziom", 20);
-  form.show();
-  QApplication::processEvents();
-
-  const QString path = QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("settings.png"));
-  const QPixmap shot = form.grab();
-  if (!shot.save(path, "PNG")) {
-    std::fprintf(stderr, "cannot write %s\n", path.toLocal8Bit().constData());
-    return 1;
+  const std::string prefix = argc == 4 ? argv[3] : "";
+  auto& registry = shots::Registry();
+  if (argc == 2) {
+    std::set<std::pair<int, int>> sizes;
+    for (const auto& s : registry) sizes.insert({s.width, s.height});
+    int rc = 0;
+    for (const auto& [w, h] : sizes) {
+      const QString size = QStringLiteral("%1x%2").arg(w).arg(h);
+      QStringList args{QString::fromLocal8Bit(argv[1]), size};
+      if (QProcess::execute(QString::fromLocal8Bit(argv[0]), args) != 0) rc = 1;
+    }
+    return rc;
   }
-  std::printf("%s (%dx%d)\n", path.toLocal8Bit().constData(), shot.width(), shot.height());
-  return 0;
+  int width = 0, height = 0;
+  if (std::sscanf(argv[2], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
+    std::fprintf(stderr, "bad screen size %s\n", argv[2]);
+    return 2;
+  }
+  unsetenv("QT_QPA_PLATFORM");
+  platform::UseOffscreenScreen(width, height);
+  QApplication app(argc, argv);
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  int rc = 0;
+  for (const auto& s : registry) {
+    if (s.width != width || s.height != height) continue;
+    if (s.name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!s.fn(folder)) rc = 1;
+  }
+  return rc;
 }

@@ -1,0 +1,95 @@
+#pragma once
+#include <QColor>
+#include <QCursor>
+#include <QFrame>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/SpeedButton.h"
+
+class CClock;
+class QLabel;
+class RESDATFILE;
+class TImage;
+
+// A button of the control bar: a speed button with a frame line of its own width and colour,
+// painted as the bar's buttons look (background inset by 3, centred caption, frame).
+class ControlButton : public TSpeedButton {
+  Q_OBJECT
+ public:
+  explicit ControlButton(QWidget* parent = nullptr);  // 100 x 20, button-face background
+
+  int FrameWidth = 1;
+  QColor FrameColor = Qt::black;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// The control bar along the bottom of the training screen: answer buttons, the status message
+// in large letters, the clock and the speaker picture at the right, the info panel at the left,
+// and the tempo dialog. All parts are built at run time by ApplyLayout. Texts are UTF-8.
+class ControlPanel : public QFrame {
+  Q_OBJECT
+ public:
+  // Status kinds of ShowStatus.
+  enum Status { Dobrze = 0, Zle = 1, MinalCzas = 2, ProszePoprawic = 3, PrawidloweWykonanie = 4, NoStatus = 5 };
+
+  ControlPanel(QWidget* owner, const std::string& archivePath);
+  ~ControlPanel() override;
+
+  // Before ApplyLayout: -1 is taken as 1; 0 builds no info panel.
+  void SetInfoMode(int mode);
+  // Removes every part and builds layout 0..14 (another number leaves the bar empty).
+  void ApplyLayout(int layout, bool speaker, bool clock, int areaPercent, bool boldStatus, bool boldButtons);
+
+  // Handler ids: 0 PDobrze, 1 PZle, 2 PMinalCzas, 3 speaker, 4 PDalej, 5 PTak, 6 PNie,
+  // 7 PGotowe, 8 PNext. An id whose part the layout lacks does nothing.
+  void SetButtonHandler(int id, std::function<void()> handler);
+  void SetButtonVisible(bool visible, const std::string& name);
+  void SetButtonsColor(const QColor& colour);
+  void SetButtonsFontColor(const QColor& colour);
+  void SetButtonsFrameWidth(int width);
+  void SetControlsCursor(const QCursor& cursor);
+
+  void ShowStatus(int kind);
+  void ShowControls(bool all);
+
+  void HideClock();
+  void ShowClock();
+  void SetClockFill(double fraction);
+
+  // Rows 1..6: module name, working time, time left, level, right, wrong; 7 the large number.
+  void SetInfoText(int row, const std::string& text);
+
+  // Modal tempo dialog: 1, 2 or 3 as checked when it closes, 0 when none is.
+  int ChooseTempo(int current);
+  // Tests drive the dialog without blocking: called with the open dialog instead of its
+  // event loop; it may check a radio button and must return (the dialog then closes).
+  static void SetTempoDialogDriverForTesting(std::function<void(QWidget& dialog)> driver);
+
+  // The parts, empty when the current layout has none.
+  QPointer<ControlButton> PTak, PNie, PGotowe, PDobrze, PZle, PMinalCzas, PDalej, PNext;
+  QPointer<TImage> speaker;
+  QPointer<CClock> clock;
+  QPointer<QLabel> status;
+  QPointer<QFrame> infoPanel;
+  // Rows 1..6: caption and value labels; [0] unused. levelNumber is row 7.
+  std::array<QPointer<QLabel>, 7> infoCaptions, infoValues;
+  QPointer<QLabel> levelNumber;
+
+  bool boldStatus = false;
+  bool boldButtons = false;
+  float marginFactor = 0.06f;
+  int areaPercent = 10;
+  bool infoOn = true;
+  int infoMode = 1;
+
+  RESDATFILE& archive() { return *archive_; }
+
+ private:
+  std::unique_ptr<RESDATFILE> archive_;
+};

@@ -1,0 +1,31 @@
+#pragma once
+#include <QFrame>
+#include <QLocale>
+#include <QPointer>
+
+#include "module/ScriptModule.h"
+#include "platform/Clock.h"
+
+class QGroupBox;
+class QLabel;
+
+// The box "Trening - podsumowanie" shown over the task while a run is paused. Display only.
+// Dates, times and shares are written in the given locale (the system's by default).
+class InfoPanel : public QFrame {
+  Q_OBJECT
+ public:
+  explicit InfoPanel(QWidget* owner, const QLocale& locale = QLocale::system());
+
+  // Fills every value label from the record and the total training time (a time of day),
+  // places the box by the screen's size and shows it.
+  void ShowSummary(const TRN_RESULTS& results, platform::DayTime totalTime);
+
+  // The value labels.
+  QPointer<QLabel> date, workingTime, timeLeft, replays;
+  QPointer<QLabel> startLevel, currentLevel;
+  QPointer<QLabel> correct, wrong, timedOut, correctShare, wrongShare, timedOutShare, corrections;
+  QPointer<QGroupBox> levelBox, answersBox;
+
+ private:
+  QLocale locale_;
+};
