@@ -26,7 +26,8 @@ __attribute__((constructor)) void OnLoad() {
   processExiting = static_cast<sem_t*>(std::malloc(sizeof(sem_t)));
   if (processExiting == nullptr) return;
   sem_init(processExiting, 0, 0);
-  __cxa_atexit(reinterpret_cast<void (*)(void*)>(&sem_post), processExiting, nullptr);
+  // Through void (*)(): sem_post takes its one pointer argument as the handler's would.
+  __cxa_atexit(reinterpret_cast<void (*)(void*)>(reinterpret_cast<void (*)()>(&sem_post)), processExiting, nullptr);
 }
 
 __attribute__((destructor)) void OnUnload() {
