@@ -108,15 +108,15 @@ bool SameStem(const std::string& a, const std::string& b) {
   return common >= std::max({std::size_t{shorter < 5 ? 3u : 4u}, shorter - 2, longer - std::min<std::size_t>(longer, 4)});
 }
 
-// The words of one element of a pair that carry its meaning: a two-word element ("na stole")
-// leaves out its short words.
+// The words of one element of a pair that carry its meaning: a two-word element ("nie lubić",
+// "na stole") leaves out its short words, which would match half the sentence file.
 std::vector<std::string> ElementWords(const std::string& utf8) {
   std::vector<std::string> all, content;
   for (const Token& t : Words(utf8)) {
     all.push_back(t.low);
-    if (t.low.size() >= 3) content.push_back(t.low);
+    if (t.low.size() >= 4) content.push_back(t.low);
   }
-  return content.empty() ? all : content;
+  return all.size() < 2 || content.empty() ? all : content;
 }
 
 // Indices of the keys that some word of the element matches.
