@@ -141,6 +141,14 @@ TEST(ResdatMaterial, AWellFormedMaterialHasNoWarnings) {
   EXPECT_NE(r.out.find("no warnings"), std::string::npos) << r.out;
 }
 
+// The material the build packs passes every check.
+TEST(ResdatMaterial, TheBuiltMaterialHasNoWarnings) {
+  testfiles::TempDir dir;
+  const ToolRun r = Resdat(dir, "'" KV_BIN_DIR "/qev_Kormelandistavur.dat'");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.substr(r.out.rfind("\n\n") + 2), "no warnings\n") << r.out.substr(r.out.rfind("\n\n"));
+}
+
 TEST(ResdatMaterial, ACorrectAnswerAmongTheWrongOnesIsWarned) {
   testfiles::TempDir dir;
   const std::string archive = WriteArchive(
