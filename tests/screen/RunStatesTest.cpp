@@ -203,6 +203,17 @@ TEST_F(RunStatesTest, ASecondRunStartsCleanAndDeliversItsOwnRecord) {
   EXPECT_EQ(DeliveredRecords()[1].record.UsrBreak, 0);
 }
 
+TEST_F(RunStatesTest, AMaterialLevelThatIsNoNumberIsReportedAndTheRunStarts) {
+  PlainSettings(1);
+  Control<QLineEdit>("EPoziomMaterial")->setText(QStringLiteral("x"));
+  StartRun();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, "Kormelandistavur - Błąd w funkcji SetPropertiesFromForm().");
+  EXPECT_EQ(Task().answerCount, 4);
+  form->FormKeyDown(platform::kKeyEscape);
+  EXPECT_EQ(TicksToClose(), 8);
+}
+
 // --- Esc ---
 
 struct EscCase {
