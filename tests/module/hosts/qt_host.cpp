@@ -111,19 +111,23 @@ int Run(QApplication& app) {
   Print("init", lib.InitializeScriptForms(AsApplication(&app), AsScreen(app.primaryScreen())));
   auto* panel = static_cast<QWidget*>(lib.GetPanelAddress());
   if (panel == nullptr) return 5;
-  // Fast tempo, no sounds, no level messages: the shortest run a user can set.
+  // Fast tempo, no sounds, no corrections: the shortest tasks a user can set.
   if (auto* tempo = panel->findChild<QComboBox*>(QStringLiteral("KormelandistavurCBSzybkosc"))) tempo->setCurrentIndex(2);
-  if (auto* sound = panel->findChild<QCheckBox*>(QStringLiteral("KormelandistavurCkInformacjaSluchowa"))) sound->setChecked(false);
+  for (const char* box : {"KormelandistavurCkInformacjaSluchowa", "KormelandistavurCkLiczbaPoprawek"}) {
+    if (auto* check = panel->findChild<QCheckBox*>(QLatin1String(box))) check->setChecked(false);
+  }
 
-  // As a user would: put the answer under the cursor into the gap and hand it in, a few times;
-  // then Esc twice (the second closes the form at once).
+  // As a user would: now and then move down to another answer, put the answer under the cursor
+  // into the gap and hand it in, for some twenty seconds; then Esc twice (the second closes the
+  // form at once).
   int step = 0;
   QTimer driver;
   QObject::connect(&driver, &QTimer::timeout, [&] {
     ++step;
+    if (step % 8 == 0) SendKey(Qt::Key_Down);
     if (step % 4 == 1) SendKey(Qt::Key_Insert);
     if (step % 4 == 2) SendKey(Qt::Key_Return);
-    if (step >= 60) {
+    if (step >= 70) {
       SendKey(Qt::Key_Escape);
       SendKey(Qt::Key_Escape);
     }
