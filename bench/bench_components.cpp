@@ -4,6 +4,8 @@
 // same run: one text-width measurement, one tile decode, one archive look-up.
 #include <benchmark/benchmark.h>
 
+#include "bench/SummaryReporter.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -137,22 +139,6 @@ void BM_Baseline_TileDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_TileDecode)->Unit(benchmark::kMicrosecond);
 
-// Keeps every run's time per iteration (nanoseconds) and its counters for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations == 0 || r.error_occurred) continue;
-      nanoseconds[r.benchmark_name()] = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
-      auto tiles = r.counters.find("tiles_per_step");
-      if (tiles != r.counters.end()) tilesPerStep = tiles->second.value;
-    }
-  }
-  std::map<std::string, double> nanoseconds;
-  double tilesPerStep = -1;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,10 +152,8 @@ int main(int argc, char** argv) {
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  auto ns = [&](const char* key) {
-    auto it = reporter.nanoseconds.find(key);
-    return it == reporter.nanoseconds.end() ? -1.0 : it->second;
-  };
+  auto ns = [&](const char* key) { return reporter.Nanoseconds(key); };
+  const double tilesPerStep = reporter.Counter("BM_RunDown51Steps", "tiles_per_step");
   std::printf("\nsummary at %d x %d (figure | baseline in the same run | target)\n", kWidth, kHeight);
   const double textWidth = ns("BM_Baseline_TextWidth"), decode = ns("BM_Baseline_TileDecode");
   const double apply = ns("BM_ApplyLayout10WithClock");
@@ -188,8 +172,8 @@ int main(int argc, char** argv) {
   if (rundown >= 0)
     std::printf("  run-down, 51 steps: %.1f us per step, %.2f tiles per step | one tile decode %.1f us | "
                 "about one tile per step: %s\n",
-                rundown / 51 / 1e3, reporter.tilesPerStep, decode / 1e3,
-                reporter.tilesPerStep > 0 && reporter.tilesPerStep < 1.5 ? "met" : "MISSED");
+                rundown / 51 / 1e3, tilesPerStep, decode / 1e3,
+                tilesPerStep > 0 && tilesPerStep < 1.5 ? "met" : "MISSED");
   benchmark::Shutdown();
   return 0;
 }

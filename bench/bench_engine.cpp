@@ -21,16 +21,6 @@ namespace {
 
 constexpr int kTasks = 100000;
 
-class NoScreen : public ITrainingScreen {
- public:
-  void SetInfo(const std::string&) override {}
-  void SetSecInfo(const std::string&) override {}
-  void HideCenterPanel() override {}
-  void ControlPanelShowStatus(int) override {}
-  void HideControlPanel() override {}
-  int StartLevel() const override { return 1; }
-};
-
 CZestaw Task(int i) {
   CZestaw t;
   t.lines[0] = "Ptak " + std::to_string(i) + " lata, a ryba ";
@@ -45,7 +35,7 @@ CZestaw Task(int i) {
 struct Fixture {
   testfiles::TempDir dir;
   FakeSettingsPage page;
-  NoScreen screen;
+  NullTrainingScreen screen;
   std::unique_ptr<CKormelandistavur> engine;
 
   Fixture() {

@@ -5,6 +5,8 @@
 // text width, and one info text on the bar.
 #include <benchmark/benchmark.h>
 
+#include "bench/SummaryReporter.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -32,16 +34,6 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr double kSecond = 1.0 / platform::kSecondsPerDay;
-
-class NoScreen : public ITrainingScreen {
- public:
-  void SetInfo(const std::string&) override {}
-  void SetSecInfo(const std::string&) override {}
-  void HideCenterPanel() override {}
-  void ControlPanelShowStatus(int) override {}
-  void HideControlPanel() override {}
-  int StartLevel() const override { return 1; }
-};
 
 // A host folder holding a copy of the archive the build wrote (bench/ and bin/ share a build
 // folder), so that the engine's logs stay out of the build tree; silent sounds and messages.
@@ -105,7 +97,7 @@ BENCHMARK(BM_FormConstruction)->Unit(benchmark::kMillisecond);
 void BM_Baseline_EngineWithMaterial(benchmark::State& state) {
   if (!Ready(state)) return;
   NullSettingsPage page;
-  NoScreen screen;
+  NullTrainingScreen screen;
   for (auto _ : state) {
     CKormelandistavur engine(page, screen);
     benchmark::DoNotOptimize(engine.LoadMaterial());
@@ -168,18 +160,6 @@ void BM_Baseline_InfoText(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_InfoText)->Unit(benchmark::kMicrosecond);
 
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations == 0 || r.error_occurred) continue;
-      nanoseconds[r.benchmark_name()] = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
-    }
-  }
-  std::map<std::string, double> nanoseconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -194,10 +174,7 @@ int main(int argc, char** argv) {
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  auto ns = [&](const char* key) {
-    auto it = reporter.nanoseconds.find(key);
-    return it == reporter.nanoseconds.end() ? -1.0 : it->second;
-  };
+  auto ns = [&](const char* key) { return reporter.Nanoseconds(key); };
   std::printf("\nsummary at %d x %d (figure | baseline in the same run | target)\n", kWidth, kHeight);
   const double build = ns("BM_FormConstruction");
   if (build >= 0)

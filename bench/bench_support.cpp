@@ -3,6 +3,8 @@
 // summary at the end prints both with the target.
 #include <benchmark/benchmark.h>
 
+#include "bench/SummaryReporter.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -247,22 +249,6 @@ void BM_ParamListToText33_Baseline_PlainConcatenation(benchmark::State& state) {
 }
 BENCHMARK(BM_ParamListToText33_Baseline_PlainConcatenation)->Unit(benchmark::kNanosecond);
 
-// Keeps every run's time per iteration (in nanoseconds) and its byte rate for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-      const double ns = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
-      nanoseconds[r.benchmark_name()] = ns;
-      auto rate = r.counters.find("bytes_per_second");
-      if (rate != r.counters.end()) bytesPerSecond[r.benchmark_name()] = rate->second.value;
-    }
-  }
-  std::map<std::string, double> nanoseconds, bytesPerSecond;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,13 +257,10 @@ int main(int argc, char** argv) {
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  auto ns = [&](const char* name) {
-    auto it = reporter.nanoseconds.find(name);
-    return it == reporter.nanoseconds.end() ? -1.0 : it->second;
-  };
+  auto ns = [&](const char* name) { return reporter.Nanoseconds(name); };
   auto mbps = [&](const char* name) {
-    auto it = reporter.bytesPerSecond.find(name);
-    return it == reporter.bytesPerSecond.end() ? -1.0 : it->second / 1e6;
+    const double rate = reporter.Counter(name, "bytes_per_second");
+    return rate < 0 ? -1.0 : rate / 1e6;
   };
   std::printf("\nsummary (figure | baseline in the same run | target)\n");
   const double openBase = ns("BM_OpenArchive5000_Baseline_PlainBlockRead");

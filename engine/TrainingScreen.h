@@ -12,3 +12,14 @@ class ITrainingScreen {
   virtual void HideControlPanel() = 0;
   virtual int StartLevel() const = 0;  // level spinner position when the run started (from 1)
 };
+
+// A screen that shows nothing: for measurements that drive the engine alone.
+class NullTrainingScreen : public ITrainingScreen {
+ public:
+  void SetInfo(const std::string&) override {}
+  void SetSecInfo(const std::string&) override {}
+  void HideCenterPanel() override {}
+  void ControlPanelShowStatus(int) override {}
+  void HideControlPanel() override {}
+  int StartLevel() const override { return 1; }
+};
