@@ -1,0 +1,37 @@
+#include "host/HostContext.h"
+
+#include "host/PanelProperties.h"
+
+void HostContext::LoadModules(const QString& folder, QApplication* application, QScreen* screen) {
+  defaults.clear();
+  catalog.LoadAll(folder, application, screen);
+  for (const auto& m : catalog.Modules()) {
+    if (m->Usable()) defaults.insert(m.get(), panelprops::Read(m->Panel()));
+  }
+}
+
+bool HostContext::SetUser(const QString& name) {
+  const QString trimmed = name.trimmed();
+  if (trimmed.isEmpty()) return false;
+  if (store.IsOpen()) {
+    const auto found = store.UserNamed(trimmed);
+    if (!found) return false;
+    user = RunUser{found->id, found->name};
+  } else {
+    user = RunUser{1, trimmed};
+  }
+  return true;
+}
+
+RunOutcome HostContext::Run(ExerciseModule& module, const std::function<void()>& started) {
+  return RunTraining(module, store, user, defaults.value(&module), ++runsWithoutStore, started);
+}
+
+QString HostContext::StoreNote(const RunOutcome& outcome, const ResultsStore& store) {
+  if (outcome.stored) return QStringLiteral("Zapisano w bazie wyników: %1").arg(store.Path());
+  if (!store.IsOpen()) {
+    return QStringLiteral("Wyniki NIE zostały zapisane: %1").arg(store.Error().isEmpty() ? QStringLiteral("brak bazy wyników")
+                                                                                          : store.Error());
+  }
+  return QStringLiteral("Wyniki NIE zostały zapisane w bazie %1: %2").arg(store.Path(), outcome.storeError);
+}
