@@ -1,0 +1,115 @@
+#include "module/KormelandistavurClasses.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <cstring>
+#include <memory>
+
+#include "engine/Kormelandistavur.h"
+#include "platform/MessageService.h"
+#include "platform/QtMessageService.h"
+#include "screen/KormelandistavurForm.h"
+#include "settings/PanelCont.h"
+
+namespace module {
+namespace {
+
+constexpr SCRIPT_INIT MakeScriptInfo() {
+  SCRIPT_INIT info{};
+  const char group[] = "Czytanie";
+  const char title[] = "Kormelandistavur";
+  const char name[] = "Kormelandistavur";
+  for (std::size_t i = 0; i + 1 < sizeof group; ++i) info.group[i] = group[i];
+  for (std::size_t i = 0; i + 1 < sizeof title; ++i) info.title[i] = title[i];
+  for (std::size_t i = 0; i + 1 < sizeof name; ++i) info.name[i] = name[i];
+  return info;
+}
+constexpr SCRIPT_INIT kScriptInfo = MakeScriptInfo();
+
+// Arguments of the module's own application object; Qt keeps references to both.
+int ownArgc = 1;
+char ownArgv0[] = "qev_Kormelandistavur";
+char* ownArgv[] = {ownArgv0, nullptr};
+
+// Message boxes go to the screen; on the headless platform nobody could answer one, so they go
+// to standard error there instead of blocking the run.
+void InstallMessages() {
+  ModuleState& s = State();
+  if (s.messagesInstalled) return;
+  s.messagesInstalled = true;
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+  static platform::QtMessageService service;  // trivial destructor: safe at exit
+  platform::SetMessageService(&service);
+}
+
+void DestroyForms() {
+  ModuleState& s = State();
+  // The settings form first, as the host expects; the engine does not touch the page when it goes.
+  delete s.settingsForm;
+  s.settingsForm = nullptr;
+  delete s.trainingForm;
+  s.trainingForm = nullptr;
+}
+
+}  // namespace
+
+ModuleState& State() {
+  static ModuleState state;
+  return state;
+}
+
+int InitializeForms(QApplication* application, QScreen* screen) {
+  ModuleState& s = State();
+  if (application == nullptr && QCoreApplication::instance() == nullptr) {
+    s.ownApplication = new QApplication(ownArgc, ownArgv);
+  }
+  s.screen = screen;
+  InstallMessages();
+  // A second initialisation replaces the forms instead of leaking them.
+  DestroyForms();
+  s.settingsForm = new TKormelandistavurPanelForm(nullptr);
+  s.trainingForm = new TKormelandistavurMainForm(*s.settingsForm, nullptr);
+  s.trainingForm->resultsCallback = s.callback;
+  if (s.trainingForm->engine().archive.status() != 0 || s.trainingForm->loadFailed) return -1;
+  return 0;
+}
+
+int ShowTrainingForm(long first, long second) {
+  ModuleState& s = State();
+  if (s.trainingForm == nullptr) return -1;
+  CKormelandistavur& engine = s.trainingForm->engine();
+  ResetResults(engine.results);
+  engine.results.HostParam1 = static_cast<std::int32_t>(first);
+  engine.results.HostParam2 = static_cast<std::int32_t>(second);
+  s.trainingForm->SetTargetScreen(s.screen);
+  s.trainingForm->ShowModal();
+  return 0;
+}
+
+void FinalizeForms() { DestroyForms(); }
+
+void StoreCallback(TRN_RESULTS_CALLBACK callback) {
+  ModuleState& s = State();
+  s.callback = callback;
+  if (s.trainingForm != nullptr) s.trainingForm->resultsCallback = callback;
+}
+
+void FillScriptInfo(SCRIPT_INIT& info) { std::memcpy(&info, &kScriptInfo, sizeof info); }
+
+void ShowError(const char* text) {
+  platform::Messages().Show(text != nullptr ? text : "", std::string(), platform::MessageIcon::Error,
+                            platform::MessageButtons::Ok);
+}
+
+void Unload() {
+  ModuleState& s = State();
+  // Widgets cannot outlive the application object they were made in.
+  if (QCoreApplication::instance() == nullptr) return;
+  DestroyForms();
+  if (s.messagesInstalled) platform::SetMessageService(nullptr);
+  s.messagesInstalled = false;
+  delete s.ownApplication;
+  s.ownApplication = nullptr;
+}
+
+}  // namespace module

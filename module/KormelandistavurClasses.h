@@ -1,0 +1,38 @@
+#pragma once
+// The module-wide state behind the C exports: the two forms, the host's callback, and the
+// Qt application the module runs in (the host's, or one of its own for a host without Qt).
+#include "module/ScriptModule.h"
+
+class QApplication;
+class QScreen;
+class TKormelandistavurMainForm;
+class TKormelandistavurPanelForm;
+
+namespace module {
+
+// Trivially destructible on purpose: nothing of it may run after Qt's own teardown at exit.
+struct ModuleState {
+  TKormelandistavurPanelForm* settingsForm = nullptr;
+  TKormelandistavurMainForm* trainingForm = nullptr;
+  TRN_RESULTS_CALLBACK callback = nullptr;  // kept here too: it may come before the forms
+  QScreen* screen = nullptr;                // null: the primary screen
+  QApplication* ownApplication = nullptr;   // created for a host without Qt
+  bool messagesInstalled = false;
+};
+
+ModuleState& State();
+
+// The exports' work; each may raise, the exports catch.
+int InitializeForms(QApplication* application, QScreen* screen);
+int ShowTrainingForm(long first, long second);
+void FinalizeForms();
+void StoreCallback(TRN_RESULTS_CALLBACK callback);
+void FillScriptInfo(SCRIPT_INIT& info);
+
+// Shows an error of an export to the user; an error without text shows an empty text.
+void ShowError(const char* text);
+
+// Library unload: forms gone, the module's own application removed. Skipped at process exit.
+void Unload();
+
+}  // namespace module

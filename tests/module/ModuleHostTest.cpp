@@ -1,0 +1,121 @@
+// The library as a host sees it: the test hosts (one with Qt, one in plain C) run from a
+// temporary folder that holds a copy of the library, and of the archive where the case wants
+// one, as a host program's folder would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "common/TestFiles.h"
+#include "module/ScriptModule.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct HostRun {
+  int status = -1;                          // exit status, -1 when it did not exit normally
+  std::map<std::string, std::string> out;  // key=value lines
+  std::string text;
+};
+
+class HostFolder {
+ public:
+  explicit HostFolder(bool withArchive) {
+    fs::copy_file(KV_MODULE_LIBRARY, dir_.path() / "qev_Kormelandistavur.so");
+    if (withArchive) fs::copy_file(KV_BIN_DIR "/qev_Kormelandistavur.dat", dir_.path() / "qev_Kormelandistavur.dat");
+  }
+  HostRun Run(const std::string& program, const std::string& args) {
+    const fs::path copy = dir_.path() / fs::path(program).filename();
+    if (!fs::exists(copy)) fs::copy_file(program, copy);
+    HostRun r;
+    const std::string command = "'" + copy.string() + "' " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return r;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) r.text += buffer;
+    const int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(r.text);
+    for (std::string line; std::getline(lines, line);) {
+      const auto eq = line.find('=');
+      if (eq != std::string::npos) r.out[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return r;
+  }
+  const fs::path& path() const { return dir_.path(); }
+
+ private:
+  testfiles::TempDir dir_;
+};
+
+std::string Hex(const void* data, std::size_t size) {
+  std::string s;
+  char two[3];
+  for (std::size_t i = 0; i < size; ++i) {
+    std::snprintf(two, sizeof two, "%02x", static_cast<const unsigned char*>(data)[i]);
+    s += two;
+  }
+  return s;
+}
+
+TEST(ModuleHost, CallingOrderDescriptionAndFinalizingTwice) {
+  HostFolder folder(true);
+  const HostRun r = folder.Run(KV_QT_HOST, "boundary");
+  ASSERT_EQ(r.status, 0) << r.text;
+  SCRIPT_INIT expected{};
+  std::memcpy(expected.group, "Czytanie", 8);
+  std::memcpy(expected.title, "Kormelandistavur", 16);
+  std::memcpy(expected.name, "Kormelandistavur", 16);
+  EXPECT_EQ(r.out.at("info"), Hex(&expected, sizeof expected)) << "160 bytes, zero-padded";
+  EXPECT_EQ(r.out.at("show_before_init"), "-1");
+  EXPECT_EQ(r.out.at("exer_before_init"), "0");
+  EXPECT_EQ(r.out.at("panel_before_init"), "0");
+  EXPECT_EQ(r.out.at("callback_before_init"), "0");
+  EXPECT_EQ(r.out.at("init"), "0");
+  EXPECT_EQ(r.out.at("panel"), "1");
+  EXPECT_EQ(r.out.at("exer"), "1");
+  EXPECT_EQ(r.out.at("prop"), "1");
+  EXPECT_EQ(r.out.at("exer_after_finalize"), "0");
+  EXPECT_EQ(r.out.at("panel_after_finalize"), "0");
+  EXPECT_EQ(r.out.at("show_after_finalize"), "-1");
+  EXPECT_EQ(r.out.at("callbacks"), "0");
+}
+
+TEST(ModuleHost, MissingArchiveFailsButEveryRunStillDeliversOneRecord) {
+  HostFolder folder(false);
+  for (const char* exit : {"", "leave"}) {
+    SCOPED_TRACE(exit);
+    const HostRun r = folder.Run(KV_QT_HOST, std::string("missing ") + exit);
+    ASSERT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(r.out.at("init"), "-1");
+    EXPECT_EQ(r.out.at("panel_usable"), "1");
+    EXPECT_EQ(r.out.at("show"), "0");
+    EXPECT_EQ(r.out.at("show2"), "0");
+    // The last record printed is the second run's: two callbacks, the host's numbers unchanged.
+    EXPECT_EQ(r.out.at("callbacks"), "2");
+    EXPECT_EQ(r.out.at("param1"), "8");
+    EXPECT_EQ(r.out.at("param2"), "10");
+    EXPECT_EQ(r.out.at("total"), "0");
+  }
+}
+
+TEST(ModuleHost, HostWithoutQtStartsRunsAndExitsEveryWay) {
+  HostFolder folder(false);
+  for (const char* mode : {"full", "no-dlclose", "no-finalize", "bare"}) {
+    SCOPED_TRACE(mode);
+    const HostRun r = folder.Run(KV_C_HOST, mode);
+    ASSERT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(r.out.at("init"), "-1");
+    EXPECT_EQ(r.out.at("show"), "0");
+    EXPECT_EQ(r.out.at("callbacks"), "1");
+    EXPECT_EQ(r.out.at("param1"), "11");
+    EXPECT_EQ(r.out.at("param2"), "22");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The module in this process: its exports' code driven with hand-made ticks, over many tasks,
+// level changes and runs. Under the sanitizer build this is also the leak check of whole runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QScreen>
+#include <QTimer>
+#include <filesystem>
+#include <vector>
+
+#include "common/TestFiles.h"
+#include "common/TrainingDriver.h"
+#include "module/ScriptModule.h"
+#include "platform/HostDir.h"
+#include "platform/MessageService.h"
+#include "platform/WavePlayer.h"
+
+namespace {
+
+std::vector<TRN_RESULTS> delivered;
+void OnResults(TRN_RESULTS* r) { delivered.push_back(*r); }
+
+class ModuleInProcess : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(KV_BIN_DIR "/qev_Kormelandistavur.dat", dir_.file("qev_Kormelandistavur.dat"));
+    platform::SetHostDirectory(dir_.str());
+    platform::SetNowForTesting(platform::EncodeDateTime(2026, 12, 23, 9, 0, 0));
+    TKormelandistavurMainForm::SetManualTimersForTesting(true);
+    delivered.clear();
+    ASSERT_EQ(InitializeScriptForms(reinterpret_cast<TApplication*>(qApp),
+                                    reinterpret_cast<TScreen*>(QGuiApplication::primaryScreen())),
+              0);
+    SetCallbackFunction(OnResults);
+    auto* panel = static_cast<QWidget*>(GetPanelAddress());
+    ASSERT_NE(panel, nullptr);
+    panel->findChild<QComboBox*>(QStringLiteral("KormelandistavurCBSzybkosc"))->setCurrentIndex(2);
+  }
+  void TearDown() override {
+    FinalizeScriptForms();
+    TKormelandistavurMainForm::SetManualTimersForTesting(false);
+    platform::ResetClock();
+    platform::SetHostDirectory("");
+  }
+
+  TKormelandistavurMainForm& Form() { return *static_cast<TKormelandistavurMainForm*>(GetExerFormAddress()); }
+
+  // One run through ShowExerForm, played by the driver inside the form's modal loop.
+  void PlayRun(std::size_t tasks, long first, long second, const std::function<bool(const CKormelandistavur&)>& right) {
+    TrainingDriver driver(Form());
+    driver.answerRight = right;
+    QTimer::singleShot(0, [&] {
+      driver.PlayUntil(tasks);
+      driver.Stop();
+    });
+    ASSERT_EQ(ShowExerForm(first, second), 0);
+  }
+
+  testfiles::TempDir dir_;
+  platform::ScopedMessageRecorder messages_;
+  platform::ScopedWaveRecorder sounds_;
+};
+
+TEST_F(ModuleInProcess, RunsInARowDeliverOneFreshRecordEach) {
+  const auto always = [](const CKormelandistavur&) { return true; };
+  const platform::DayTime firstStart = platform::Now();
+  PlayRun(3, 7, 9, always);
+  const platform::DayTime secondStart = platform::Now();
+  PlayRun(2, 1, 2, always);
+  ASSERT_EQ(delivered.size(), 2u);
+  EXPECT_EQ(delivered[0].HostParam1, 7);
+  EXPECT_EQ(delivered[0].HostParam2, 9);
+  EXPECT_EQ(delivered[0].Total, 3);
+  EXPECT_EQ(delivered[0].UsrBreak, 1);
+  EXPECT_DOUBLE_EQ(delivered[0].StartTime, firstStart);
+  EXPECT_EQ(delivered[1].HostParam1, 1);
+  EXPECT_EQ(delivered[1].Total, 2) << "the second run counts from zero";
+  EXPECT_EQ(delivered[1].Correct, 2);
+  EXPECT_DOUBLE_EQ(delivered[1].StartTime, secondStart);
+  EXPECT_EQ(Form().engine().results.Total, 0) << "the record is reset after the callback";
+}
+
+TEST_F(ModuleInProcess, SoakOfAThousandTasksAcrossLevelChangesAndRuns) {
+  // Right on the lower levels, wrong above: the level keeps moving up and down.
+  const auto oscillate = [](const CKormelandistavur& e) { return e.properties.level < 3; };
+  int total = 0;
+  int levelsSeen = 0;
+  for (int run = 0; run < 4; ++run) {
+    PlayRun(250, run, run, oscillate);
+    ASSERT_EQ(delivered.size(), static_cast<std::size_t>(run + 1)) << "one callback per run";
+    const TRN_RESULTS& r = delivered.back();
+    EXPECT_EQ(r.Total, 250);
+    EXPECT_EQ(r.Correct + r.Incorrect, r.Total);
+    EXPECT_GT(r.Correct, 0);
+    EXPECT_GT(r.Incorrect, 0);
+    levelsSeen = std::max(levelsSeen, r.LevelStop);
+    total += r.Total;
+  }
+  EXPECT_EQ(total, 1000);
+  EXPECT_GE(levelsSeen, 3) << "the level moved";
+}
+
+}  // namespace

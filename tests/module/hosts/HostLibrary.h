@@ -1,0 +1,56 @@
+#pragma once
+// The exports of a module library, looked up with dlsym. Shared by the test hosts.
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "module/ScriptModule.h"
+
+typedef struct HostLibrary {
+  void* handle;
+  int (*InitializeScriptForms)(TApplication*, TScreen*);
+  int (*ShowExerForm)(long, long);
+  void* (*GetExerFormAddress)(void);
+  void* (*GetPropFormAddress)(void);
+  void* (*GetPanelAddress)(void);
+  void (*FinalizeScriptForms)(void);
+  void (*GetScriptInfo)(SCRIPT_INIT*);
+  int (*SetCallbackFunction)(TRN_RESULTS_CALLBACK);
+  const char* (*GetResultsString)(uint32_t);
+} HostLibrary;
+
+/* Opens qev_Kormelandistavur.so beside the running program; 0 when it or an export is missing. */
+static inline int OpenHostLibrary(HostLibrary* lib) {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return 0;
+  path[n] = '\0';
+  char* slash = strrchr(path, '/');
+  if (slash == NULL) return 0;
+  snprintf(slash + 1, sizeof path - (size_t)(slash + 1 - path), "%s", "qev_Kormelandistavur.so");
+  memset(lib, 0, sizeof *lib);
+  lib->handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (lib->handle == NULL) {
+    fprintf(stderr, "dlopen: %s\n", dlerror());
+    return 0;
+  }
+#define KV_SYM(name)                                            \
+  *(void**)(&lib->name) = dlsym(lib->handle, #name);            \
+  if (lib->name == NULL) {                                      \
+    fprintf(stderr, "missing export %s\n", #name);              \
+    return 0;                                                   \
+  }
+  KV_SYM(InitializeScriptForms)
+  KV_SYM(ShowExerForm)
+  KV_SYM(GetExerFormAddress)
+  KV_SYM(GetPropFormAddress)
+  KV_SYM(GetPanelAddress)
+  KV_SYM(FinalizeScriptForms)
+  KV_SYM(GetScriptInfo)
+  KV_SYM(SetCallbackFunction)
+  KV_SYM(GetResultsString)
+#undef KV_SYM
+  return 1;
+}

@@ -1,0 +1,32 @@
+/* A host without Qt: passes null for the application and the screen, runs one training and
+ * exits in the way its argument names: "full" (finalize, dlclose), "no-dlclose",
+ * "no-finalize" (dlclose only) or "bare" (neither). Prints what it saw as key=value lines. */
+#include <stdio.h>
+#include <string.h>
+
+#include "hosts/HostLibrary.h"
+
+static int callbacks = 0;
+static TRN_RESULTS last;
+
+static void OnResults(TRN_RESULTS* results) {
+  ++callbacks;
+  memcpy(&last, results, sizeof last);
+}
+
+int main(int argc, char** argv) {
+  const char* mode = argc > 1 ? argv[1] : "full";
+  HostLibrary lib;
+  if (!OpenHostLibrary(&lib)) return 3;
+  int init = lib.InitializeScriptForms(NULL, NULL);
+  lib.SetCallbackFunction(OnResults);
+  int show = lib.ShowExerForm(11, 22);
+  printf("init=%d\nshow=%d\ncallbacks=%d\nparam1=%d\nparam2=%d\ntotal=%d\n", init, show, callbacks,
+         last.HostParam1, last.HostParam2, last.Total);
+  fflush(stdout);
+  int finalize = strcmp(mode, "full") == 0 || strcmp(mode, "no-dlclose") == 0;
+  int unload = strcmp(mode, "full") == 0 || strcmp(mode, "no-finalize") == 0;
+  if (finalize) lib.FinalizeScriptForms();
+  if (unload && dlclose(lib.handle) != 0) return 4;
+  return 0;
+}

@@ -1,0 +1,153 @@
+// A Qt host that loads the module beside it with dlopen and knows it only through its public
+// header. Runs one scenario (its argument) and prints what it saw as key=value lines:
+//   boundary  the calling order, the description record, finalizing twice
+//   missing   initialising without the archive, then two runs that close at once
+//   run       one short training at the fast tempo, answered by key events
+// With a second argument "leave" it exits without FinalizeScriptForms and without dlclose, as a
+// careless host would; otherwise it finalizes and unloads the library before its QApplication goes.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "hosts/HostLibrary.h"
+
+namespace {
+
+HostLibrary lib;
+int callbacks = 0;
+TRN_RESULTS last{};
+std::string lastProps, lastScript;
+
+void OnResults(TRN_RESULTS* results) {
+  ++callbacks;
+  std::memcpy(&last, results, sizeof last);
+  lastProps = lib.GetResultsString(results->Props);
+  lastScript = lib.GetResultsString(results->Script);
+}
+
+void Print(const char* key, long long value) { std::printf("%s=%lld\n", key, value); }
+
+void PrintRecord() {
+  Print("callbacks", callbacks);
+  Print("param1", last.HostParam1);
+  Print("param2", last.HostParam2);
+  Print("total", last.Total);
+  Print("correct", last.Correct);
+  Print("incorrect", last.Incorrect);
+  Print("usrbreak", last.UsrBreak);
+  Print("levelstart", last.LevelStart);
+  std::printf("starttime=%.9f\n", last.StartTime);
+  std::printf("props=%s\n", lastProps.c_str());
+  std::printf("script=%s\n", lastScript.c_str());
+}
+
+TApplication* AsApplication(QApplication* app) { return reinterpret_cast<TApplication*>(app); }
+TScreen* AsScreen(QScreen* screen) { return reinterpret_cast<TScreen*>(screen); }
+
+int Boundary(QApplication& app) {
+  // Before the forms: the description only; a run and the form addresses are refused.
+  lib.GetScriptInfo(nullptr);
+  SCRIPT_INIT info;
+  std::memset(&info, 0xAA, sizeof info);
+  lib.GetScriptInfo(&info);
+  std::printf("info=");
+  for (std::size_t i = 0; i < sizeof info; ++i) std::printf("%02x", reinterpret_cast<unsigned char*>(&info)[i]);
+  std::printf("\n");
+  Print("show_before_init", lib.ShowExerForm(1, 2));
+  Print("exer_before_init", lib.GetExerFormAddress() != nullptr);
+  Print("panel_before_init", lib.GetPanelAddress() != nullptr);
+  Print("callback_before_init", lib.SetCallbackFunction(OnResults));
+
+  Print("init", lib.InitializeScriptForms(AsApplication(&app), AsScreen(app.primaryScreen())));
+  auto* panel = static_cast<QWidget*>(lib.GetPanelAddress());
+  Print("panel", panel != nullptr && panel->objectName() == QLatin1String("Panel_Kormelandistavur"));
+  Print("exer", lib.GetExerFormAddress() != nullptr);
+  Print("prop", lib.GetPropFormAddress() != nullptr);
+
+  lib.FinalizeScriptForms();
+  lib.FinalizeScriptForms();
+  Print("exer_after_finalize", lib.GetExerFormAddress() != nullptr);
+  Print("panel_after_finalize", lib.GetPanelAddress() != nullptr);
+  Print("show_after_finalize", lib.ShowExerForm(1, 2));
+  Print("callbacks", callbacks);
+  return 0;
+}
+
+int Missing(QApplication& app) {
+  lib.SetCallbackFunction(OnResults);
+  Print("init", lib.InitializeScriptForms(AsApplication(&app), AsScreen(app.primaryScreen())));
+  auto* panel = static_cast<QWidget*>(lib.GetPanelAddress());
+  // The page is usable: its controls are there and take a value.
+  auto* tempo = panel != nullptr ? panel->findChild<QComboBox*>(QStringLiteral("KormelandistavurCBSzybkosc")) : nullptr;
+  if (tempo != nullptr) tempo->setCurrentIndex(2);
+  Print("panel_usable", tempo != nullptr && tempo->currentIndex() == 2);
+  Print("show", lib.ShowExerForm(7, 9));
+  PrintRecord();
+  Print("show2", lib.ShowExerForm(8, 10));
+  PrintRecord();
+  return 0;
+}
+
+void SendKey(int key) {
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr) target = QApplication::activeModalWidget();
+  if (target == nullptr) target = static_cast<QWidget*>(lib.GetExerFormAddress());
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QApplication::sendEvent(target, &release);
+}
+
+int Run(QApplication& app) {
+  lib.SetCallbackFunction(OnResults);
+  Print("init", lib.InitializeScriptForms(AsApplication(&app), AsScreen(app.primaryScreen())));
+  auto* panel = static_cast<QWidget*>(lib.GetPanelAddress());
+  if (panel == nullptr) return 5;
+  // Fast tempo, no sounds, no level messages: the shortest run a user can set.
+  if (auto* tempo = panel->findChild<QComboBox*>(QStringLiteral("KormelandistavurCBSzybkosc"))) tempo->setCurrentIndex(2);
+  if (auto* sound = panel->findChild<QCheckBox*>(QStringLiteral("KormelandistavurCkInformacjaSluchowa"))) sound->setChecked(false);
+
+  // As a user would: put the answer under the cursor into the gap and hand it in, a few times;
+  // then Esc twice (the second closes the form at once).
+  int step = 0;
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    ++step;
+    if (step % 4 == 1) SendKey(Qt::Key_Insert);
+    if (step % 4 == 2) SendKey(Qt::Key_Return);
+    if (step >= 60) {
+      SendKey(Qt::Key_Escape);
+      SendKey(Qt::Key_Escape);
+    }
+  });
+  driver.start(300);
+  Print("show", lib.ShowExerForm(3, 4));
+  driver.stop();
+  PrintRecord();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string scenario = argc > 1 ? argv[1] : "";
+  if (!OpenHostLibrary(&lib)) return 3;
+  QApplication app(argc, argv);
+  int rc = 2;
+  if (scenario == "boundary") rc = Boundary(app);
+  if (scenario == "missing") rc = Missing(app);
+  if (scenario == "run") rc = Run(app);
+  std::fflush(stdout);
+  if (argc > 2 && std::strcmp(argv[2], "leave") == 0) return rc;
+  lib.FinalizeScriptForms();
+  if (dlclose(lib.handle) != 0) return 4;
+  return rc;
+}
