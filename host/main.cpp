@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/AppIcon.h"
 #include "host/HeadlessDemo.h"
 #include "host/HostContext.h"
 #include "host/MainWindow.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("trening"));
   QApplication::setApplicationDisplayName(QStringLiteral("Trening czytania"));
+  QApplication::setWindowIcon(AppIcon());
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Trening czytania: ćwiczenia, użytkownicy i ich wyniki."));
