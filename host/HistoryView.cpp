@@ -41,18 +41,21 @@ QChartView* MakeChart(const QList<RunRecord>& runs, QWidget* parent) {
 
   auto* x = new QValueAxis(chart);
   x->setTitleText(QStringLiteral("Trening"));
-  x->setLabelFormat(QStringLiteral("%d"));
+  x->setLabelFormat(QStringLiteral("%.0f"));
   x->setRange(runs.size() > 1 ? 1 : 0, std::max<qsizetype>(runs.size(), 2));
   x->setTickCount(static_cast<int>(std::clamp<qsizetype>(runs.size(), 2, 11)));
   auto* y = new QValueAxis(chart);
   y->setTitleText(QStringLiteral("Wynik"));
-  y->setRange(0, maxScore * 1.1);
+  y->setRange(0, std::max(100.0, maxScore));
+  y->setTickCount(6);
+  y->applyNiceNumbers();
   y->setLabelFormat(QStringLiteral("%.0f"));
   auto* levels = new QValueAxis(chart);
   levels->setTitleText(QStringLiteral("Poziom"));
   levels->setRange(0, maxLevel + 1);
-  levels->setLabelFormat(QStringLiteral("%d"));
-  levels->setTickCount(std::min(maxLevel + 2, 11));
+  levels->setTickCount(6);
+  levels->applyNiceNumbers();
+  levels->setLabelFormat(QStringLiteral("%.0f"));
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   chart->addAxis(levels, Qt::AlignRight);
@@ -65,7 +68,7 @@ QChartView* MakeChart(const QList<RunRecord>& runs, QWidget* parent) {
 
   auto* view = new QChartView(chart, parent);
   view->setRenderHint(QPainter::Antialiasing);
-  view->setMinimumHeight(260);
+  view->setMinimumHeight(340);
   return view;
 }
 
@@ -95,6 +98,8 @@ HistoryView::HistoryView(const QString& heading, const QList<RunRecord>& runs, Q
   table_->resizeColumnsToContents();
   splitter->addWidget(chart_);
   splitter->addWidget(table_);
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 2);
   layout->addWidget(splitter);
   if (runs.isEmpty()) layout->addWidget(new QLabel(QStringLiteral("Ten użytkownik nie ma jeszcze treningów."), this));
 

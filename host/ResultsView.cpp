@@ -26,6 +26,8 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   table_->setHorizontalHeaderLabels({QStringLiteral("Ten trening"), QStringLiteral("Poprzedni trening")});
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setWordWrap(true);
+  table_->setSelectionMode(QAbstractItemView::NoSelection);
+  table_->setFocusPolicy(Qt::NoFocus);
   for (int row = 0; row < static_cast<int>(fields.size()); ++row) {
     const ResultField& f = fields[static_cast<size_t>(row)];
     table_->setVerticalHeaderItem(row, new QTableWidgetItem(f.label));
@@ -34,7 +36,6 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
     for (int col = 0; col < 2; ++col) table_->item(row, col)->setToolTip(table_->item(row, col)->text());
   }
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  table_->resizeRowsToContents();
   layout->addWidget(table_);
 
   auto* note = new QLabel(storeNote, this);
@@ -44,5 +45,10 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Zamknij"));
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
   layout->addWidget(buttons);
-  resize(820, 760);
+  resize(820, 700);
+}
+
+void ResultsView::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  table_->resizeRowsToContents();
 }

@@ -16,6 +16,10 @@ class ResultsView : public QDialog {
 
   QTableWidget* table() const { return table_; }
 
+ protected:
+  // Rows take their heights once the columns have their widths.
+  void showEvent(QShowEvent* event) override;
+
  private:
   QTableWidget* table_;
 };
