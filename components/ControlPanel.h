@@ -2,6 +2,7 @@
 #include <QColor>
 #include <QCursor>
 #include <QFrame>
+#include <QList>
 #include <QPointer>
 #include <array>
 #include <functional>
@@ -91,5 +92,13 @@ class ControlPanel : public QFrame {
   RESDATFILE& archive() { return *archive_; }
 
  private:
+  // The bar's parts: its child widgets that are not windows of their own (the tempo dialog is).
+  QList<QWidget*> Parts() const;
+  void RemoveAllParts();
+  ControlButton* MakeButton(const std::string& name, const QString& caption);
+  void FitButtonFonts(const QList<ControlButton*>& group, const QSize& box, bool withinBox) const;
+  void BuildInfoPanel();
+  void ApplyInfoMode();
+
   std::unique_ptr<RESDATFILE> archive_;
 };

@@ -2,6 +2,7 @@
 #include <QFrame>
 #include <QLocale>
 #include <QPointer>
+#include <vector>
 
 #include "module/ScriptModule.h"
 #include "platform/Clock.h"
@@ -27,5 +28,16 @@ class InfoPanel : public QFrame {
   QPointer<QGroupBox> levelBox, answersBox;
 
  private:
+  // Centred on the screen, its bottom edge 13 % of the screen height above the screen's bottom.
+  void Place();
+  // Labels that stand side by side keep their places unless the one before reaches them.
+  void Flow();
+
+  struct Placed {
+    QLabel* label;
+    int left;     // as designed
+    int gap = 3;  // at least this much after the text before it
+  };
+  std::vector<std::vector<Placed>> rows_;
   QLocale locale_;
 };

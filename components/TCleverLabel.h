@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <array>
 
+class QPainter;
+
 // The text label of a grid cell: centred text in which one run of words (the word put into a
 // task's gap) can be drawn bold. The marking works through two stored texts: the template (the
 // text with the run replaced by "...") and the marked text (the full text of that template).
@@ -45,6 +47,9 @@ class TCleverLabel : public QLabel {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void PaintMarkedLine(QPainter& painter, const QString& current);
+  void PaintFrames(QPainter& painter);
+
   QString template_;
   QString markedText_;
   QPointer<QLabel> linked_;

@@ -1,8 +1,8 @@
 #include "engine/Ccwiczenie.h"
 
-#include "engine/Mytime.h"
+#include "platform/Clock.h"
 
 void CCwiczenie::Reset() {
   *this = CCwiczenie{};
-  taskStartTime = CurrentTimeOfDay();
+  taskStartTime = platform::Now();
 }

@@ -24,7 +24,9 @@ struct CCwiczenie {
   std::int32_t filledCount = 0;
   std::int32_t countdown = 0;
   platform::DayTime taskPauseTime = 0;
-  platform::DayTime taskStartTime = 0;  // time of day
+  // A full date-time (not the time of day), so that a task answered across midnight keeps its
+  // reaction time and answer time.
+  platform::DayTime taskStartTime = 0;
   std::int32_t state = 0;
   bool answerCorrect = false;
   std::int32_t pauseCount = 0;

@@ -11,7 +11,7 @@ struct CWyniki {
   std::int32_t pauseCount = 0;
   std::int32_t correctionsUsed = 0;  // at most the settings' corrections
   platform::DayTime taskPauseTime = 0;
-  platform::DayTime answerTime = 0;  // time of day now - task start - task pause time
+  platform::DayTime answerTime = 0;  // now - task start - task pause time: a duration
   bool isCorrect = false;
   std::int32_t timedOut = 0;  // 0 or 1
   std::int32_t levelShown = 0;  // from 1

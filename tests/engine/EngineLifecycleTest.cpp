@@ -47,7 +47,7 @@ TEST(EngineLifecycle, ConstructionOpensTheArchiveBesideTheHostAndPreparesTheLog)
     EXPECT_EQ(engine.task.taskIndex, -1);
     EXPECT_EQ(engine.task.kind, 1);
     EXPECT_EQ(engine.task.cursorCol, 2);
-    EXPECT_NEAR(engine.task.taskStartTime, 9.5 / 24, 1e-9);
+    EXPECT_EQ(engine.task.taskStartTime, now);
     EXPECT_EQ(engine.results.StartTime, now);
     EXPECT_EQ(engine.results.LevelStart, 100);
     EXPECT_EQ(engine.results.MinTime, 60);

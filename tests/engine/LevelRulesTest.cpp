@@ -53,7 +53,7 @@ TEST_F(EngineTest, DrawResetsTheTaskRecordAndCopiesTheTexts) {
   EXPECT_EQ(t.cursorCol, 2);
   EXPECT_EQ(t.correctionCount, 0);
   EXPECT_EQ(t.lines[1], "");
-  EXPECT_NEAR(t.taskStartTime, (10 * 3600 + 30) / platform::kSecondsPerDay, 1e-9);
+  EXPECT_NEAR(t.taskStartTime, platform::EncodeDateTime(2026, 12, 22, 10, 0, 30), 1e-9);
   EXPECT_EQ(t.kind, 2);
   EXPECT_EQ(t.taskIndex, 0);
   EXPECT_EQ(t.lineCount, 2);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "components/ClockFrames.h"
+
 namespace clockart {
 namespace {
 
@@ -120,21 +122,7 @@ void PaintCrown(QPainter& p, bool lit) {
 
 }  // namespace
 
-int PictureNumber(int frame, int tile) {
-  frame = std::clamp(frame, 0, 60);
-  if (frame == 60) return tile <= 0 || tile >= 4 ? 0x3C : 0x00;
-  switch (tile) {
-    case 4: return frame <= 15 ? frame : 0x10;
-    case 6: return frame <= 15 ? 0x00 : frame <= 30 ? frame : 0x1F;
-    case 7:
-      if (frame <= 30) return 0x00;
-      if (frame <= 49) return frame;
-      if (frame == 50) return 0x31;
-      return frame <= 55 ? 0x33 : 0x38;
-    case 5: return frame <= 45 ? 0x00 : frame;
-    default: return 0x00;  // the frame strips
-  }
-}
+int PictureNumber(int frame, int tile) { return clockframes::PictureNumber(std::clamp(frame, 0, 60), tile); }
 
 QString TileFileName(int tile, int picture) {
   return QString::asprintf("clock_%d_%02X.bmp", tile, picture);
