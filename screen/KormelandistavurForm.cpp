@@ -23,6 +23,7 @@
 #include "platform/MessageService.h"
 #include "platform/Shape.h"
 #include "platform/UpDown.h"
+#include "platform/WavePlayer.h"
 #include "screen/FormStyle.h"
 #include "settings/PanelCont.h"
 #include "support/Log.h"

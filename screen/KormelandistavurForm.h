@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "components/TCleverLabel.h"
 #include "engine/Kormelandistavur.h"
 #include "engine/TrainingScreen.h"
 #include "module/ScriptModule.h"
@@ -20,7 +21,6 @@ class QFrame;
 class QLabel;
 class QScreen;
 class QTimer;
-class TCleverLabel;
 class TKormelandistavurPanelForm;
 class TShape;
 

@@ -260,6 +260,12 @@ void TKormelandistavurMainForm::FillGap(TCleverLabel* label, const QString& line
     while (leading < gap && tokens[leading].isEmpty()) ++leading;
     const int words = static_cast<int>(word.split(QLatin1Char(' ')).size());
     label->MarkWords(static_cast<int>(gap - leading), words, false);
+    // The marking replaces every occurrence of the word; a word that also stands earlier in the
+    // line ("gorący, a lód gorący") must be bold only in the gap.
+    QStringList marked = tokens;
+    marked[gap] = QStringLiteral("...");
+    QString tmpl = marked.join(QLatin1Char(' ')).trimmed();
+    if (tmpl != label->Template()) label->SetTemplate(tmpl);
   }
   if (sentenceMode) label->setText(label->text() + QStringLiteral("."));
 }

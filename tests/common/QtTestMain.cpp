@@ -1,5 +1,6 @@
 // Test main for code that needs a QApplication: the offscreen platform with one
-// 1024 x 768 screen at 96 DPI, so point sizes come out in pixels as on Windows.
+// 1024 x 768 screen at 96 DPI, so point sizes come out in pixels as on Windows. A program
+// may ask for another screen size with KV_SCREEN_WIDTH and KV_SCREEN_HEIGHT.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,9 +8,14 @@
 
 #include "platform/OffscreenScreen.h"
 
+#ifndef KV_SCREEN_WIDTH
+#define KV_SCREEN_WIDTH 1024
+#define KV_SCREEN_HEIGHT 768
+#endif
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  platform::UseOffscreenScreen();
+  platform::UseOffscreenScreen(KV_SCREEN_WIDTH, KV_SCREEN_HEIGHT);
   if (std::getenv("SDL_AUDIODRIVER") == nullptr) setenv("SDL_AUDIODRIVER", "dummy", 1);
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();

@@ -1,0 +1,156 @@
+// The task's paths through the run states, tick by tick, for each tempo: the state after each
+// tick, the bar's status message and the sounds played in that tick, then the record of the task.
+#include <QStringList>
+
+#include "tests/screen/ScreenFixture.h"
+
+namespace screentest {
+namespace {
+
+enum class Path { Right, Correction, NoCorrection, TimeOut };
+
+struct PathCase {
+  const char* name;
+  int tempo;
+  Path path;
+  // One step per tick: "state" or "state:status" or "state:status:sound" (status may be empty).
+  const char* steps;
+};
+
+const char* const R = "5 2:DOBRZE:_ping_dobrze.wav 2:DOBRZE 2:DOBRZE 2:DOBRZE 4 0";
+const char* const R23 = "2:DOBRZE:_ping_dobrze.wav 2:DOBRZE 2:DOBRZE 2:DOBRZE 4 0";
+
+const PathCase kCases[] = {
+    {"RightTempo1", 1, Path::Right, R},
+    {"RightTempo2", 2, Path::Right, R23},
+    {"RightTempo3", 3, Path::Right, R23},
+    {"CorrectionTempo1", 1, Path::Correction,
+     "5 2:ŹLE:_ping_zle.wav 2:ŹLE 2:ŹLE 2:ŹLE 9:PROSZĘ POPRAWIĆ 9:PROSZĘ POPRAWIĆ:proszę poprawić.wav 0"},
+    {"CorrectionTempo2", 2, Path::Correction,
+     "2:ŹLE:_ping_zle.wav 2:ŹLE 2:ŹLE 2:ŹLE 9:PROSZĘ POPRAWIĆ 9:PROSZĘ POPRAWIĆ:proszę poprawić.wav 0"},
+    {"CorrectionTempo3", 3, Path::Correction,
+     "2:ŹLE:_ping_zle.wav 2:ŹLE 2:ŹLE 2:ŹLE 9:PROSZĘ POPRAWIĆ 9:PROSZĘ POPRAWIĆ:proszę poprawić.wav 0"},
+    {"NoCorrectionTempo1", 1, Path::NoCorrection,
+     "5 2:ŹLE:_ping_zle.wav 2:ŹLE 2:ŹLE 2:ŹLE 10:ŹLE "
+     "6:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
+     "6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
+     "6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 4 0"},
+    {"NoCorrectionTempo2", 2, Path::NoCorrection,
+     "2:ŹLE:_ping_zle.wav 2:ŹLE 2:ŹLE 2:ŹLE 10:ŹLE "
+     "6:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
+     "6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 4 0"},
+    {"NoCorrectionTempo3", 3, Path::NoCorrection,
+     "2:ŹLE:_ping_zle.wav 2:ŹLE 2:ŹLE 2:ŹLE 10:ŹLE "
+     "6:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
+     "6:PRAWIDŁOWE WYKONANIE 4 0"},
+    // The first tick is the one at which the reaction time has passed.
+    {"TimeOutTempo1", 1, Path::TimeOut,
+     "7 7:MINĄŁ CZAS:minął czas.wav 7:MINĄŁ CZAS 10:MINĄŁ CZAS "
+     "6:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
+     "6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
+     "6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 4 0"},
+    {"TimeOutTempo2", 2, Path::TimeOut,
+     "7 7:MINĄŁ CZAS:minął czas.wav 7:MINĄŁ CZAS 10:MINĄŁ CZAS "
+     "6:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
+     "6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 4 0"},
+    {"TimeOutTempo3", 3, Path::TimeOut,
+     "7 7:MINĄŁ CZAS:minął czas.wav 7:MINĄŁ CZAS 10:MINĄŁ CZAS "
+     "6:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
+     "6:PRAWIDŁOWE WYKONANIE 4 0"},
+};
+
+struct Step {
+  int state;
+  std::string status, sound;
+};
+
+std::vector<Step> ParseSteps(const char* text) {
+  // Statuses hold blanks, so steps are split where a number starts a new step.
+  std::vector<Step> steps;
+  const QStringList words = QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  QString current;
+  auto flush = [&] {
+    if (current.isEmpty()) return;
+    const QStringList parts = current.split(QLatin1Char(':'));
+    steps.push_back({parts[0].toInt(), parts.size() > 1 ? parts[1].toStdString() : "",
+                     parts.size() > 2 ? parts[2].toStdString() : ""});
+    current.clear();
+  };
+  for (const QString& word : words) {
+    if (word[0].isDigit()) flush();
+    current += (current.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+  }
+  flush();
+  return steps;
+}
+
+class RunPathsTest : public ScreenTest, public ::testing::WithParamInterface<PathCase> {};
+
+TEST_P(RunPathsTest, TicksStatesStatusesAndSounds) {
+  const PathCase& c = GetParam();
+  PlainSettings(c.tempo);
+  if (c.path == Path::Correction) {
+    Check("CkLiczbaPoprawek", true);
+    SetField("ELiczbaPoprawek", 1);
+  }
+  if (c.path == Path::TimeOut) {
+    Check("CkCzasReakcji", true);
+    SetField("ECzasReakcji", 1);
+  }
+  StartRun();
+  const int taskIndex = Task().taskIndex;
+
+  if (c.path == Path::TimeOut) {
+    platform::AdvanceSeconds(60);
+  } else {
+    AnswerAndHandIn(c.path == Path::Right);
+    EXPECT_EQ(State(), 5);
+    EXPECT_FALSE(ButtonShown("PTak"));
+    EXPECT_FALSE(form->SKursor->isVisible());
+  }
+
+  const std::vector<Step> steps = ParseSteps(c.steps);
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    sounds.calls.clear();
+    Tick();
+    const std::vector<std::string> played = Played();
+    EXPECT_EQ(State(), steps[i].state) << "tick " << i + 1;
+    EXPECT_EQ(Status(), steps[i].status) << "tick " << i + 1;
+    EXPECT_EQ(played, steps[i].sound.empty() ? std::vector<std::string>{} : std::vector<std::string>{steps[i].sound})
+        << "tick " << i + 1;
+  }
+
+  const auto& records = form->engine().answerRecords;
+  if (c.path == Path::Correction) {
+    // The same task again, the wrong answer taken out, the reaction time counted anew.
+    EXPECT_TRUE(records.empty());
+    EXPECT_EQ(Task().taskIndex, taskIndex);
+    EXPECT_EQ(Task().correctionCount, 1);
+    EXPECT_EQ(Task().filledCount, 0);
+    EXPECT_EQ(Task().cursorCol, 2);
+    EXPECT_TRUE(ButtonShown("PTak") && ButtonShown("PNie") && ButtonShown("PGotowe"));
+    EXPECT_NEAR((platform::Now() - Task().taskStartTime - Task().taskPauseTime) * platform::kSecondsPerDay, 0, 1e-3);
+    return;
+  }
+  ASSERT_EQ(records.size(), 1u);
+  const CWyniki& r = records[0];
+  EXPECT_EQ(r.isCorrect, c.path == Path::Right);
+  EXPECT_EQ(r.timedOut, c.path == Path::TimeOut ? 1 : 0);
+  EXPECT_EQ(r.correctionsUsed, 0);
+  EXPECT_EQ(r.pauseCount, 0);
+  EXPECT_EQ(r.levelShown, 1);
+  // Every tick outside the running and evaluating states is pause time of the task; the
+  // answer time is what remains.
+  const bool timeOut = c.path == Path::TimeOut;
+  const int working = timeOut ? 1 : (c.tempo == 1 ? 2 : 1);
+  EXPECT_NEAR(r.taskPauseTime * platform::kSecondsPerDay, static_cast<double>(steps.size()) - working, 1e-3);
+  EXPECT_NEAR(r.answerTime * platform::kSecondsPerDay, timeOut ? 61 : working, 1e-3);
+  EXPECT_EQ(State(), 0);
+  EXPECT_TRUE(ButtonShown("PGotowe"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tempi, RunPathsTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace screentest

@@ -1,0 +1,504 @@
+// The run's start, its ends (Esc in every state, time over, the end of the level scale, material
+// not loaded), pausing in every state, the level messages and the keys that are switched off.
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTimer>
+
+#include "components/InfoPanel.h"
+#include "tests/screen/ScreenFixture.h"
+
+namespace screentest {
+namespace {
+
+using Form = TKormelandistavurMainForm;
+
+class RunStatesTest : public ScreenTest {
+ protected:
+  // Brings a tempo-1 run into the state; true when it got there.
+  bool Reach(int state) {
+    PlainSettings(1);
+    switch (state) {
+      case Form::kStarting:
+        MakeForm();
+        form->show();
+        break;
+      case Form::kRunning:
+        StartRun();
+        break;
+      case Form::kPaused:
+        StartRun();
+        form->FormKeyDown(platform::kKeyPause);
+        break;
+      case Form::kEvaluating:
+        StartRun();
+        AnswerAndHandIn(true);
+        break;
+      case Form::kFeedback:
+        StartRun();
+        AnswerAndHandIn(true);
+        Tick(2);
+        break;
+      case Form::kBetweenTasks:
+        StartRun();
+        AnswerAndHandIn(true);
+        Tick(6);
+        break;
+      case Form::kCorrecting:
+        Check("CkLiczbaPoprawek", true);
+        StartRun();
+        AnswerAndHandIn(false);
+        Tick(6);
+        break;
+      case Form::kAnswerPrompt:
+        StartRun();
+        AnswerAndHandIn(false);
+        Tick(6);
+        break;
+      case Form::kShowingAnswer:
+        StartRun();
+        AnswerAndHandIn(false);
+        Tick(7);
+        break;
+      case Form::kTimedOut:
+        Check("CkCzasReakcji", true);
+        SetField("ECzasReakcji", 1);
+        StartRun();
+        platform::AdvanceSeconds(60);
+        Tick();
+        break;
+      case Form::kTimeOver:
+        SetField("ECzasTreningu", 5);
+        StartRun();
+        AnswerAndHandIn(true);
+        platform::AdvanceSeconds(5 * 60);
+        Tick(7);
+        break;
+      case Form::kLevelMessage:
+        Check("CkInformacjaZmianyPoziomu", true);
+        StartRun();
+        AnswerAndHandIn(true);
+        form->engine().levelChange = 'C';
+        Tick(7);
+        break;
+      case Form::kEnding:
+        StartRun();
+        form->FormKeyDown(platform::kKeyEscape);
+        break;
+    }
+    return State() == state;
+  }
+};
+
+// --- The start ---
+
+TEST_F(RunStatesTest, OpeningInstructionThenFirstTask) {
+  PlainSettings(1);
+  MakeForm();
+  form->show();
+  EXPECT_TRUE(form->TimerSec->isActive());
+  EXPECT_EQ(State(), Form::kStarting);
+  EXPECT_EQ(Info(), "Proszę wybrać właściwy wyraz.");
+  EXPECT_FALSE(form->CenterPanel->isVisible());
+  EXPECT_TRUE(Bar().isVisible());
+  EXPECT_EQ(Status(), "");
+  ASSERT_EQ(Played(), std::vector<std::string>{"Proszę wybrać właściwy wyraz.wav"});
+  EXPECT_EQ(sounds.calls.back().flags & 1, 1) << "the prompt plays without waiting";
+
+  // 5 / tempo + 1 ticks at tempo 1.
+  Tick(5);
+  EXPECT_EQ(State(), Form::kStarting);
+  Tick();
+  EXPECT_EQ(State(), Form::kRunning);
+  EXPECT_TRUE(form->CenterPanel->isVisible());
+  EXPECT_TRUE(ButtonShown("PTak") && ButtonShown("PNie") && ButtonShown("PGotowe"));
+  EXPECT_EQ(Task().cursorCol, 2);
+  EXPECT_EQ(Task().cursorRow, 0);
+  EXPECT_TRUE(form->SKursor->isVisible());
+  // The first task's clock starts with it.
+  EXPECT_EQ(Task().taskPauseTime, 0);
+  EXPECT_EQ(Task().taskStartTime, platform::Now());
+}
+
+TEST_F(RunStatesTest, OpeningLastsByTempo) {
+  for (int tempo : {1, 2, 3}) {
+    SCOPED_TRACE(tempo);
+    form.reset();
+    PlainSettings(tempo);
+    MakeForm();
+    form->show();
+    int ticks = 0;
+    while (State() == Form::kStarting && ticks < 20) {
+      Tick();
+      ++ticks;
+    }
+    EXPECT_EQ(ticks, 5 / tempo + 1);
+    form->FormKeyDown(platform::kKeyEscape);
+    TicksToClose();
+  }
+}
+
+TEST_F(RunStatesTest, MaterialNotLoadedClosesAtOnceWithOneRecord) {
+  testfiles::WriteBytes(dir.file("qev_Kormelandistavur.dat"), BuildTestArchive(kSentences, ""));
+  form = std::make_unique<TKormelandistavurMainForm>(*settings);
+  EXPECT_TRUE(form->loadFailed);
+  form->resultsCallback = &CaptureResults;
+  form->ShowModal();
+  EXPECT_FALSE(form->running());
+  EXPECT_FALSE(form->isVisible());
+  ASSERT_EQ(DeliveredRecords().size(), 1u);
+  EXPECT_EQ(DeliveredRecords()[0].record.Total, 0);
+
+  // Shown directly, it closes as soon as the window has finished showing.
+  form->show();
+  QApplication::processEvents();
+  EXPECT_FALSE(form->running());
+  EXPECT_EQ(DeliveredRecords().size(), 2u);
+}
+
+TEST_F(RunStatesTest, ShowModalFillsTheScreenAndReturnsAfterTheCallback) {
+  PlainSettings(1);
+  MakeForm();
+  int ticks = 0;
+  QRect shown;
+  QTimer::singleShot(0, form.get(), [&] {
+    shown = form->geometry();
+    form->FormKeyDown(platform::kKeyEscape);
+    ticks = TicksToClose();
+  });
+  form->ShowModal();
+  EXPECT_EQ(shown, QGuiApplication::primaryScreen()->geometry());
+  EXPECT_EQ(ticks, 8);
+  ASSERT_EQ(DeliveredRecords().size(), 1u);
+  EXPECT_EQ(DeliveredRecords()[0].record.UsrBreak, 1);
+  EXPECT_FALSE(form->isVisible());
+  // The record was reset after the callback.
+  EXPECT_EQ(form->engine().results.LevelStart, 100);
+}
+
+// --- Esc ---
+
+struct EscCase {
+  int state;
+  int ticksToClose;  // 0: closes at once
+};
+
+class EscTest : public RunStatesTest, public ::testing::WithParamInterface<EscCase> {};
+
+TEST_P(EscTest, EndsTheRunWithOneRecord) {
+  const EscCase c = GetParam();
+  ASSERT_TRUE(Reach(c.state)) << "reached " << State();
+  form->FormKeyDown(platform::kKeyEscape);
+  if (c.ticksToClose == 0) {
+    EXPECT_FALSE(form->running());
+  } else {
+    EXPECT_EQ(State(), Form::kEnding);
+    EXPECT_EQ(Info(), "KONIEC TRENINGU");
+    EXPECT_FALSE(form->CenterPanel->isVisible());
+    EXPECT_EQ(Status(), "");
+    EXPECT_FALSE(form->infoPanel->isVisible());
+    EXPECT_EQ(TicksToClose(), c.ticksToClose);
+  }
+  ASSERT_EQ(DeliveredRecords().size(), 1u);
+  EXPECT_EQ(DeliveredRecords()[0].record.UsrBreak, 1);
+  EXPECT_FALSE(form->TimerSec->isActive());
+  EXPECT_TRUE(form->markLabels[0].isNull()) << "the marking labels go with the run";
+  // Nothing closes twice.
+  form->FormKeyDown(platform::kKeyEscape);
+  form->close();
+  Tick(10);
+  EXPECT_EQ(DeliveredRecords().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, EscTest,
+                         ::testing::Values(EscCase{Form::kStarting, 8}, EscCase{Form::kRunning, 8},
+                                           EscCase{Form::kPaused, 8}, EscCase{Form::kEvaluating, 8},
+                                           EscCase{Form::kFeedback, 8}, EscCase{Form::kBetweenTasks, 8},
+                                           EscCase{Form::kCorrecting, 8}, EscCase{Form::kAnswerPrompt, 8},
+                                           EscCase{Form::kShowingAnswer, 8}, EscCase{Form::kTimedOut, 8},
+                                           EscCase{Form::kLevelMessage, 8}, EscCase{Form::kEnding, 0},
+                                           EscCase{Form::kTimeOver, 0}),
+                         [](const ::testing::TestParamInfo<EscCase>& info) {
+                           return "State" + std::to_string(info.param.state);
+                         });
+
+TEST_F(RunStatesTest, EscLastsSevenByTempo) {
+  for (int tempo : {2, 3}) {
+    SCOPED_TRACE(tempo);
+    form.reset();
+    PlainSettings(tempo);
+    StartRun();
+    form->FormKeyDown(platform::kKeyEscape);
+    EXPECT_EQ(TicksToClose(), 7 / tempo + 1);
+  }
+}
+
+TEST_F(RunStatesTest, WindowCloseDeliversTheRecordOnce) {
+  PlainSettings(1);
+  StartRun();
+  form->close();
+  EXPECT_FALSE(form->running());
+  ASSERT_EQ(DeliveredRecords().size(), 1u);
+  EXPECT_EQ(DeliveredRecords()[0].record.UsrBreak, 0);
+}
+
+// --- Pause ---
+
+class PauseKeyTest : public RunStatesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PauseKeyTest, DoesNothingOutsideRunningAndPaused) {
+  const int state = GetParam();
+  ASSERT_TRUE(Reach(state));
+  const int countdown = Task().countdown;
+  const bool centre = form->CenterPanel->isVisible();
+  form->FormKeyDown(platform::kKeyPause);
+  EXPECT_EQ(State(), state);
+  EXPECT_EQ(Task().countdown, countdown);
+  EXPECT_EQ(form->CenterPanel->isVisible(), centre);
+  EXPECT_FALSE(form->infoPanel->isVisible());
+  EXPECT_EQ(Task().pauseCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PauseKeyTest,
+                         ::testing::Values(Form::kStarting, Form::kEvaluating, Form::kFeedback, Form::kBetweenTasks,
+                                           Form::kCorrecting, Form::kAnswerPrompt, Form::kShowingAnswer,
+                                           Form::kTimedOut, Form::kLevelMessage, Form::kEnding, Form::kTimeOver),
+                         [](const ::testing::TestParamInfo<int>& info) { return "State" + std::to_string(info.param); });
+
+TEST_F(RunStatesTest, PauseFreezesReactionTimeWorkingTimeAndTrainingTime) {
+  PlainSettings(1);
+  Check("CkCzasReakcji", true);
+  SetField("ECzasReakcji", 1);
+  SetField("ECzasTreningu", 5);
+  Control<QComboBox>("CBInfoPanel")->setCurrentIndex(2);
+  StartRun();
+  // One right answer first, so that the summary has something to count.
+  AnswerAndHandIn(true);
+  Tick(7);
+  ASSERT_EQ(State(), Form::kRunning);
+  Tick(20);
+  const std::string worked = Bar().infoValues[2]->text().toStdString();
+  const std::string left = Bar().infoValues[3]->text().toStdString();
+  EXPECT_EQ(worked, "00:00:33");  // since the form was shown, less this task's pauses
+
+  form->FormKeyDown(platform::kKeyPause);
+  EXPECT_EQ(State(), Form::kPaused);
+  EXPECT_EQ(Info(), "PAUZA");
+  EXPECT_FALSE(form->CenterPanel->isVisible());
+  ASSERT_TRUE(form->infoPanel->isVisible());
+  EXPECT_EQ(form->infoPanel->correct->text().toStdString(), "1");
+  EXPECT_EQ(form->infoPanel->startLevel->text().toStdString(), "1");
+  EXPECT_EQ(form->engine().results.LevelStart, 1);
+
+  // Ten minutes of pause: past the reaction time and the training time, yet neither falls due.
+  Tick(600);
+  EXPECT_EQ(State(), Form::kPaused);
+  EXPECT_EQ(Bar().infoValues[2]->text().toStdString(), worked);
+  EXPECT_NEAR(form->engine().pauseTimeTotal * platform::kSecondsPerDay, 600, 1e-3);
+
+  form->FormKeyDown(platform::kKeyPause);
+  EXPECT_EQ(State(), Form::kRunning);
+  EXPECT_FALSE(form->infoPanel->isVisible());
+  EXPECT_TRUE(form->CenterPanel->isVisible());
+  Tick();
+  EXPECT_EQ(State(), Form::kRunning) << "the reaction time stood still";
+  EXPECT_EQ(Bar().infoValues[2]->text().toStdString(), "00:00:34");
+  EXPECT_NE(Bar().infoValues[3]->text().toStdString(), left);
+  EXPECT_EQ(Task().pauseCount, 1);
+
+  // The reaction time runs out 60 s of work after the task started (at 13 s, now 634 s with
+  // 600 s paused).
+  Tick(38);
+  EXPECT_EQ(State(), Form::kRunning);
+  Tick(2);
+  EXPECT_EQ(State(), Form::kTimedOut);
+
+  // The training time: 5 minutes plus the 10 minutes paused.
+  while (State() != Form::kRunning) Tick();
+  AnswerAndHandIn(true);
+  while (State() != Form::kBetweenTasks) Tick();
+  const double runMinutes = (platform::Now() - form->engine().runStart) * 24 * 60;
+  ASSERT_GT(runMinutes, 5);
+  Tick();
+  EXPECT_EQ(State(), Form::kRunning) << "no time over at " << runMinutes << " minutes";
+  ASSERT_FALSE(form->engine().segments.empty());
+  EXPECT_EQ(form->engine().segments.back().Pauses, 1);
+}
+
+// --- Time over and the end of the scale ---
+
+TEST_F(RunStatesTest, TimeOverAfterTheTaskWithoutRecordingIt) {
+  PlainSettings(1);
+  SetField("ECzasTreningu", 5);
+  StartRun();
+  AnswerAndHandIn(true);
+  Tick(7);
+  ASSERT_EQ(form->engine().answerRecords.size(), 1u);
+  platform::AdvanceSeconds(5 * 60);
+  AnswerAndHandIn(true);
+  Tick(6);
+  ASSERT_EQ(State(), Form::kBetweenTasks);
+  Tick();
+  EXPECT_EQ(State(), Form::kTimeOver);
+  EXPECT_TRUE(form->finished);
+  EXPECT_EQ(Info(), "MINĄŁ CZAS TRENINGU");
+  EXPECT_FALSE(form->CenterPanel->isVisible());
+  EXPECT_EQ(form->engine().answerRecords.size(), 1u);
+
+  // Every key but Esc is ignored now.
+  for (int key : {platform::kKeyPause, platform::kKeyEnter, platform::kKeyInsert, platform::kKeyAdd}) {
+    form->FormKeyDown(key);
+    EXPECT_EQ(State(), Form::kTimeOver);
+  }
+  EXPECT_EQ(TicksToClose(), 8);
+  ASSERT_EQ(DeliveredRecords().size(), 1u);
+  EXPECT_EQ(DeliveredRecords()[0].record.Total, 1);
+  EXPECT_EQ(DeliveredRecords()[0].record.UsrBreak, 0);
+}
+
+TEST_F(RunStatesTest, EndOfTheScaleEndsTheRun) {
+  PlainSettings(1);
+  StartRun();
+  // Three wrong answers use level 0 up; its decision moves down from level 0: the end.
+  for (int i = 0; i < 3; ++i) {
+    AnswerAndHandIn(false);
+    while (State() != Form::kRunning && State() != Form::kEnding) Tick();
+  }
+  EXPECT_EQ(State(), Form::kEnding);
+  EXPECT_EQ(Info(), "KONIEC TRENINGU");
+  EXPECT_FALSE(form->CenterPanel->isVisible());
+  EXPECT_FALSE(Bar().isVisible());
+  EXPECT_EQ(TicksToClose(), 8);
+  ASSERT_EQ(DeliveredRecords().size(), 1u);
+  EXPECT_EQ(DeliveredRecords()[0].record.UsrBreak, 0);
+  EXPECT_EQ(DeliveredRecords()[0].record.Total, 3);
+  EXPECT_EQ(DeliveredRecords()[0].record.Incorrect, 3);
+}
+
+// --- Level messages ---
+
+TEST_F(RunStatesTest, LevelMessageOnAndOff) {
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on);
+    form.reset();
+    PlainSettings(2);
+    Check("CkInformacjaZmianyPoziomu", on);
+    SetField("EPoziom", 2);  // one task; all right moves up, onto the pairs
+    StartRun();
+    AnswerAndHandIn(true);
+    while (State() != Form::kRunning) Tick();
+    EXPECT_EQ(form->engine().properties.level, 3) << "the last sentence level is skipped";
+    EXPECT_EQ(settings->UDPoziom->position(), 4);
+    AnswerAndHandIn(true);
+    while (State() != Form::kBetweenTasks) Tick();
+    Tick();
+    if (!on) {
+      EXPECT_EQ(State(), Form::kRunning);
+      continue;
+    }
+    EXPECT_EQ(State(), Form::kLevelMessage);
+    EXPECT_EQ(Info(), "Następne zadania będą trudniejsze.");
+    EXPECT_EQ(form->LInfo->y(), form->height() / 3);
+    EXPECT_FALSE(form->CenterPanel->isVisible());
+    EXPECT_EQ(form->engine().levelChange, 0);
+    // 7 / tempo + 1 ticks, then the next task.
+    Tick(3);
+    EXPECT_EQ(State(), Form::kLevelMessage);
+    const std::size_t records = form->engine().answerRecords.size();
+    Tick();
+    EXPECT_EQ(State(), Form::kRunning);
+    EXPECT_TRUE(form->CenterPanel->isVisible());
+    EXPECT_EQ(form->engine().answerRecords.size(), records + 1);
+  }
+}
+
+TEST_F(RunStatesTest, LevelMessageTexts) {
+  const std::pair<char, const char*> texts[] = {{'C', "Proszę poćwiczyć podobne zadania."},
+                                                {'N', "Następne zadania będą trudniejsze."},
+                                                {'P', "Następne zadania będą łatwiejsze."}};
+  PlainSettings(3);
+  Check("CkInformacjaZmianyPoziomu", true);
+  StartRun();
+  for (const auto& [indicator, text] : texts) {
+    AnswerAndHandIn(true);
+    form->engine().levelChange = indicator;
+    while (State() != Form::kLevelMessage) Tick();
+    EXPECT_EQ(Info(), text);
+    while (State() != Form::kRunning) Tick();
+  }
+}
+
+// --- Keys and devices switched off ---
+
+TEST_F(RunStatesTest, KeyboardOffIgnoresAnsweringKeysButNotEscAndPause) {
+  PlainSettings(1);
+  Check("CkKlawiatura", false);
+  StartRun();
+  for (int key : {platform::kKeyInsert, platform::kKeyNumpad0, platform::kKeyT, platform::kKeySpace,
+                  platform::kKeyDown, platform::kKeyEnter, platform::kKeyG, platform::kKeyAdd}) {
+    form->FormKeyDown(key);
+    form->FormKeyUp(key);
+    form->TimerOpoznienieTimer();
+  }
+  form->FormKeyUp(platform::kKeyTab);
+  EXPECT_EQ(State(), Form::kRunning);
+  EXPECT_EQ(Task().filledCount, 0);
+  EXPECT_EQ(Task().cursorCol, 2);
+  EXPECT_EQ(Task().cursorRow, 0);
+  form->FormKeyDown(platform::kKeyPause);
+  EXPECT_EQ(State(), Form::kPaused);
+  form->FormKeyDown(platform::kKeyEscape);
+  EXPECT_EQ(State(), Form::kEnding);
+}
+
+TEST_F(RunStatesTest, AnsweringKeysDoNothingWhileAMessageIsShown) {
+  PlainSettings(1);
+  StartRun();
+  AnswerAndHandIn(true);
+  Tick(2);
+  ASSERT_EQ(State(), Form::kFeedback);
+  const int filled = Task().filledCount;
+  form->FormKeyDown(platform::kKeyBackspace);
+  form->FormKeyDown(platform::kKeyEnter);
+  EXPECT_EQ(Task().filledCount, filled);
+  EXPECT_EQ(State(), Form::kFeedback);
+}
+
+TEST_F(RunStatesTest, MouseOffIgnoresClicksAndButtons) {
+  PlainSettings(1);
+  Check("CkMysz", false);
+  Check("CkKlawiatura", true);
+  StartRun();
+  ASSERT_FALSE(form->engine().properties.useMouse);
+  form->LabelMouseDown(Form::CellIndex(2, 1), Qt::LeftButton);
+  form->PanelClick(Form::CellIndex(2, 2));
+  Bar().PTak->click();
+  EXPECT_EQ(Task().cursorRow, 0);
+  EXPECT_EQ(Task().filledCount, 0);
+  Bar().PGotowe->click();
+  EXPECT_EQ(State(), Form::kRunning);
+}
+
+TEST_F(RunStatesTest, TouchScreenHidesThePointerForTheRun) {
+  PlainSettings(1);
+  Check("CkEkran", true);
+  StartRun();
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
+  EXPECT_TRUE(form->engine().properties.useMouse);
+  form->FormKeyDown(platform::kKeyEscape);
+  TicksToClose();
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(RunStatesTest, NoReactionTimeNoClockNoTimeOut) {
+  PlainSettings(1);
+  StartRun();
+  EXPECT_TRUE(Bar().clock.isNull());
+  platform::AdvanceSeconds(2 * 86400.0);
+  Tick();
+  EXPECT_EQ(State(), Form::kRunning);
+}
+
+}  // namespace
+}  // namespace screentest
