@@ -14,6 +14,15 @@ namespace {
 QString FieldText(const char* field, size_t width) {
   return QString::fromStdString(platform::FromCp1250(std::string(field, strnlen(field, width))));
 }
+// The loader's own words, without the path it repeats: "Cannot load library P: (P: why)" -> "why".
+QString LoaderReason(const QString& error) {
+  const qsizetype open = error.indexOf(QStringLiteral(": ("));
+  if (open < 0 || !error.endsWith(u')')) return error;
+  const QString inner = error.mid(open + 3, error.size() - open - 4);
+  const qsizetype colon = inner.lastIndexOf(QStringLiteral(": "));
+  return colon < 0 ? inner : inner.mid(colon + 2);
+}
+
 }  // namespace
 
 ExerciseModule::ExerciseModule(const QString& path) : path_(path), library_(path) {
@@ -35,7 +44,7 @@ bool ExerciseModule::Resolve(F& slot, const char* name) {
 
 bool ExerciseModule::Load() {
   if (!library_.load()) {
-    error_ = QStringLiteral("nie można wczytać biblioteki: %1").arg(library_.errorString());
+    error_ = QStringLiteral("nie można wczytać biblioteki: %1").arg(LoaderReason(library_.errorString()));
     return false;
   }
   const bool all = Resolve(initialize_, "InitializeScriptForms") && Resolve(showExerForm_, "ShowExerForm") &&
