@@ -58,6 +58,10 @@ const char* const kRunColumns =
 // An empty text is stored as '' (the columns are NOT NULL), never as NULL.
 QString NotNull(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
 
+const char* const kUpsertSettings =
+    "INSERT INTO settings (user_id, module, props) VALUES (?, ?, ?)"
+    " ON CONFLICT (user_id, module) DO UPDATE SET props = excluded.props";
+
 void BindRecord(QSqlQuery& q, const RunRecord& r) {
   for (const QVariant& v : {QVariant(r.StartTime), QVariant(r.CzasPracy), QVariant(r.PauseTime),
                             QVariant(r.HostParam1), QVariant(r.HostParam2), QVariant(r.LevelStart),
@@ -260,8 +264,7 @@ bool ResultsStore::AddRun(int userId, const QString& module, int runNumber, cons
   BindRecord(q, record);
   bool ok = q.exec();
   if (ok) {
-    q.prepare(QStringLiteral("INSERT INTO settings (user_id, module, props) VALUES (?, ?, ?)"
-                             " ON CONFLICT (user_id, module) DO UPDATE SET props = excluded.props"));
+    q.prepare(QLatin1String(kUpsertSettings));
     q.addBindValue(userId);
     q.addBindValue(module);
     q.addBindValue(NotNull(record.Props));
@@ -280,32 +283,28 @@ bool ResultsStore::AddRun(int userId, const QString& module, int runNumber, cons
   return true;
 }
 
-QList<ResultsStore::StoredRun> ResultsStore::Runs(int userId, const QString& module) {
+QList<ResultsStore::StoredRun> ResultsStore::SelectRuns(const QString& condition, const QVariantList& values) {
   QList<StoredRun> runs;
   if (!open_) return runs;
   QSqlQuery q(QSqlDatabase::database(connection_));
-  q.prepare(QStringLiteral("SELECT id, run_number, %1 FROM runs WHERE user_id = ? AND module = ?"
-                           " ORDER BY run_number")
-                .arg(QLatin1String(kRunColumns)));
-  q.addBindValue(userId);
-  q.addBindValue(module);
+  q.prepare(QStringLiteral("SELECT id, run_number, %1 FROM runs WHERE user_id = ? AND module = ? %2")
+                .arg(QLatin1String(kRunColumns), condition));
+  for (const QVariant& v : values) q.addBindValue(v);
   if (!q.exec()) return runs;
   while (q.next()) runs.append({q.value(0).toLongLong(), q.value(1).toInt(), ReadRecord(q, 2)});
   return runs;
 }
 
+QList<ResultsStore::StoredRun> ResultsStore::Runs(int userId, const QString& module) {
+  return SelectRuns(QStringLiteral("ORDER BY run_number"), {userId, module});
+}
+
 std::optional<ResultsStore::StoredRun> ResultsStore::RunBefore(int userId, const QString& module, int runNumber) {
-  if (!open_) return std::nullopt;
-  QSqlQuery q(QSqlDatabase::database(connection_));
-  q.prepare(QStringLiteral("SELECT id, run_number, %1 FROM runs WHERE user_id = ? AND module = ?"
-                           " AND (? <= 0 OR run_number < ?) ORDER BY run_number DESC LIMIT 1")
-                .arg(QLatin1String(kRunColumns)));
-  q.addBindValue(userId);
-  q.addBindValue(module);
-  q.addBindValue(runNumber);
-  q.addBindValue(runNumber);
-  if (!q.exec() || !q.next()) return std::nullopt;
-  return StoredRun{q.value(0).toLongLong(), q.value(1).toInt(), ReadRecord(q, 2)};
+  const QList<StoredRun> runs =
+      SelectRuns(QStringLiteral("AND (? <= 0 OR run_number < ?) ORDER BY run_number DESC LIMIT 1"),
+                 {userId, module, runNumber, runNumber});
+  if (runs.isEmpty()) return std::nullopt;
+  return runs.front();
 }
 
 QString ResultsStore::Settings(int userId, const QString& module) {
@@ -321,8 +320,7 @@ QString ResultsStore::Settings(int userId, const QString& module) {
 bool ResultsStore::SaveSettings(int userId, const QString& module, const QString& props) {
   if (!open_) return false;
   QSqlQuery q(QSqlDatabase::database(connection_));
-  q.prepare(QStringLiteral("INSERT INTO settings (user_id, module, props) VALUES (?, ?, ?)"
-                           " ON CONFLICT (user_id, module) DO UPDATE SET props = excluded.props"));
+  q.prepare(QLatin1String(kUpsertSettings));
   q.addBindValue(userId);
   q.addBindValue(module);
   q.addBindValue(NotNull(props));

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 #include "host/RunRecord.h"
@@ -57,6 +58,9 @@ class ResultsStore {
 
  private:
   bool Fail(const QString& what, const QString& detail);
+  // The runs of a user and module that also meet `condition` (SQL after the WHERE; its values
+  // follow the user and the module in `values`).
+  QList<StoredRun> SelectRuns(const QString& condition, const QVariantList& values);
   // Checks the file and brings its schema up to date; what went wrong, or empty.
   QString Prepare(QSqlDatabase& db, QString& detail);
 
