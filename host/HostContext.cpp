@@ -1,5 +1,7 @@
 #include "host/HostContext.h"
 
+#include <QDebug>
+
 #include "host/PanelProperties.h"
 
 void HostContext::LoadModules(const QString& folder, QApplication* application, QScreen* screen) {
@@ -24,7 +26,13 @@ bool HostContext::SetUser(const QString& name) {
 }
 
 RunOutcome HostContext::Run(ExerciseModule& module, const std::function<void()>& started) {
-  return RunTraining(module, store, user, defaults.value(&module), ++runsWithoutStore, started);
+  RunOutcome outcome = RunTraining(module, store, user, defaults.value(&module), ++runsWithoutStore, started);
+  // Left in the terminal, for whoever wonders why a setting did not come back.
+  if (!outcome.restore.skipped.isEmpty()) {
+    qWarning().noquote() << QStringLiteral("Ustawienia użytkownika %1 pominięte przy odtwarzaniu: %2")
+                                .arg(user.name, outcome.restore.skipped.join(QStringLiteral(", ")));
+  }
+  return outcome;
 }
 
 QString HostContext::StoreNote(const RunOutcome& outcome, const ResultsStore& store) {

@@ -79,6 +79,13 @@ TEST(SettingsRestore, ATextFromAChangedPageRestoresAFreshPageExactly) {
   // Restoring onto the page it came from changes nothing.
   EXPECT_TRUE(RestoreSettings(target.panel(), saved).skipped.isEmpty());
   EXPECT_EQ(target.text(), saved);
+
+  // The next user has no settings: the page goes back to how it was built.
+  const QString asBuilt = LoadedPage().text();
+  const RestoreReport back = RestoreSettings(target.panel(), asBuilt);
+  EXPECT_TRUE(back.skipped.isEmpty()) << back.skipped.join(u'\n').toStdString();
+  EXPECT_EQ(target.text(), asBuilt);
+  EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST(SettingsRestore, UnknownNamesAndRefusedValuesAreSkipped) {
