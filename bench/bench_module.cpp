@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QTimer>
 #include <cstdio>
@@ -88,9 +89,9 @@ void BM_ResidentMemoryOfALongSession(benchmark::State& state) {
   TKormelandistavurMainForm::SetManualTimersForTesting(true);
   InitializeScriptForms(reinterpret_cast<TApplication*>(qApp), nullptr);
   SetCallbackFunction(NoResults);
-  static_cast<QWidget*>(GetPanelAddress())
-      ->findChild<QComboBox*>(QStringLiteral("KormelandistavurCBSzybkosc"))
-      ->setCurrentIndex(2);
+  auto* panel = static_cast<QWidget*>(GetPanelAddress());
+  panel->findChild<QComboBox*>(QStringLiteral("KormelandistavurCBSzybkosc"))->setCurrentIndex(2);
+  panel->findChild<QCheckBox*>(QStringLiteral("KormelandistavurCkCzasTreningu"))->setChecked(false);
   long afterOne = 0, afterAll = 0;
   for (auto _ : state) {
     PlayRun(1);

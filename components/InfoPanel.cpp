@@ -178,6 +178,7 @@ void InfoPanel::Flow() {
   for (const std::vector<Placed>& row : rows_) {
     int reached = 0;
     for (const Placed& placed : row) {
+      if (placed.label == nullptr) continue;
       placed.label->move(std::max(placed.left, reached + placed.gap), placed.label->y());
       reached = placed.label->x() + placed.label->sizeHint().width();
     }

@@ -34,7 +34,7 @@ class InfoPanel : public QFrame {
   void Flow();
 
   struct Placed {
-    QLabel* label;
+    QPointer<QLabel> label;
     int left;     // as designed
     int gap = 3;  // at least this much after the text before it
   };

@@ -33,7 +33,8 @@ __attribute__((constructor)) void OnLoad() {
   __lsan_ignore_object(processExiting);
 #endif
   sem_init(processExiting, 0, 0);
-  __cxa_atexit(reinterpret_cast<void (*)(void*)>(&sem_post), processExiting, nullptr);
+  // Through void (*)(): sem_post takes its one pointer argument as the handler's would.
+  __cxa_atexit(reinterpret_cast<void (*)(void*)>(reinterpret_cast<void (*)()>(&sem_post)), processExiting, nullptr);
 }
 
 __attribute__((destructor)) void OnUnload() {

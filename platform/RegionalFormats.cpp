@@ -20,9 +20,14 @@ QString LongTimeText(DayTime t, const QLocale& locale) {
 }
 
 QString NumberText(double value, const QLocale& locale) {
-  QLocale grouped = locale;
-  grouped.setNumberOptions(QLocale::DefaultNumberOptions);  // "#,##0" always groups
-  return grouped.toString(value, 'f', 2);
+  // By hand: Qt leaves four-digit numbers ungrouped in some locales, "#,##0" groups them all.
+  QString digits = QString::number(std::fabs(value), 'f', 2);
+  const qsizetype point = digits.indexOf(u'.');
+  if (point < 0) return locale.toString(value);  // not a finite number
+  const bool negative = value < 0 && digits != QStringLiteral("0.00");
+  digits.replace(point, 1, locale.decimalPoint());
+  for (qsizetype at = point - 3; at > 0; at -= 3) digits.insert(at, locale.groupSeparator());
+  return negative ? locale.negativeSign() + digits : digits;
 }
 
 QString LongTimeFormat(const QLocale& locale) {
@@ -36,10 +41,10 @@ QString LongTimeFormat(const QLocale& locale) {
       out += c;
       continue;
     }
-    // A zone field and the blanks that set it apart.
+    // A zone field with the blanks, comma or brackets that set it apart.
     while (i + 1 < format.size() && format.at(i + 1) == u't') ++i;
-    while (!out.isEmpty() && out.back() == u' ') out.chop(1);
-    while (i + 1 < format.size() && format.at(i + 1) == u' ' && out.isEmpty()) ++i;
+    while (i + 1 < format.size() && QStringView(u" )]").contains(format.at(i + 1))) ++i;
+    while (!out.isEmpty() && QStringView(u" ,([").contains(out.back())) out.chop(1);
   }
   return out.trimmed();
 }

@@ -250,7 +250,13 @@ void TKormelandistavurMainForm::FormShow() {
   }
 
   showTime = platform::Now();
-  engine_->SetPropertiesFromForm();
+  try {
+    engine_->SetPropertiesFromForm();
+  } catch (const EngineError&) {
+    // A material level that is no number: the run goes on with the settings as far as they
+    // were read, as after the engine's own check of the other fields.
+    platform::ShowMessage("Kormelandistavur - Błąd w funkcji SetPropertiesFromForm().");
+  }
   engine_->ResetRun();
   const Cproperties& p = engine_->properties;
 

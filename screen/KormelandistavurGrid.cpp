@@ -151,17 +151,28 @@ void TKormelandistavurMainForm::ShowTaskError() {
 }
 
 int TKormelandistavurMainForm::FitFont(const QString& text, int cellWidth, int margin) const {
-  // One point at a time from 1 while the text is narrower than the cell less the margin, up to 40.
+  // Fitting enlarges the font one point at a time from 1 while the text is narrower than the
+  // cell less the margin, up to 40.
   if (fontMetrics_.empty()) {
     fontMetrics_.reserve(41);
     for (int size = 0; size <= 40; ++size) {
       fontMetrics_.emplace_back(QFont(QStringLiteral("Arial"), std::max(1, size)));
     }
   }
+  // The size reached is the first one from 1 to 39 at which the text is no longer narrower
+  // than the limit, else 40. A text grows with its font, so a halving search finds that size
+  // with six measurements instead of up to forty.
   const int limit = cellWidth - margin;
-  int size = 1;
-  while (size < 40 && fontMetrics_[static_cast<std::size_t>(size)].horizontalAdvance(text) < limit) ++size;
-  return size;
+  int low = 1, high = 40;
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (fontMetrics_[static_cast<std::size_t>(middle)].horizontalAdvance(text) >= limit) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low;
 }
 
 void TKormelandistavurMainForm::FillGrid() {

@@ -2,6 +2,7 @@
 // Plays a training run by hand, as a user at the keyboard would, without real time: each step
 // answers the task when one is waiting and then gives the form one run tick with the clock
 // moved on by a second. For soak tests and benchmarks that go through the whole form.
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 
@@ -21,11 +22,21 @@ class TrainingDriver {
     if (form_.engine().task.state == TKormelandistavurMainForm::kRunning) Answer(answerRight(form_.engine()));
     form_.TimerSecTimer();
     platform::AdvanceSeconds(1);
+    // Repaints and layout requests would pile up while the driver holds the event loop.
+    QCoreApplication::processEvents();
   }
 
-  // Steps until the form has closed or the engine holds `records` answer records.
+  // Tasks recorded in this run: those of the closed segments and of the open one.
+  std::size_t Recorded() const {
+    const CKormelandistavur& e = form_.engine();
+    std::size_t n = e.answerRecords.size();
+    for (const TRN_RESULTS& segment : e.segments) n += static_cast<std::size_t>(segment.Total);
+    return n;
+  }
+
+  // Steps until the form has closed or `records` tasks are recorded.
   void PlayUntil(std::size_t records, int maxSteps = 1000000) {
-    for (int i = 0; i < maxSteps && form_.running() && form_.engine().answerRecords.size() < records; ++i) Step();
+    for (int i = 0; i < maxSteps && form_.running() && Recorded() < records; ++i) Step();
   }
 
   // Esc twice: the first shows "KONIEC TRENINGU", the second closes the form at once.

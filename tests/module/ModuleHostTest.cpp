@@ -120,3 +120,39 @@ TEST(ModuleHost, HostWithoutQtStartsRunsAndExitsEveryWay) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string ReadLog(const fs::path& folder) {
+  std::string all;
+  const fs::path logs = folder / "Log" / "qev_Kormelandistavur";
+  if (!fs::exists(logs)) return all;
+  for (const auto& entry : fs::directory_iterator(logs)) all += testfiles::ReadBytes(entry.path().string());
+  return all;
+}
+
+// The one run with real timers: a short training at the fast tempo, answered by key events sent
+// the way the window system sends them, then Esc twice.
+TEST(ModuleHost, ShortRunThroughTheExportsAnsweredByKeys) {
+  HostFolder folder(true);
+  const HostRun r = folder.Run(KV_QT_HOST, "run");
+  ASSERT_EQ(r.status, 0) << r.text;
+  EXPECT_EQ(r.out.at("init"), "0");
+  EXPECT_EQ(r.out.at("show"), "0");
+  EXPECT_EQ(r.out.at("callbacks"), "1");
+  EXPECT_EQ(r.out.at("param1"), "3");
+  EXPECT_EQ(r.out.at("param2"), "4");
+  EXPECT_EQ(r.out.at("usrbreak"), "1");
+  const int total = std::stoi(r.out.at("total"));
+  EXPECT_GE(total, 1) << "tasks were answered";
+  EXPECT_EQ(std::stoi(r.out.at("correct")) + std::stoi(r.out.at("incorrect")), total);
+  EXPECT_NE(r.out.at("props").find("KormelandistavurCBSzybkosc=szybkie; "), std::string::npos) << r.out.at("props");
+  EXPECT_EQ(r.out.at("script"), "");
+  // The day's log: Windows-1250 lines for the settings of the run and its closing.
+  const std::string log = ReadLog(folder.path());
+  EXPECT_NE(log.find(" > W\xB3\x61\x9C\x63iwo\x9C\x63i: Poziom=1;"), std::string::npos) << "Właściwości";
+  EXPECT_NE(log.find(" > Zamkni\xEA\x63ie: Ekranow=" + std::to_string(total) + ";"), std::string::npos);
+  EXPECT_NE(log.find("UsrBreak=1;"), std::string::npos);
+}
+
+}  // namespace

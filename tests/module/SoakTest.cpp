@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QScreen>
 #include <QTimer>
@@ -36,6 +37,8 @@ class ModuleInProcess : public ::testing::Test {
     auto* panel = static_cast<QWidget*>(GetPanelAddress());
     ASSERT_NE(panel, nullptr);
     panel->findChild<QComboBox*>(QStringLiteral("KormelandistavurCBSzybkosc"))->setCurrentIndex(2);
+    // No training-time limit: the runs end where the test stops them.
+    panel->findChild<QCheckBox*>(QStringLiteral("KormelandistavurCkCzasTreningu"))->setChecked(false);
   }
   void TearDown() override {
     FinalizeScriptForms();

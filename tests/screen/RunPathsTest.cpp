@@ -149,6 +149,74 @@ TEST_P(RunPathsTest, TicksStatesStatusesAndSounds) {
   EXPECT_TRUE(ButtonShown("PGotowe"));
 }
 
+class FeedbackTest : public ScreenTest {};
+
+TEST_F(FeedbackTest, WithoutVisualAndSoundFeedbackNoStatusAndNoSound) {
+  PlainSettings(1);
+  Check("CkInformacjaWzrokowa", false);
+  Check("CkInformacjaSluchowa", false);
+  MakeForm();
+  form->show();
+  for (bool right : {true, false}) {
+    while (State() != TKormelandistavurMainForm::kRunning) Tick();
+    AnswerAndHandIn(right);
+    Tick(2);
+    EXPECT_EQ(State(), TKormelandistavurMainForm::kFeedback);
+    EXPECT_EQ(Status(), "");
+    EXPECT_FALSE(ButtonShown("PGotowe")) << "hidden since the hand-in";
+    // The frame still tells right from wrong.
+    EXPECT_EQ(form->SDuzaRamka->penColor(), right ? QColor(0x59, 0xB3, 0x2F) : QColor(0xFF, 0, 0));
+    Tick(5);
+  }
+  EXPECT_TRUE(Played().empty());
+}
+
+TEST_F(FeedbackTest, ThreeCorrectionsThenTheAnswer) {
+  PlainSettings(2);
+  Check("CkLiczbaPoprawek", true);
+  SetField("ELiczbaPoprawek", 3);
+  StartRun();
+  const int taskIndex = Task().taskIndex;
+  for (int wrong = 1; wrong <= 3; ++wrong) {
+    AnswerAndHandIn(false);
+    while (State() != TKormelandistavurMainForm::kRunning) Tick();
+    EXPECT_EQ(Task().taskIndex, taskIndex);
+    EXPECT_EQ(Task().correctionCount, wrong);
+  }
+  AnswerAndHandIn(false);
+  while (State() == TKormelandistavurMainForm::kEvaluating || State() == TKormelandistavurMainForm::kFeedback) Tick();
+  EXPECT_EQ(State(), TKormelandistavurMainForm::kAnswerPrompt);
+  while (State() != TKormelandistavurMainForm::kRunning) Tick();
+  ASSERT_EQ(form->engine().answerRecords.size(), 1u);
+  EXPECT_EQ(form->engine().answerRecords[0].correctionsUsed, 3);
+  EXPECT_FALSE(form->engine().answerRecords[0].isCorrect);
+}
+
+TEST_F(FeedbackTest, TheTimeOutRunsTheClockDownIn51Steps) {
+  PlainSettings(1);
+  Check("CkCzasReakcji", true);
+  SetField("ECzasReakcji", 1);
+  StartRun();
+  platform::AdvanceSeconds(60);
+  Tick();
+  ASSERT_EQ(State(), TKormelandistavurMainForm::kTimedOut);
+  EXPECT_TRUE(Task().timedOut);
+  EXPECT_EQ(Info(), "");
+  EXPECT_FALSE(form->SKursor->isVisible());
+  ASSERT_TRUE(form->TimerOpoznienie->isActive());
+  EXPECT_EQ(form->TimerOpoznienie->interval(), 15);
+  for (int step = 1; step <= 50; ++step) {
+    form->TimerOpoznienieTimer();
+    EXPECT_NEAR(Bar().clock->fill(), 1.0 - 0.02 * step, 1e-4) << step;
+    ASSERT_TRUE(form->TimerOpoznienie->isActive());
+  }
+  form->TimerOpoznienieTimer();
+  EXPECT_EQ(Bar().clock->fill(), 0.0f);
+  EXPECT_FALSE(form->TimerOpoznienie->isActive());
+  while (State() == TKormelandistavurMainForm::kTimedOut) Tick();
+  EXPECT_EQ(form->TimerOpoznienie->interval(), 200) << "the key-repeat lock again";
+}
+
 INSTANTIATE_TEST_SUITE_P(Tempi, RunPathsTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
 

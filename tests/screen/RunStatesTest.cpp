@@ -176,6 +176,44 @@ TEST_F(RunStatesTest, ShowModalFillsTheScreenAndReturnsAfterTheCallback) {
   EXPECT_EQ(form->engine().results.LevelStart, 100);
 }
 
+TEST_F(RunStatesTest, ASecondRunStartsCleanAndDeliversItsOwnRecord) {
+  PlainSettings(1);
+  StartRun();
+  AnswerAndHandIn(false);
+  Tick(3);
+  form->FormKeyDown(platform::kKeyEscape);
+  TicksToClose();
+  ASSERT_EQ(DeliveredRecords().size(), 1u);
+
+  form->show();
+  ASSERT_EQ(State(), Form::kStarting);
+  EXPECT_FALSE(form->finished);
+  EXPECT_FALSE(form->userBreak);
+  EXPECT_EQ(Info(), "Proszę wybrać właściwy wyraz.");
+  while (State() == Form::kStarting) Tick();
+  EXPECT_EQ(Status(), "");
+  EXPECT_EQ(form->SDuzaRamka->penColor(), QColor(0xFC, 0xE9, 0x03));
+  EXPECT_TRUE(ButtonShown("PTak"));
+  AnswerAndHandIn(true);
+  Tick(7);
+  form->close();
+  ASSERT_EQ(DeliveredRecords().size(), 2u);
+  EXPECT_EQ(DeliveredRecords()[1].record.Total, 1);
+  EXPECT_EQ(DeliveredRecords()[1].record.Correct, 1);
+  EXPECT_EQ(DeliveredRecords()[1].record.UsrBreak, 0);
+}
+
+TEST_F(RunStatesTest, AMaterialLevelThatIsNoNumberIsReportedAndTheRunStarts) {
+  PlainSettings(1);
+  Control<QLineEdit>("EPoziomMaterial")->setText(QStringLiteral("x"));
+  StartRun();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, "Kormelandistavur - Błąd w funkcji SetPropertiesFromForm().");
+  EXPECT_EQ(Task().answerCount, 4);
+  form->FormKeyDown(platform::kKeyEscape);
+  EXPECT_EQ(TicksToClose(), 8);
+}
+
 // --- Esc ---
 
 struct EscCase {

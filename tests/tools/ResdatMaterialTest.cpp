@@ -141,6 +141,14 @@ TEST(ResdatMaterial, AWellFormedMaterialHasNoWarnings) {
   EXPECT_NE(r.out.find("no warnings"), std::string::npos) << r.out;
 }
 
+// The material the build packs passes every check.
+TEST(ResdatMaterial, TheBuiltMaterialHasNoWarnings) {
+  testfiles::TempDir dir;
+  const ToolRun r = Resdat(dir, "'" KV_BIN_DIR "/qev_Kormelandistavur.dat'");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.substr(r.out.rfind("\n\n") + 2), "no warnings\n") << r.out.substr(r.out.rfind("\n\n"));
+}
+
 TEST(ResdatMaterial, ACorrectAnswerAmongTheWrongOnesIsWarned) {
   testfiles::TempDir dir;
   const std::string archive = WriteArchive(
@@ -149,6 +157,69 @@ TEST(ResdatMaterial, ACorrectAnswerAmongTheWrongOnesIsWarned) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("zdania.txt:2: the correct answer \"kota\" is also wrong answer 2"), std::string::npos)
       << r.out;
+}
+
+// The checks of what a task says: each case is one material and the warnings it must give
+// (none when the list is empty); a warning named nowhere in a case must not appear either.
+TEST(ResdatMaterial, ContentChecksFindTheirFaultsAndKeepQuietOnSoundTasks) {
+  struct Case {
+    const char* what;
+    std::string sentences;  // lines after one "POZIOM" line
+    std::string pairs;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"a wrong answer repeats a word of the sentence, in any case of letters",
+       "Dziadek jest stary, a wnuk młody (Stary, siwy, łysy)\n", "",
+       {"zdania.txt:2: wrong answer 1 \"Stary\" stands in the shown text (\"stary\")"}},
+      {"the correct answer is already in the sentence", "Ala ma kota, a Ola też ma kota (psa, rybę, ptaka)\n", "",
+       {"zdania.txt:2: the correct answer \"kota\" stands in the shown text"}},
+      {"a wrong answer of two words found as a run of the words", "Zimą jest w domu ciepło, a na dworze zimno (w domu, gorąco, sucho)\n",
+       "", {"zdania.txt:2: wrong answer 1 \"w domu\" stands in the shown text"}},
+      {"a pair word offered as an answer", "", "duży - mały, wysoki - niski (mały, gruby, chudy)\n",
+       {"poziomy.txt:2: wrong answer 1 \"mały\" stands in the shown text"}},
+      {"another form of a word of the sentence is a fair wrong answer",
+       "Dzień jest jasny, a noc ciemna (jasna, słoneczna, kolorowa)\n", "", {}},
+      {"\"z\" before the gap and a word that takes \"ze\"",
+       "Stół jest z drewna, a butelka z szkła (gliny, słomy, wosku)\n", "",
+       {"zdania.txt:2: the correct answer in the gap: \"z szkła\" should read \"ze szkła\"",
+        "zdania.txt:2: wrong answer 2 in the gap: \"z słomy\" should read \"ze słomy\""}},
+      {"\"w\" and \"z\" inside the sentence", "W wtorek wracam z szkoły wcześnie, a w środę późno (rano, wcale, nigdy)\n",
+       "",
+       {"zdania.txt:2: shown text: \"W wtorek\" should read \"We wtorek\"",
+        "zdania.txt:2: shown text: \"z szkoły\" should read \"ze szkoły\""}},
+      {"short forms before a vowel, long forms where due, \"w\" before a sibilant",
+       "Kubki z szafy są w fabryce, w wodzie i ze szkła (ze stali, z wełny, z soku)\n"
+       "Sweter leży w szkole, a kubek z gliny (soku, szafy, drewna)\n",
+       "", {}},
+      {"a pair whose two words stand in one sentence, inflected",
+       "Kura ma kurczęta, a świnia prosięta (cielęta, źrebięta, kocięta)\n",
+       "świnia - prosię, krowa - cielę (jagnię, źrebię, koźlę)\n",
+       {"poziomy.txt:2: the pair \"świnia - prosię\" is also in the sentence task at "
+        "qev_Kormelandistavur_zdania.txt:2 (level 1 (number 0), task 1)"}},
+      {"the pair's second half, the correct answer, is matched too",
+       "Kowal kuje żelazo, a stolarz tnie drewno (szkło, glinę, papier)\n",
+       "szewc - skóra, kowal - żelazo (drewno, szkło, glina)\n",
+       {"poziomy.txt:2: the pair \"kowal - żelazo\" is also in the sentence task"}},
+      {"one shared word, or look-alike words, make no overlap",
+       "Świnia ryje w ziemi, a naruszenie prawa to wykroczenie, bo prawa chroni czaszka (mandat, kara, grzywna)\n",
+       "świnia - chlew, pralka - prać, chronometr - czas (zegar, doba, godzina)\n", {}},
+  };
+  for (const Case& c : cases) {
+    testfiles::TempDir dir;
+    const std::string archive = WriteArchive(
+        dir, {{kSentencesFile, Cp("POZIOM\n" + c.sentences)}, {kPairsFile, Cp("POZIOM\n" + c.pairs)}});
+    const ToolRun r = Resdat(dir, archive);
+    ASSERT_EQ(r.exitCode, 0) << c.what << "\n" << r.err;
+    // The warnings close the output; a level without tasks is another check's warning.
+    std::size_t found = 0;
+    const std::string block = r.out.substr(r.out.rfind("\n\n") + 2);
+    for (std::size_t at = block.find("\n  "); at != std::string::npos; at = block.find("\n  ", at + 1))
+      if (block.compare(at + 3, 5, "level") != 0) ++found;
+    for (const std::string& expected : c.warnings)
+      EXPECT_NE(r.out.find(expected), std::string::npos) << c.what << ": missing " << expected << "\n" << r.out;
+    EXPECT_EQ(found, c.warnings.size()) << c.what << "\n" << r.out;
+  }
 }
 
 TEST(ResdatMaterial, FailsOnAnArchiveWithoutTheMaterial) {

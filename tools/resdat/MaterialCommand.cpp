@@ -13,6 +13,7 @@
 #include "engine/SettingsPage.h"
 #include "platform/HostDir.h"
 #include "support/ResDatFile.h"
+#include "tools/resdat/MaterialChecks.h"
 
 namespace {
 
@@ -71,14 +72,17 @@ std::vector<Warning> CollectWarnings(const CVektorPoziomow& levels, const Materi
       return n.kind == MaterialNote::Kind::kGapBeforeFirstWord && n.level == level && n.task == task;
     });
   };
+  const auto sourceOf = [&](int level, int task) {
+    const auto li = static_cast<std::size_t>(level);
+    const auto ti = static_cast<std::size_t>(task);
+    return li < diag.sources.size() && ti < diag.sources[li].size() ? diag.sources[li][ti] : MaterialSource{};
+  };
   for (int l = 0; l < levels.size(); ++l) {
     const CPoziom& level = levels[l];
     if (level.tasks.empty()) out.push_back({0, l, LevelName(l) + " has no tasks"});
     for (std::size_t t = 0; t < level.tasks.size(); ++t) {
       const CZestaw& task = level.tasks[t];
-      const auto li = static_cast<std::size_t>(l);
-      const MaterialSource src =
-          li < diag.sources.size() && t < diag.sources[li].size() ? diag.sources[li][t] : MaterialSource{};
+      const MaterialSource src = sourceOf(l, static_cast<int>(t));
       auto add = [&](const std::string& text) { out.push_back({src.part, src.line, text}); };
       if (task.answers[3].empty() && !gapNoted(l, static_cast<int>(t))) add("the correct answer is empty");
       for (int a = 0; a < 3; ++a) {
@@ -94,7 +98,17 @@ std::vector<Warning> CollectWarnings(const CVektorPoziomow& levels, const Materi
                            " are the same: " + Quoted(x));
         }
       }
+      for (const std::string& text : materialchecks::AnswerInShownText(task)) add(text);
+      for (const std::string& text : materialchecks::PrepositionForms(task)) add(text);
     }
+  }
+  for (const materialchecks::Overlap& o : materialchecks::FindOverlaps(levels)) {
+    const MaterialSource pair = sourceOf(o.pairLevel, o.pairTask);
+    const MaterialSource sentence = sourceOf(o.sentenceLevel, o.sentenceTask);
+    out.push_back({pair.part, pair.line,
+                   "the pair " + Quoted(o.pair) + " is also in the sentence task at " +
+                       std::string(FileOfPart(sentence.part)) + ":" + std::to_string(sentence.line) + " (" +
+                       LevelName(o.sentenceLevel) + ", task " + std::to_string(o.sentenceTask + 1) + ")"});
   }
   // Line warnings in file order, then the levels.
   std::stable_sort(out.begin(), out.end(), [](const Warning& a, const Warning& b) {
