@@ -5,9 +5,14 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <filesystem>
 
+#include "host/HostContext.h"
+#include "host/MainWindow.h"
 #include "host/ModuleCatalog.h"
 #include "host/TrainingRun.h"
 #include "tests/common/TestFiles.h"
@@ -119,6 +124,41 @@ TEST(TrainingRun, WithoutADatabaseTheResultsAreStillReturned) {
   ASSERT_TRUE(outcome.record);
   EXPECT_EQ(outcome.record->HostParam2, 7);
   EXPECT_FALSE(outcome.stored);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainWindow, ListsEveryModuleAndStartsOnlyThoseThatWork) {
+  ModuleFolder folder;
+  testfiles::TempDir data;
+  HostContext context;
+  ASSERT_TRUE(context.store.Open(QString::fromStdString(data.file("db.sqlite"))));
+  context.LoadModules(QString::fromStdString(folder.dir.str()), qApp, QGuiApplication::primaryScreen());
+  MainWindow window(context);
+  // No user yet: nothing can start.
+  EXPECT_FALSE(window.startButton()->isEnabled());
+  ASSERT_TRUE(context.SetUser(QStringLiteral("Ala")));
+  window.modules()->setCurrentItem(nullptr);
+
+  int usable = 0;
+  int broken = 0;
+  for (QTreeWidgetItemIterator it(window.modules()); *it != nullptr; ++it) {
+    window.modules()->setCurrentItem(*it);
+    const ExerciseModule* m = window.SelectedModule();
+    if (m == nullptr) continue;  // a group
+    EXPECT_EQ(window.startButton()->isEnabled(), m->Usable()) << m->FileName().toStdString();
+    if (m->Usable()) {
+      ++usable;
+      EXPECT_EQ((*it)->text(1), QStringLiteral("gotowe"));
+    } else {
+      ++broken;
+      EXPECT_TRUE((*it)->text(1).startsWith(QStringLiteral("nie działa: "))) << (*it)->text(1).toStdString();
+    }
+  }
+  EXPECT_EQ(usable, 1);
+  EXPECT_EQ(broken, 3);
 }
 
 }  // namespace
