@@ -51,3 +51,14 @@ screenshots: build
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_FUZZ)
+
+# The host program: `make run` opens its window; without a display it plays the demo instead.
+# `make demo` plays one short training by itself, headless, into build/demo.sqlite.
+.PHONY: run demo
+run: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/bin/trening; \
+	else echo "make run: brak ekranu (DISPLAY i WAYLAND_DISPLAY są puste), zamiast okna: trening bez ekranu (make demo)."; \
+	  $(MAKE) --no-print-directory demo; fi
+
+demo: build
+	$(TEST_ENV) $(BUILD)/bin/trening --autoplay --db $(BUILD)/demo.sqlite

@@ -5,6 +5,9 @@
 #include <semaphore.h>
 
 #include <cstdlib>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "module/KormelandistavurClasses.h"
 
@@ -25,6 +28,10 @@ bool ProcessExiting() {
 __attribute__((constructor)) void OnLoad() {
   processExiting = static_cast<sem_t*>(std::malloc(sizeof(sem_t)));
   if (processExiting == nullptr) return;
+#if defined(__SANITIZE_ADDRESS__)
+  // Left on purpose; once the library is unloaded nothing of ours points at it any more.
+  __lsan_ignore_object(processExiting);
+#endif
   sem_init(processExiting, 0, 0);
   // Through void (*)(): sem_post takes its one pointer argument as the handler's would.
   __cxa_atexit(reinterpret_cast<void (*)(void*)>(reinterpret_cast<void (*)()>(&sem_post)), processExiting, nullptr);

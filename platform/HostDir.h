@@ -8,6 +8,10 @@ namespace platform {
 std::string HostDirectory();
 void SetHostDirectory(const std::string& dir);  // empty: back to the executable's directory
 
+// The user's own data folder for the running program: $XDG_DATA_HOME (else ~/.local/share),
+// then the executable's name. Empty when neither variable says where home is.
+std::string UserDataDirectory();
+
 // The separator the Windows layout wrote as a backslash between folder names.
 inline constexpr char kPathSeparator = '/';
 

@@ -12,6 +12,11 @@
 // position always stays within the range. Values are 16-bit, like the Windows control's.
 class TUpDown : public QWidget {
   Q_OBJECT
+  // For a host that holds the page only as widgets found by name.
+  Q_PROPERTY(int position READ position WRITE setPosition)
+  Q_PROPERTY(int minimum READ minimum)
+  Q_PROPERTY(int maximum READ maximum)
+  Q_PROPERTY(QLineEdit* associate READ associate)
  public:
   enum Direction { Up, Down };
   Q_ENUM(Direction)

@@ -1,6 +1,7 @@
 #include "support/Log.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -19,7 +20,20 @@ namespace {
 
 constexpr double kKeepDays = 92.0;
 
-std::string LogRoot() { return platform::HostDirectory() + platform::kPathSeparator + "Log"; }
+bool WritableFolder(const std::string& dir) {
+  std::error_code ec;
+  return fs::is_directory(dir, ec) && access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
+// Beside the host while its folder takes the logs; an installed host's folder does not, and
+// then they go to the user's data folder rather than nowhere.
+std::string LogRoot() {
+  const std::string beside = platform::HostDirectory() + platform::kPathSeparator + "Log";
+  std::error_code ec;
+  if (WritableFolder(beside) || (!fs::exists(beside, ec) && WritableFolder(platform::HostDirectory()))) return beside;
+  const std::string user = platform::UserDataDirectory();
+  return user.empty() ? beside : user + platform::kPathSeparator + "Log";
+}
 
 std::string ModuleFolder(const std::string& module) {
   return LogRoot() + platform::kPathSeparator + module;
@@ -54,7 +68,8 @@ bool IsLogFileName(const std::string& name) {
 
 void LogPrepare(const std::string& module) {
   std::error_code ec;
-  if (!fs::is_directory(LogRoot(), ec)) fs::create_directory(LogRoot(), ec);
+  // The user's data folder may not exist yet; the host's folder always does.
+  if (!fs::is_directory(LogRoot(), ec)) fs::create_directories(LogRoot(), ec);
   if (!fs::is_directory(ModuleFolder(module), ec)) fs::create_directory(ModuleFolder(module), ec);
 }
 

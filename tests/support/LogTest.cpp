@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "common/TestFiles.h"
 #include "platform/Clock.h"
@@ -124,6 +127,41 @@ TEST_F(LogTest, CleanupDeletesOnlyOwnLogFilesOlderThan92Days) {
   EXPECT_TRUE(fs::is_directory(Folder() / "folder.log"));
 
   LogCleanup("qev_Brak");  // a module without a folder: nothing happens
+}
+
+// An installed host's folder takes no logs: they go to the user's data folder instead.
+TEST_F(LogTest, WithoutAWritableHostFolderTheLogsGoToTheUsersDataFolder) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const std::string savedXdg = oldXdg != nullptr ? oldXdg : "";
+  setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+  const fs::path userLog = fs::path(platform::UserDataDirectory()) / "Log" / kModuleName;
+  EXPECT_EQ(userLog.parent_path().parent_path().parent_path(), dir.path() / "data");
+
+  // A host "folder" that is not one; as a non-root user a read-only folder is tried too
+  // (root writes anywhere).
+  testfiles::WriteBytes(dir.file("file"), "x");
+  std::vector<fs::path> hosts = {dir.path() / "file", dir.path() / "gone"};
+  if (geteuid() != 0) {
+    fs::create_directory(dir.path() / "readonly");
+    fs::permissions(dir.path() / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
+    hosts.push_back(dir.path() / "readonly");
+  }
+  for (const fs::path& host : hosts) {
+    SCOPED_TRACE(host.string());
+    fs::remove_all(dir.path() / "data");
+    platform::SetHostDirectory(host.string());
+    LogPrepare(kModuleName);
+    LogWrite(kModuleName, "w folderze użytkownika");
+    EXPECT_EQ(testfiles::ReadBytes((userLog / "2026-12-22.log").string()),
+              platform::ToCp1250("10:11:12 > w folderze użytkownika\r\n"));
+    EXPECT_FALSE(fs::exists(host / "Log"));
+  }
+  if (fs::exists(dir.path() / "readonly")) fs::permissions(dir.path() / "readonly", fs::perms::owner_all);
+  if (oldXdg != nullptr) {
+    setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
 }
 
 }  // namespace

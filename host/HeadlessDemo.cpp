@@ -1,0 +1,50 @@
+#include "host/HeadlessDemo.h"
+
+#include <QTextStream>
+
+#include "host/Autoplayer.h"
+#include "host/HostContext.h"
+#include "host/ResultsFormat.h"
+#include "host/SettingsRestore.h"
+
+int PlayDemo(HostContext& context, const DemoOptions& options, QTextStream& out, QTextStream& err) {
+  ExerciseModule* module = nullptr;
+  for (const auto& m : context.catalog.Modules()) {
+    if (m->Usable()) {
+      module = m.get();
+      break;
+    }
+    err << QStringLiteral("%1: nie działa: %2\n").arg(m->FileName(), m->Error());
+  }
+  if (module == nullptr) {
+    err << QStringLiteral("Nie znaleziono działającego ćwiczenia (qev_*.so obok programu).\n");
+    return 1;
+  }
+  if (!context.store.IsOpen()) err << context.store.Error() << QStringLiteral("\nWyniki nie zostaną zapisane.\n");
+  if (!context.SetUser(options.user)) {
+    err << QStringLiteral("Nie można wybrać użytkownika „%1”: %2\n").arg(options.user, context.store.Error());
+    return 1;
+  }
+  out << QStringLiteral("Ćwiczenie: %1 (%2), użytkownik: %3, trening trwa %4 s w szybkim tempie\n")
+             .arg(module->Title(), module->Group(), context.user.name)
+             .arg(options.seconds);
+  out.flush();
+
+  Autoplayer player(module->ExerForm(), options.seconds, options.seed);
+  const RunOutcome outcome = context.Run(*module, [&] {
+    // The user's settings are in place; the demo plays at the fast tempo.
+    RestoreSettings(module->Panel(), module->Name() + QStringLiteral("CBSzybkosc=szybkie; "));
+    player.Start();
+  });
+  if (!outcome.record) {
+    err << QStringLiteral("Trening nie przekazał wyników (ShowExerForm: %1).\n").arg(outcome.showResult);
+    return 1;
+  }
+  out << QStringLiteral("\nWyniki treningu nr %1 (odpowiedzi automatu: %2, prawidłowych: %3)\n\n")
+             .arg(outcome.runNumber)
+             .arg(player.Answers())
+             .arg(player.RightAnswers());
+  out << ResultsTable(*outcome.record) << u'\n' << HostContext::StoreNote(outcome, context.store) << u'\n';
+  out.flush();
+  return outcome.stored ? 0 : 1;
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <QHash>
+#include <QString>
+
+#include "host/ModuleCatalog.h"
+#include "host/ResultsStore.h"
+#include "host/TrainingRun.h"
+
+// What the host holds for a session: the modules, the results database (which may have failed
+// to open), each module's page as it was built (the settings of a user without any), and who
+// is practising.
+struct HostContext {
+  ModuleCatalog catalog;
+  ResultsStore store;
+  QHash<const ExerciseModule*, QString> defaults;
+  RunUser user;
+  int runsWithoutStore = 0;  // run numbers while there is no database
+
+  // Loads the modules of the folder and notes the page of each as built.
+  void LoadModules(const QString& folder, QApplication* application, QScreen* screen);
+  // Picks (or creates) the user of that name; without a database the user lives for the session.
+  bool SetUser(const QString& name);
+  // One run of the module for the current user.
+  RunOutcome Run(ExerciseModule& module, const std::function<void()>& started = {});
+  // A line for the user about where the run went.
+  static QString StoreNote(const RunOutcome& outcome, const ResultsStore& store);
+};

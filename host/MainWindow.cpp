@@ -1,0 +1,185 @@
+#include "host/MainWindow.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "host/HistoryView.h"
+#include "host/PanelProperties.h"
+#include "host/ResultsView.h"
+#include "host/SettingsDialog.h"
+#include "host/SettingsRestore.h"
+#include "host/UserDialog.h"
+
+namespace {
+constexpr int kModuleRole = Qt::UserRole + 1;
+}
+
+MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(parent), context_(context) {
+  setWindowTitle(QStringLiteral("Trening czytania"));
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+
+  auto* userRow = new QHBoxLayout();
+  userLabel_ = new QLabel(central);
+  auto* change = new QPushButton(QStringLiteral("Zmień użytkownika…"), central);
+  userRow->addWidget(userLabel_, 1);
+  userRow->addWidget(change);
+  layout->addLayout(userRow);
+
+  modules_ = new QTreeWidget(central);
+  modules_->setColumnCount(2);
+  modules_->setHeaderLabels({QStringLiteral("Ćwiczenie"), QStringLiteral("Stan")});
+  modules_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  modules_->header()->setStretchLastSection(true);
+  modules_->setRootIsDecorated(false);
+  layout->addWidget(modules_, 1);
+
+  auto* buttons = new QHBoxLayout();
+  start_ = new QPushButton(QStringLiteral("Start"), central);
+  settings_ = new QPushButton(QStringLiteral("Ustawienia"), central);
+  history_ = new QPushButton(QStringLiteral("Historia"), central);
+  auto* quit = new QPushButton(QStringLiteral("Zakończ"), central);
+  QFont big = start_->font();
+  big.setPointSize(big.pointSize() + 3);
+  big.setBold(true);
+  start_->setFont(big);
+  start_->setMinimumHeight(40);
+  buttons->addWidget(start_, 2);
+  buttons->addWidget(settings_, 1);
+  buttons->addWidget(history_, 1);
+  buttons->addStretch();
+  buttons->addWidget(quit);
+  layout->addLayout(buttons);
+  setCentralWidget(central);
+
+  connect(change, &QPushButton::clicked, this, &MainWindow::ChooseUser);
+  connect(start_, &QPushButton::clicked, this, &MainWindow::StartRun);
+  connect(settings_, &QPushButton::clicked, this, &MainWindow::ShowSettings);
+  connect(history_, &QPushButton::clicked, this, &MainWindow::ShowHistory);
+  connect(quit, &QPushButton::clicked, this, &QWidget::close);
+  connect(modules_, &QTreeWidget::currentItemChanged, this, &MainWindow::UpdateButtons);
+  connect(modules_, &QTreeWidget::itemDoubleClicked, this, [this] {
+    if (start_->isEnabled()) StartRun();
+  });
+
+  statusBar()->showMessage(context_.store.IsOpen() ? QStringLiteral("Baza wyników: %1").arg(context_.store.Path())
+                                                   : QStringLiteral("Bez bazy wyników: %1").arg(context_.store.Error()));
+  FillModules();
+  UpdateUser();
+  resize(640, 420);
+}
+
+void MainWindow::FillModules() {
+  modules_->clear();
+  QTreeWidgetItem* firstUsable = nullptr;
+  QHash<QString, QTreeWidgetItem*> groups;
+  for (const auto& m : context_.catalog.Modules()) {
+    const QString group = m->Group().isEmpty() ? QStringLiteral("Inne") : m->Group();
+    QTreeWidgetItem*& groupItem = groups[group];
+    if (groupItem == nullptr) {
+      groupItem = new QTreeWidgetItem(modules_, {group});
+      QFont bold = groupItem->font(0);
+      bold.setBold(true);
+      groupItem->setFont(0, bold);
+      groupItem->setFlags(Qt::ItemIsEnabled);
+      groupItem->setExpanded(true);
+    }
+    const QString title = m->Title().isEmpty() ? m->FileName() : m->Title();
+    auto* item = new QTreeWidgetItem(groupItem, {QStringLiteral("    ") + title,
+                                                 m->Usable() ? QStringLiteral("gotowe")
+                                                             : QStringLiteral("nie działa: ") + m->Error()});
+    item->setData(0, kModuleRole, QVariant::fromValue(static_cast<void*>(m.get())));
+    item->setToolTip(1, m->Path());
+    if (!m->Usable()) {
+      item->setForeground(1, QColor(0xB0, 0x00, 0x00));
+      item->setForeground(0, palette().color(QPalette::Disabled, QPalette::Text));
+    } else if (firstUsable == nullptr) {
+      firstUsable = item;
+    }
+  }
+  if (context_.catalog.Modules().empty()) {
+    auto* none = new QTreeWidgetItem(modules_, {QStringLiteral("Nie znaleziono ćwiczeń (pliki qev_*.so obok programu)")});
+    none->setFlags(Qt::ItemIsEnabled);
+  }
+  if (firstUsable != nullptr) modules_->setCurrentItem(firstUsable);
+  UpdateButtons();
+}
+
+ExerciseModule* MainWindow::SelectedModule() const {
+  const QTreeWidgetItem* item = modules_->currentItem();
+  if (item == nullptr) return nullptr;
+  return static_cast<ExerciseModule*>(item->data(0, kModuleRole).value<void*>());
+}
+
+void MainWindow::UpdateButtons() {
+  const ExerciseModule* m = SelectedModule();
+  const bool ready = m != nullptr && m->Usable() && !context_.user.name.isEmpty();
+  start_->setEnabled(ready);
+  settings_->setEnabled(ready);
+  history_->setEnabled(ready && context_.store.IsOpen());
+}
+
+void MainWindow::UpdateUser() {
+  userLabel_->setText(context_.user.name.isEmpty()
+                          ? QStringLiteral("Nie wybrano użytkownika.")
+                          : QStringLiteral("Ćwiczy: <b>%1</b>").arg(context_.user.name.toHtmlEscaped()));
+  UpdateButtons();
+}
+
+bool MainWindow::ChooseUser() {
+  QStringList names;
+  for (const auto& u : context_.store.Users()) names << u.name;
+  UserDialog dialog(names, context_.user.name, this);
+  if (dialog.exec() != QDialog::Accepted) return !context_.user.name.isEmpty();
+  if (!context_.SetUser(dialog.Name())) {
+    QMessageBox::warning(this, QStringLiteral("Użytkownik"),
+                         QStringLiteral("Nie można zapisać użytkownika „%1”: %2")
+                             .arg(dialog.Name(), context_.store.Error()));
+    return !context_.user.name.isEmpty();
+  }
+  UpdateUser();
+  return true;
+}
+
+void MainWindow::ShowSettings() {
+  ExerciseModule* m = SelectedModule();
+  if (m == nullptr || !m->Usable()) return;
+  QWidget* panel = m->Panel();
+  RestoreSettings(panel, UserSettings(context_.store, *m, context_.user, context_.defaults.value(m)));
+  SettingsDialog dialog(panel, QStringLiteral("Ustawienia: %1 (%2)").arg(m->Title(), context_.user.name), this);
+  dialog.exec();
+  if (panel != nullptr && context_.store.IsOpen()) {
+    context_.store.SaveSettings(context_.user.id, m->Name(), panelprops::Read(panel));
+  }
+}
+
+void MainWindow::StartRun() {
+  ExerciseModule* m = SelectedModule();
+  if (m == nullptr || !m->Usable() || context_.user.name.isEmpty()) return;
+  const RunOutcome outcome = context_.Run(*m);
+  if (!outcome.record) {
+    QMessageBox::warning(this, QStringLiteral("Trening"),
+                         outcome.showResult != 0 ? QStringLiteral("Nie udało się uruchomić treningu.")
+                                                 : QStringLiteral("Trening nie przekazał wyników."));
+    return;
+  }
+  ResultsView view(QStringLiteral("%1: %2, trening nr %3").arg(context_.user.name, m->Title()).arg(outcome.runNumber),
+                   *outcome.record, outcome.previous, HostContext::StoreNote(outcome, context_.store), this);
+  view.exec();
+}
+
+void MainWindow::ShowHistory() {
+  ExerciseModule* m = SelectedModule();
+  if (m == nullptr || !context_.store.IsOpen()) return;
+  QList<RunRecord> runs;
+  for (const auto& r : context_.store.Runs(context_.user.id, m->Name())) runs << r.record;
+  HistoryView view(QStringLiteral("%1: %2").arg(context_.user.name, m->Title()), runs, this);
+  view.exec();
+}

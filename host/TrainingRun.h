@@ -1,0 +1,38 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "host/ResultsStore.h"
+#include "host/RunRecord.h"
+#include "host/SettingsRestore.h"
+
+class ExerciseModule;
+
+// Who runs: the user's number is the first value handed to the module.
+struct RunUser {
+  int id = 0;
+  QString name;
+};
+
+// What one training run gave.
+struct RunOutcome {
+  int runNumber = 0;
+  int showResult = -1;                 // what ShowExerForm returned
+  std::optional<RunRecord> record;     // the results the module delivered
+  std::optional<RunRecord> previous;   // the same user's run before it
+  bool stored = false;
+  QString storeError;                  // why it was not stored, when there is a store
+  RestoreReport restore;
+};
+
+// One run of a module for a user: the page is restored from the user's settings (or, for a
+// user without any, from `defaults`), the module runs its training form modally with the
+// user's number and the run's number, and the delivered record is stored. `started` runs just
+// before the form is shown (the autoplayer hooks in there). The store may be closed: the
+// results are then only returned.
+RunOutcome RunTraining(ExerciseModule& module, ResultsStore& store, const RunUser& user, const QString& defaults,
+                       int fallbackRunNumber, const std::function<void()>& started = {});
+
+// The settings text a user's next run of the module starts from.
+QString UserSettings(ResultsStore& store, const ExerciseModule& module, const RunUser& user, const QString& defaults);

@@ -1,0 +1,164 @@
+// Finding and loading exercise libraries, and one run through the exports, with fake modules.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <filesystem>
+
+#include "host/HostContext.h"
+#include "host/MainWindow.h"
+#include "host/ModuleCatalog.h"
+#include "host/TrainingRun.h"
+#include "tests/common/TestFiles.h"
+
+namespace {
+
+// A folder with the three fakes, a file that only looks like a library, and one not named qev_*.
+struct ModuleFolder {
+  ModuleFolder() {
+    for (const char* name : {"qev_Fake.so", "qev_FakeInitFails.so", "qev_FakeNoExports.so"}) {
+      std::filesystem::copy_file(std::string(KV_FAKE_MODULE_DIR) + "/" + name, dir.file(name));
+    }
+    testfiles::WriteBytes(dir.file("qev_Broken.so"), "not an ELF file");
+    std::filesystem::copy_file(std::string(KV_FAKE_MODULE_DIR) + "/qev_Fake.so", dir.file("other.so"));
+  }
+  testfiles::TempDir dir;
+};
+
+const ExerciseModule* Named(const ModuleCatalog& catalog, const QString& file) {
+  for (const auto& m : catalog.Modules()) {
+    if (m->FileName() == file) return m.get();
+  }
+  return nullptr;
+}
+
+TEST(ModuleCatalog, EachModuleLoadsOnItsOwnAndFailuresSayWhy) {
+  ModuleFolder folder;
+  ModuleCatalog catalog;
+  catalog.LoadAll(QString::fromStdString(folder.dir.str()), qApp, QGuiApplication::primaryScreen());
+  ASSERT_EQ(catalog.Modules().size(), 4u);  // other.so is not a module
+
+  const ExerciseModule* fake = Named(catalog, QStringLiteral("qev_Fake.so"));
+  ASSERT_NE(fake, nullptr);
+  EXPECT_TRUE(fake->Usable()) << fake->Error().toStdString();
+  EXPECT_EQ(fake->Group(), QStringLiteral("Testy"));
+  EXPECT_EQ(fake->Title(), QStringLiteral("Próba"));
+  EXPECT_EQ(fake->Name(), QStringLiteral("Fake"));
+  ASSERT_NE(fake->Panel(), nullptr);
+
+  struct Failing {
+    const char* file;
+    const char* reason;
+  };
+  for (const Failing& f : {Failing{"qev_Broken.so", "nie można wczytać biblioteki"},
+                           Failing{"qev_FakeNoExports.so", "brak funkcji ShowExerForm"},
+                           Failing{"qev_FakeInitFails.so", "nie przygotował ćwiczenia"}}) {
+    SCOPED_TRACE(f.file);
+    const ExerciseModule* m = Named(catalog, QString::fromLatin1(f.file));
+    ASSERT_NE(m, nullptr);
+    EXPECT_FALSE(m->Usable());
+    EXPECT_NE(m->Error().indexOf(QString::fromUtf8(f.reason)), -1) << m->Error().toStdString();
+  }
+  // The forms of a module that failed to start exist all the same, until it is finalised.
+  EXPECT_NE(Named(catalog, QStringLiteral("qev_FakeInitFails.so"))->Panel(), nullptr);
+  catalog.Clear();
+  EXPECT_TRUE(catalog.Modules().empty());
+}
+
+TEST(TrainingRun, CopiesTheRecordAndItsStringsAndStoresTheRun) {
+  ModuleFolder folder;
+  testfiles::TempDir data;
+  ExerciseModule module(QString::fromStdString(folder.dir.file("qev_Fake.so")));
+  ASSERT_TRUE(module.Load());
+  ASSERT_TRUE(module.Initialize(qApp, QGuiApplication::primaryScreen()));
+  ResultsStore store;
+  ASSERT_TRUE(store.Open(QString::fromStdString(data.file("db.sqlite"))));
+  const auto ala = store.UserNamed(QStringLiteral("Ala"));
+  const auto ola = store.UserNamed(QStringLiteral("Ola"));
+  const RunUser user{ola->id, ola->name};
+  ASSERT_GT(ola->id, ala->id);
+
+  bool startedBeforeTheForm = false;
+  const RunOutcome first = RunTraining(module, store, user, QStringLiteral("FakeCkBox=1; "), 1,
+                                       [&] { startedBeforeTheForm = true; });
+  EXPECT_TRUE(startedBeforeTheForm);
+  EXPECT_EQ(first.showResult, 0);
+  ASSERT_TRUE(first.record);
+  EXPECT_EQ(first.record->HostParam1, ola->id);
+  EXPECT_EQ(first.record->HostParam2, 1);
+  EXPECT_EQ(first.record->Total, 9);
+  EXPECT_FLOAT_EQ(first.record->Score, 77.5f);
+  EXPECT_TRUE(first.record->UsrBreak);
+  // The module wiped its text after the callback; the copy was taken before.
+  EXPECT_EQ(first.record->Props, QStringLiteral("FakeCkBox=1; FakeOpis=żółw; "));
+  EXPECT_TRUE(first.stored) << first.storeError.toStdString();
+  EXPECT_FALSE(first.previous);
+  // The user without settings got the defaults.
+  EXPECT_TRUE(static_cast<QCheckBox*>(module.Panel()->findChild<QWidget*>(QStringLiteral("FakeCkBox")))->isChecked());
+
+  const RunOutcome second = RunTraining(module, store, user, QString(), 1);
+  EXPECT_EQ(second.runNumber, 2);
+  EXPECT_EQ(second.record->HostParam2, 2);
+  ASSERT_TRUE(second.previous);
+  EXPECT_EQ(*second.previous, *first.record);
+  // The settings of the last run came back, their unknown name skipped.
+  EXPECT_EQ(second.restore.applied, QStringList{QStringLiteral("FakeCkBox")});
+  EXPECT_EQ(second.restore.skipped.size(), 1);
+  EXPECT_EQ(store.Runs(ola->id, QStringLiteral("Fake")).size(), 2);
+  EXPECT_TRUE(store.Runs(ala->id, QStringLiteral("Fake")).isEmpty());
+}
+
+TEST(TrainingRun, WithoutADatabaseTheResultsAreStillReturned) {
+  ModuleFolder folder;
+  ExerciseModule module(QString::fromStdString(folder.dir.file("qev_Fake.so")));
+  ASSERT_TRUE(module.Load());
+  ASSERT_TRUE(module.Initialize(qApp, QGuiApplication::primaryScreen()));
+  ResultsStore closed;
+  const RunOutcome outcome = RunTraining(module, closed, RunUser{1, QStringLiteral("Ala")}, QString(), 7);
+  ASSERT_TRUE(outcome.record);
+  EXPECT_EQ(outcome.record->HostParam2, 7);
+  EXPECT_FALSE(outcome.stored);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainWindow, ListsEveryModuleAndStartsOnlyThoseThatWork) {
+  ModuleFolder folder;
+  testfiles::TempDir data;
+  HostContext context;
+  ASSERT_TRUE(context.store.Open(QString::fromStdString(data.file("db.sqlite"))));
+  context.LoadModules(QString::fromStdString(folder.dir.str()), qApp, QGuiApplication::primaryScreen());
+  MainWindow window(context);
+  // No user yet: nothing can start.
+  EXPECT_FALSE(window.startButton()->isEnabled());
+  ASSERT_TRUE(context.SetUser(QStringLiteral("Ala")));
+  window.modules()->setCurrentItem(nullptr);
+
+  int usable = 0;
+  int broken = 0;
+  for (QTreeWidgetItemIterator it(window.modules()); *it != nullptr; ++it) {
+    window.modules()->setCurrentItem(*it);
+    const ExerciseModule* m = window.SelectedModule();
+    if (m == nullptr) continue;  // a group
+    EXPECT_EQ(window.startButton()->isEnabled(), m->Usable()) << m->FileName().toStdString();
+    if (m->Usable()) {
+      ++usable;
+      EXPECT_EQ((*it)->text(1), QStringLiteral("gotowe"));
+    } else {
+      ++broken;
+      EXPECT_TRUE((*it)->text(1).startsWith(QStringLiteral("nie działa: "))) << (*it)->text(1).toStdString();
+    }
+  }
+  EXPECT_EQ(usable, 1);
+  EXPECT_EQ(broken, 3);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// The results database on real SQLite files: schema, migration, per-user queries, refused
+// files and a run that fails half-way.
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+
+#include "host/ResultsStore.h"
+#include "tests/common/TestFiles.h"
+#include "tests/host/SqlFile.h"
+
+namespace {
+
+RunRecord SampleRun(int correct, const QString& props = QStringLiteral("KormelandistavurCkPoziom=1; ")) {
+  RunRecord r;
+  r.StartTime = 46014.25;
+  r.CzasPracy = 61.0 / 86400.0;
+  r.PauseTime = 2.0 / 86400.0;
+  r.HostParam1 = 1;
+  r.HostParam2 = 1;
+  r.LevelStart = 1;
+  r.LevelStop = 2;
+  r.Correct = correct;
+  r.Incorrect = 3;
+  r.Total = correct + 3;
+  r.TimeExp = 1;
+  r.Pauses = 2;
+  r.Corrections = 1;
+  r.Score = 66.25f;
+  r.MinTime = 2;
+  r.MaxTime = 11;
+  r.AvgTime = 4.75f;
+  r.Props = props;
+  r.Percent = 100;
+  r.UsrBreak = true;
+  return r;
+}
+
+TEST(ResultsStore, NewFileGetsTheCurrentSchemaAndKeepsRecordsWhole) {
+  testfiles::TempDir dir;
+  const std::string path = dir.file("wyniki.sqlite");
+  ResultsStore store;
+  ASSERT_TRUE(store.Open(QString::fromStdString(path))) << store.Error().toStdString();
+  const auto user = store.UserNamed(QStringLiteral("  Zosia Żak "));
+  ASSERT_TRUE(user);
+  EXPECT_EQ(user->name, QStringLiteral("Zosia Żak"));
+  const RunRecord run = SampleRun(9, QStringLiteral("KormelandistavurCBSzybkosc=szybkie; "));
+  ASSERT_TRUE(store.AddRun(user->id, QStringLiteral("Kormelandistavur"), 1, run));
+  store.Close();
+
+  EXPECT_EQ(SqlFile(path).Value(QStringLiteral("PRAGMA user_version")).toInt(), ResultsStore::kSchemaVersion);
+  ResultsStore again;
+  ASSERT_TRUE(again.Open(QString::fromStdString(path)));
+  const auto runs = again.Runs(user->id, QStringLiteral("Kormelandistavur"));
+  ASSERT_EQ(runs.size(), 1);
+  EXPECT_EQ(runs[0].record, run);
+  EXPECT_EQ(again.Settings(user->id, QStringLiteral("Kormelandistavur")), run.Props);
+}
+
+TEST(ResultsStore, MigratesAFileOfTheFirstVersion) {
+  testfiles::TempDir dir;
+  const std::string path = dir.file("v1.sqlite");
+  {
+    // The file exactly as the first release wrote it.
+    SqlFile v1(path);
+    v1.Exec(QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
+                           " created TEXT NOT NULL DEFAULT (datetime('now')))"));
+    v1.Exec(QStringLiteral(
+        "CREATE TABLE runs (id INTEGER PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id),"
+        " module TEXT NOT NULL, run_number INTEGER NOT NULL, start_time REAL NOT NULL, czas_pracy REAL NOT NULL,"
+        " pause_time REAL NOT NULL, host_param1 INTEGER NOT NULL, host_param2 INTEGER NOT NULL,"
+        " level_start INTEGER NOT NULL, level_stop INTEGER NOT NULL, correct INTEGER NOT NULL,"
+        " incorrect INTEGER NOT NULL, total INTEGER NOT NULL, time_exp INTEGER NOT NULL, pauses INTEGER NOT NULL,"
+        " reserved INTEGER NOT NULL, corrections INTEGER NOT NULL, score REAL NOT NULL, min_time REAL NOT NULL,"
+        " max_time REAL NOT NULL, avg_time REAL NOT NULL, script TEXT NOT NULL, props TEXT NOT NULL,"
+        " percent REAL NOT NULL, usr_break INTEGER NOT NULL, UNIQUE (user_id, module, run_number))"));
+    v1.Exec(QStringLiteral("INSERT INTO users (id, name) VALUES (1, 'Ala'), (2, 'Olek')"));
+    struct Row {
+      int user, number;
+      const char* props;
+    };
+    for (const Row& row : {Row{1, 1, "a=1; "}, Row{1, 2, "a=2; "}, Row{2, 1, "b=1; "}}) {
+      v1.Exec(QStringLiteral("INSERT INTO runs VALUES (NULL, %1, 'Kormelandistavur', %2, 46000, 0.001, 0, 1, 1,"
+                             " 1, 2, 5, 1, 6, 0, 0, 0, 0, 50, 1, 5, 2.5, '', '%3', 100, 0)")
+                  .arg(row.user)
+                  .arg(row.number)
+                  .arg(QString::fromLatin1(row.props)));
+    }
+    v1.Exec(QStringLiteral("PRAGMA user_version = 1"));
+  }
+  ResultsStore store;
+  ASSERT_TRUE(store.Open(QString::fromStdString(path))) << store.Error().toStdString();
+  EXPECT_EQ(store.Runs(1, QStringLiteral("Kormelandistavur")).size(), 2);
+  // Each user's settings come from that user's last run.
+  EXPECT_EQ(store.Settings(1, QStringLiteral("Kormelandistavur")), QStringLiteral("a=2; "));
+  EXPECT_EQ(store.Settings(2, QStringLiteral("Kormelandistavur")), QStringLiteral("b=1; "));
+  EXPECT_EQ(store.NextRunNumber(1, QStringLiteral("Kormelandistavur")), 3);
+  store.Close();
+  EXPECT_EQ(SqlFile(path).Value(QStringLiteral("PRAGMA user_version")).toInt(), ResultsStore::kSchemaVersion);
+}
+
+TEST(ResultsStore, QueriesKeepToTheUserAndTheModule) {
+  testfiles::TempDir dir;
+  ResultsStore store;
+  ASSERT_TRUE(store.Open(QString::fromStdString(dir.file("db.sqlite"))));
+  // Names are outside input: quotes and SQL in them are only text.
+  const auto ala = store.UserNamed(QStringLiteral("Ala'); DROP TABLE runs; --"));
+  const auto ola = store.UserNamed(QStringLiteral("Ola"));
+  ASSERT_TRUE(ala && ola);
+  EXPECT_EQ(store.UserNamed(QStringLiteral("OLA"))->id, ola->id);
+  EXPECT_FALSE(store.UserNamed(QStringLiteral("   ")));
+  const QString m = QStringLiteral("Kormelandistavur");
+  const QString other = QStringLiteral("Inny");
+  for (int n = 1; n <= 3; ++n) ASSERT_TRUE(store.AddRun(ala->id, m, n, SampleRun(n)));
+  ASSERT_TRUE(store.AddRun(ala->id, other, 1, SampleRun(10)));
+  ASSERT_TRUE(store.AddRun(ola->id, m, 1, SampleRun(20)));
+
+  const auto runs = store.Runs(ala->id, m);
+  ASSERT_EQ(runs.size(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(runs[i].record.Correct, i + 1);
+  EXPECT_EQ(store.NextRunNumber(ala->id, m), 4);
+  EXPECT_EQ(store.NextRunNumber(ola->id, m), 2);
+  EXPECT_EQ(store.NextRunNumber(ola->id, other), 1);
+  EXPECT_EQ(store.RunBefore(ala->id, m, 3)->record.Correct, 2);
+  EXPECT_EQ(store.RunBefore(ala->id, m, 0)->record.Correct, 3);
+  EXPECT_FALSE(store.RunBefore(ala->id, m, 1));
+  EXPECT_FALSE(store.RunBefore(ola->id, other, 0));
+  // The same run number twice is refused, not doubled.
+  EXPECT_FALSE(store.AddRun(ola->id, m, 1, SampleRun(21)));
+  EXPECT_EQ(store.Users().size(), 2);
+  EXPECT_EQ(store.Users()[0].name, QStringLiteral("Ala'); DROP TABLE runs; --"));
+}
+
+TEST(ResultsStore, RefusesFilesItCannotUseAndLeavesThemAsTheyWere) {
+  testfiles::TempDir dir;
+  const std::string good = dir.file("good.sqlite");
+  {
+    ResultsStore store;
+    ASSERT_TRUE(store.Open(QString::fromStdString(good)));
+    const auto user = store.UserNamed(QStringLiteral("Ala"));
+    for (int n = 1; n <= 60; ++n) {
+      ASSERT_TRUE(store.AddRun(user->id, QStringLiteral("K"), n, SampleRun(n, QString(300, u'x'))));
+    }
+  }
+  const std::string goodBytes = testfiles::ReadBytes(good);
+  ASSERT_GT(goodBytes.size(), 4u * 4096u);
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+  };
+  std::string damaged = goodBytes;
+  for (size_t i = 4096; i < 3 * 4096; ++i) damaged[i] = static_cast<char>(0xA5);
+  std::vector<Case> cases = {
+      {"garbage", std::string(5000, 'z'), "uszkodzony"},
+      {"damaged", damaged, "uszkodzony"},
+  };
+  {
+    const std::string newer = dir.file("newer.sqlite");
+    SqlFile(newer).Exec(QStringLiteral("PRAGMA user_version = 99"));
+    cases.push_back({"newer", testfiles::ReadBytes(newer), "nowszą wersję"});
+    const std::string foreign = dir.file("foreign.sqlite");
+    SqlFile(foreign).Exec(QStringLiteral("CREATE TABLE notes (t TEXT)"));
+    cases.push_back({"foreign", testfiles::ReadBytes(foreign), "nie jest baza programu"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file(std::string(c.name) + ".db");
+    testfiles::WriteBytes(path, c.bytes);
+    ResultsStore store;
+    EXPECT_FALSE(store.Open(QString::fromStdString(path)));
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_NE(store.Error().indexOf(QString::fromStdString(path)), -1) << store.Error().toStdString();
+    EXPECT_NE(store.Error().indexOf(QString::fromUtf8(c.reason)), -1) << store.Error().toStdString();
+    EXPECT_FALSE(store.AddRun(1, QStringLiteral("K"), 1, SampleRun(1)));
+    store.Close();
+    EXPECT_EQ(testfiles::ReadBytes(path), c.bytes);
+  }
+  ResultsStore store;
+  EXPECT_FALSE(store.Open(QString::fromStdString(dir.str())));  // a folder
+  EXPECT_FALSE(store.Open(QString::fromStdString(dir.file("no/such/folder/db.sqlite"))));
+}
+
+TEST(ResultsStore, ARunThatFailsHalfWayLeavesNoRecord) {
+  testfiles::TempDir dir;
+  const std::string path = dir.file("db.sqlite");
+  ResultsStore store;
+  ASSERT_TRUE(store.Open(QString::fromStdString(path)));
+  const auto user = store.UserNamed(QStringLiteral("Ala"));
+  // The run goes in, then writing the settings fails.
+  SqlFile(path).Exec(QStringLiteral(
+      "CREATE TRIGGER no_settings BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'dysk pełny'); END"));
+  EXPECT_FALSE(store.AddRun(user->id, QStringLiteral("K"), 1, SampleRun(5)));
+  EXPECT_NE(store.Error().indexOf(QStringLiteral("dysk pełny")), -1) << store.Error().toStdString();
+  EXPECT_TRUE(store.Runs(user->id, QStringLiteral("K")).isEmpty());
+  EXPECT_EQ(store.NextRunNumber(user->id, QStringLiteral("K")), 1);
+  EXPECT_TRUE(store.Settings(user->id, QStringLiteral("K")).isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// A stand-in exercise library for the host's tests: the module's C exports, a one-box settings
+// panel, and a "run" that delivers a fixed record through the callback and then wipes its
+// strings, as the real module resets its record once the callback returns.
+// KV_FAKE_VARIANT_FakeInitFails: InitializeScriptForms reports failure.
+// KV_FAKE_VARIANT_FakeNoExports: ShowExerForm and GetResultsString are missing.
+#include <QCheckBox>
+#include <QFrame>
+
+#include <cstring>
+
+#include "module/ScriptModule.h"
+
+namespace {
+QFrame* g_panel = nullptr;
+TRN_RESULTS_CALLBACK g_callback = nullptr;
+bool g_ready = false;
+// Windows-1250: "żółw".
+[[maybe_unused]] char g_props[64] = "FakeCkBox=1; FakeOpis=\xbf\xf3\xb3w; ";
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) int InitializeScriptForms(TApplication*, TScreen*) {
+  g_panel = new QFrame();
+  g_panel->setObjectName(QStringLiteral("Panel_Fake"));
+  auto* box = new QCheckBox(QStringLiteral("pole"), g_panel);
+  box->setObjectName(QStringLiteral("FakeCkBox"));
+  g_ready = true;
+#ifdef KV_FAKE_VARIANT_FakeInitFails
+  return -1;
+#else
+  return 0;
+#endif
+}
+
+#ifndef KV_FAKE_VARIANT_FakeNoExports
+__attribute__((visibility("default"))) int ShowExerForm(long first, long second) {
+  if (!g_ready) return -1;
+  std::strcpy(g_props, "FakeCkBox=1; FakeOpis=\xbf\xf3\xb3w; ");
+  TRN_RESULTS r{};
+  r.StartTime = 46000.5;
+  r.CzasPracy = 65.0 / 86400.0;
+  r.PauseTime = 5.0 / 86400.0;
+  r.HostParam1 = static_cast<int32_t>(first);
+  r.HostParam2 = static_cast<int32_t>(second);
+  r.LevelStart = 2;
+  r.LevelStop = 3;
+  r.Correct = 7;
+  r.Incorrect = 2;
+  r.Total = 9;
+  r.TimeExp = 1;
+  r.Pauses = 1;
+  r.Corrections = 2;
+  r.Score = 77.5f;
+  r.MinTime = 2;
+  r.MaxTime = 9;
+  r.AvgTime = 4.5f;
+  r.Props = 2;
+  r.Percent = 100.0;
+  r.UsrBreak = 1;
+  if (g_callback != nullptr) g_callback(&r);
+  // The record is the module's: its strings are gone once the callback has returned.
+  std::memset(g_props, 'X', sizeof g_props - 1);
+  return 0;
+}
+
+__attribute__((visibility("default"))) const char* GetResultsString(uint32_t handle) {
+  return handle == 2 ? g_props : "";
+}
+#endif
+
+__attribute__((visibility("default"))) void* GetExerFormAddress(void) { return nullptr; }
+__attribute__((visibility("default"))) void* GetPropFormAddress(void) { return nullptr; }
+__attribute__((visibility("default"))) void* GetPanelAddress(void) { return g_panel; }
+
+__attribute__((visibility("default"))) void FinalizeScriptForms(void) {
+  delete g_panel;
+  g_panel = nullptr;
+  g_ready = false;
+}
+
+__attribute__((visibility("default"))) void GetScriptInfo(SCRIPT_INIT* info) {
+  if (info == nullptr) return;
+  std::memset(info, 0, sizeof *info);
+  std::strcpy(info->group, "Testy");
+  // Windows-1250: "Próba".
+  std::strcpy(info->title, "Pr\xf3" "ba");
+  std::strcpy(info->name, "Fake");
+}
+
+__attribute__((visibility("default"))) int SetCallbackFunction(TRN_RESULTS_CALLBACK callback) {
+  g_callback = callback;
+  return 0;
+}
+}

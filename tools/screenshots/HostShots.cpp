@@ -1,0 +1,109 @@
+// The host program's windows: the main window, the settings dialog with the module's page,
+// the results of a run beside the previous one, and the history of a few runs.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include "host/HistoryView.h"
+#include "host/HostContext.h"
+#include "host/MainWindow.h"
+#include "host/ResultsView.h"
+#include "host/SettingsDialog.h"
+#include "platform/Clock.h"
+#include "settings/PanelCont.h"
+#include "tools/screenshots/Shots.h"
+
+namespace {
+
+RunRecord SampleRun(int n) {
+  RunRecord r;
+  r.StartTime = platform::EncodeDateTime(2026, 12, 1 + n, 16, 5 + n, 12);
+  r.CzasPracy = (540.0 + 17 * n) / 86400.0;
+  r.PauseTime = (n % 3 == 0 ? 31.0 : 0.0) / 86400.0;
+  r.HostParam1 = 1;
+  r.HostParam2 = n;
+  r.LevelStart = 1 + n / 2;
+  r.LevelStop = 2 + (n * 3) / 4;
+  r.Correct = 14 + 2 * n - (n % 3);
+  r.Incorrect = 9 - n / 2;
+  r.Total = r.Correct + r.Incorrect;
+  r.TimeExp = n % 2;
+  r.Pauses = n % 3 == 0 ? 1 : 0;
+  r.Corrections = 6 - n / 2;
+  r.Score = 48.0f + 5.5f * static_cast<float>(n) - static_cast<float>(n % 3) * 3.0f;
+  r.MinTime = 2;
+  r.MaxTime = 14.0f - static_cast<float>(n) / 2;
+  r.AvgTime = 6.4f - 0.3f * static_cast<float>(n);
+  r.Props = QStringLiteral("KormelandistavurCBInfoPanel=poziom; KormelandistavurCBSzybkosc=normalne; "
+                           "KormelandistavurCkCzasReakcji=0; KormelandistavurECzasTreningu=10; ");
+  r.Percent = 100;
+  return r;
+}
+
+// A page as after the module loaded its material.
+void AsLoaded(TKormelandistavurPanelForm& form) {
+  form.SetLevelMaximum(1, 14);
+  form.SetLevelMaximum(2, 8);
+  form.SetLevelMaximum(0, 22);
+  form.SetMaximum("UDPoziom", 22);
+}
+
+}  // namespace
+
+KV_SHOT("trening-main", 1024, 768) {
+  // The modules beside the program, and one broken file to show how a failure reads.
+  QTemporaryDir modules;
+  QTemporaryDir data;
+  const QString real = QStringLiteral(KV_BIN_DIR "/qev_Kormelandistavur.so");
+  if (QFile::exists(real)) {
+    QFile::link(real, modules.filePath(QStringLiteral("qev_Kormelandistavur.so")));
+  } else {
+    QFile::copy(QStringLiteral(KV_BUILD_DIR "/tests/fake-modules/qev_Fake.so"), modules.filePath(QStringLiteral("qev_Fake.so")));
+  }
+  QFile broken(modules.filePath(QStringLiteral("qev_Ortografia.so")));
+  broken.open(QIODevice::WriteOnly);
+  broken.write("to nie jest biblioteka");
+  broken.close();
+
+  HostContext context;
+  context.store.Open(data.filePath(QStringLiteral("trening.sqlite")));
+  context.LoadModules(modules.path(), qApp, QGuiApplication::primaryScreen());
+  context.SetUser(QStringLiteral("Zosia"));
+  MainWindow window(context);
+  window.show();
+  return shots::Save(window, folder, QStringLiteral("trening-main"));
+}
+
+KV_SHOT("trening-settings", 1024, 768) {
+  TKormelandistavurPanelForm form;
+  AsLoaded(form);
+  SettingsDialog dialog(form.Panel_Kormelandistavur, QStringLiteral("Ustawienia: Kormelandistavur (Zosia)"));
+  dialog.show();
+  const bool ok = shots::Save(dialog, folder, QStringLiteral("trening-settings"));
+  dialog.done(QDialog::Accepted);
+  return ok;
+}
+
+KV_SHOT("trening-results", 1024, 768) {
+  RunRecord run = SampleRun(6);
+  run.UsrBreak = true;
+  ResultsView view(QStringLiteral("Zosia: Kormelandistavur, trening nr 6"), run, SampleRun(5),
+                   QStringLiteral("Zapisano w bazie wyników: ~/.local/share/trening/trening.sqlite"));
+  view.show();
+  return shots::Save(view, folder, QStringLiteral("trening-results"));
+}
+
+KV_SHOT("trening-history", 1024, 768) {
+  QTemporaryDir data;
+  ResultsStore store;
+  if (!store.Open(data.filePath(QStringLiteral("trening.sqlite")))) return false;
+  const auto user = store.UserNamed(QStringLiteral("Zosia"));
+  for (int n = 1; n <= 8; ++n) store.AddRun(user->id, QStringLiteral("Kormelandistavur"), n, SampleRun(n));
+  QList<RunRecord> runs;
+  for (const auto& r : store.Runs(user->id, QStringLiteral("Kormelandistavur"))) runs << r.record;
+  HistoryView view(QStringLiteral("Zosia: Kormelandistavur"), runs);
+  view.show();
+  return shots::Save(view, folder, QStringLiteral("trening-history"));
+}
