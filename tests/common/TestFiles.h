@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,10 @@ class TempDir {
   TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "kv-test-XXXXXX").string();
     char* made = mkdtemp(tmpl.data());
-    path_ = made != nullptr ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
+    // Without a folder of its own the test cannot go on; never fall back on a shared one, which
+    // the destructor would then empty.
+    if (made == nullptr) throw std::runtime_error("cannot create a temporary folder");
+    path_ = std::filesystem::path(made);
   }
   ~TempDir() {
     std::error_code ec;

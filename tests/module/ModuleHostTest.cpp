@@ -144,7 +144,7 @@ TEST(ModuleHost, ShortRunThroughTheExportsAnsweredByKeys) {
   EXPECT_EQ(r.out.at("param2"), "4");
   EXPECT_EQ(r.out.at("usrbreak"), "1");
   const int total = std::stoi(r.out.at("total"));
-  EXPECT_GE(total, 1) << "tasks were answered";
+  EXPECT_GE(total, 2) << "two tasks were answered before Esc";
   EXPECT_EQ(std::stoi(r.out.at("correct")) + std::stoi(r.out.at("incorrect")), total);
   EXPECT_NE(r.out.at("props").find("KormelandistavurCBSzybkosc=szybkie; "), std::string::npos) << r.out.at("props");
   EXPECT_EQ(r.out.at("script"), "");

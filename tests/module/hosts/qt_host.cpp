@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
@@ -118,8 +119,14 @@ int Run(QApplication& app) {
   }
 
   // As a user would: now and then move down to another answer, put the answer under the cursor
-  // into the gap and hand it in, for some twenty seconds; then Esc twice (the second closes the
-  // form at once).
+  // into the gap and hand it in. The bar counts right and wrong answers as the user sees them;
+  // once two tasks are answered (or after a minute at the most), Esc twice: the second closes
+  // the form at once.
+  auto count = [](const char* name) {
+    auto* form = static_cast<QWidget*>(lib.GetExerFormAddress());
+    auto* label = form != nullptr ? form->findChild<QLabel*>(QLatin1String(name)) : nullptr;
+    return label != nullptr ? label->text().toInt() : 0;
+  };
   int step = 0;
   QTimer driver;
   QObject::connect(&driver, &QTimer::timeout, [&] {
@@ -127,7 +134,7 @@ int Run(QApplication& app) {
     if (step % 8 == 0) SendKey(Qt::Key_Down);
     if (step % 4 == 1) SendKey(Qt::Key_Insert);
     if (step % 4 == 2) SendKey(Qt::Key_Return);
-    if (step >= 70) {
+    if (count("LabelCorrect") + count("LabelFailed") >= 2 || step >= 200) {
       SendKey(Qt::Key_Escape);
       SendKey(Qt::Key_Escape);
     }
