@@ -71,7 +71,8 @@ bool SdlWavePlayer::OpenDevice(int frequency, std::uint16_t format, std::uint8_t
   want.format = format;
   want.channels = channels;
   // About 10 ms a buffer: a stop, the wait for the end and closing the device stay prompt.
-  want.samples = 64;
+  // Also at the lowest rates a damaged header can give: a buffer is one sample at least.
+  want.samples = 1;
   while (want.samples < 4096 && want.samples * 2 * 64 <= frequency) want.samples *= 2;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts the wave's format to the device's itself.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
@@ -84,6 +85,20 @@ TEST(SdlWavePlayer, AsyncStartQueuesAndStopClears) {
   ASSERT_NE(player.PlayMemory(Bytes(other), other.size(), platform::kSoundAsync), 0);
   EXPECT_LE(player.QueuedBytes(), 11025u * 2);
   player.Stop();
+}
+
+TEST(SdlWavePlayer, ADeviceBufferLastsAFewMillisecondsAtAnyRate) {
+  // A buffer of a slow rate would hold up a stop and the closing of the device for as long
+  // as it sounds (64 frames at 12 Hz: over five seconds).
+  platform::SdlWavePlayer player;
+  for (int rate : {12, 4000, 22050, 48000}) {
+    SCOPED_TRACE(rate);
+    const std::string wave = Wave(1000, rate);
+    ASSERT_NE(player.PlayMemory(Bytes(wave), wave.size(), platform::kSoundAsync), 0);
+    player.Stop();
+    ASSERT_GT(player.BufferFrames(), 0);
+    EXPECT_LE(player.BufferFrames() * 1000.0 / rate, std::max(16.0, 1000.0 / rate));
+  }
 }
 
 TEST(SdlWavePlayer, SyncPlayReturnsWhenTheSoundIsOut) {
