@@ -40,10 +40,14 @@ fuzz: deps
 	cmake -S . -B $(BUILD_FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF -DKV_FUZZ=ON \
 	  -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+# Inputs of a few KiB never need a large block: any allocation above the limit is a finding on
+# every run, not only when what it asks for happens to exceed the machine. Pictures are held to
+# Qt's own limit instead: Qt decodes a header's dimensions up to 256 MiB before it reads pixels.
 	@for f in $(BUILD_FUZZ)/fuzz/fuzz_*; do echo "== $$f"; \
 	  mkdir -p $(BUILD_FUZZ)/corpus-$$(basename $$f); \
 	  if [ -d fuzz/seeds/$$(basename $$f) ]; then cp -n fuzz/seeds/$$(basename $$f)/* $(BUILD_FUZZ)/corpus-$$(basename $$f)/; fi; \
-	  $(TEST_ENV) $$f -max_total_time=$${FUZZ_SECONDS:-20} -print_final_stats=1 -artifact_prefix=$(BUILD_FUZZ)/ $(BUILD_FUZZ)/corpus-$$(basename $$f) \
+	  limit=64; if [ $$(basename $$f) = fuzz_picture ]; then limit=300; fi; \
+	  $(TEST_ENV) $$f -max_total_time=$${FUZZ_SECONDS:-20} -rss_limit_mb=1024 -malloc_limit_mb=$$limit -print_final_stats=1 -artifact_prefix=$(BUILD_FUZZ)/ $(BUILD_FUZZ)/corpus-$$(basename $$f) \
 	  || exit 1; done
 
 screenshots: build

@@ -16,7 +16,8 @@ class ISettingsPage {
   // Combo boxes: selected item index (-1 none).
   virtual int ItemIndex(const std::string& combo) const = 0;
   virtual void SetItemIndex(const std::string& combo, int index) = 0;
-  // Up-down spinners.
+  // Up-down spinners. The position is kept within the range and written into the spinner's
+  // edit field; a maximum below the minimum leaves the range at its minimum.
   virtual void SetPosition(const std::string& spinner, int position) = 0;
   virtual void SetMaximum(const std::string& spinner, int maximum) = 0;
   // Level counts: 0 all levels, 1 sentence levels, 2 pair levels.

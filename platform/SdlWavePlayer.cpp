@@ -2,7 +2,49 @@
 
 #include <SDL.h>
 
+#include <cstring>
+#include <optional>
+#include <vector>
+
 namespace platform {
+
+namespace {
+
+std::uint32_t Le32(const std::uint8_t* p) {
+  return p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void PutLe32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// SDL reserves the size a wave's data chunk claims before it reads the chunk, so a damaged size
+// (0xFFFFFFFF) costs 4 GiB. The chunks are stepped through as SDL steps through them (after
+// "RIFF", size and "WAVE", or after a bare "WAVE"; bodies padded to an even length), and the
+// first data chunk is the one SDL reads. Answers where that chunk's size field lies when the size
+// runs past the end of the bytes.
+std::optional<std::size_t> OverlongDataChunk(const std::uint8_t* data, std::size_t size) {
+  std::uint64_t at = 0;
+  if (size >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WAVE", 4) == 0) {
+    at = 12;
+  } else if (size >= 8 && std::memcmp(data, "WAVE", 4) == 0) {
+    at = 4;
+  } else {
+    return std::nullopt;
+  }
+  while (at + 8 <= size) {
+    const std::uint32_t length = Le32(data + at + 4);
+    const std::uint64_t body = at + 8;
+    if (std::memcmp(data + at, "data", 4) == 0) {
+      if (body + length <= size) return std::nullopt;
+      return static_cast<std::size_t>(at + 4);
+    }
+    at = body + length + (length & 1u);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 SdlWavePlayer::~SdlWavePlayer() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
@@ -29,7 +71,8 @@ bool SdlWavePlayer::OpenDevice(int frequency, std::uint16_t format, std::uint8_t
   want.format = format;
   want.channels = channels;
   // About 10 ms a buffer: a stop, the wait for the end and closing the device stay prompt.
-  want.samples = 64;
+  // Also at the lowest rates a damaged header can give: a buffer is one sample at least.
+  want.samples = 1;
   while (want.samples < 4096 && want.samples * 2 * 64 <= frequency) want.samples *= 2;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts the wave's format to the device's itself.
@@ -77,11 +120,25 @@ int SdlWavePlayer::Play(SDL_RWops* rw, int flags) {
 
 int SdlWavePlayer::PlayMemory(const std::uint8_t* data, std::size_t size, int flags) {
   if (data == nullptr || size == 0 || size > static_cast<std::size_t>(SDL_MAX_SINT32)) return 0;
-  return Play(SDL_RWFromConstMem(data, static_cast<int>(size)), flags);
+  const std::optional<std::size_t> sizeField = OverlongDataChunk(data, size);
+  if (!sizeField) return Play(SDL_RWFromConstMem(data, static_cast<int>(size)), flags);
+  // A cut or damaged wave plays as far as its samples go, from a copy whose data chunk claims
+  // only the bytes that are there; the caller's buffer stays as it is.
+  std::vector<std::uint8_t> clipped(data, data + size);
+  PutLe32(clipped.data() + *sizeField, static_cast<std::uint32_t>(size - *sizeField - 4));
+  return Play(SDL_RWFromConstMem(clipped.data(), static_cast<int>(size)), flags);
 }
 
 int SdlWavePlayer::PlayFile(const std::string& path, int flags) {
-  return Play(SDL_RWFromFile(path.c_str(), "rb"), flags);
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (rw == nullptr) return 0;
+  // Read whole, as far as the file's length goes, so that a file is held to the same sizes as a
+  // wave in memory.
+  const Sint64 length = SDL_RWsize(rw);
+  std::vector<std::uint8_t> bytes(length > 0 && length <= SDL_MAX_SINT32 ? static_cast<std::size_t>(length) : 0);
+  const std::size_t read = bytes.empty() ? 0 : SDL_RWread(rw, bytes.data(), 1, bytes.size());
+  SDL_RWclose(rw);
+  return PlayMemory(bytes.data(), read, flags);
 }
 
 void SdlWavePlayer::Stop() {

@@ -23,6 +23,8 @@ class SdlWavePlayer : public WavePlayer {
 
   // Bytes still waiting to be sounded (0 without a device).
   std::uint32_t QueuedBytes() const;
+  // Sample frames of one device buffer (0 without a device).
+  std::uint16_t BufferFrames() const { return device_ != 0 ? samples_ : 0; }
 
  private:
   int Play(SDL_RWops* rw, int flags);

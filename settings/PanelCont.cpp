@@ -85,7 +85,9 @@ void TKormelandistavurPanelForm::SetPosition(const std::string& spinner, int pos
 }
 
 void TKormelandistavurPanelForm::SetMaximum(const std::string& spinner, int maximum) {
-  if (TUpDown* updown = Find<TUpDown>(spinner)) updown->setMaximum(maximum);
+  // The loader's level counts take the page's own rule: material without levels must not
+  // leave a range that rejects every level.
+  if (TUpDown* updown = Find<TUpDown>(spinner)) SetLevelRange(updown, maximum);
 }
 
 std::string TKormelandistavurPanelForm::PropertiesText() {

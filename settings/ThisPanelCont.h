@@ -44,12 +44,14 @@ class CThisPanelCont : public CBasePanelCont {
   QString savedMaterialText;
   int levelMaxima[3] = {0, 0, 0};
 
+ protected:
+  // A level count as a spinner maximum: a range never ends below its minimum.
+  static void SetLevelRange(TUpDown* spinner, int count);
+
  private:
   void SetGeneralMode(bool general);
   // The maximum of the kind now selected.
   int SelectedKindMaximum() const;
-  // A level count as a spinner maximum: a range never ends below its minimum.
-  static void SetLevelRange(TUpDown* spinner, int count);
   void RefreshLevelRanges();
   void MaterialSpinnerTouched();
 };

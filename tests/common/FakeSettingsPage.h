@@ -25,7 +25,12 @@ class FakeSettingsPage : public ISettingsPage {
     positions = {{"UDPoziom", 1},        {"UDCzasTreningu", 30}, {"UDCzasReakcji", 3},
                  {"UDLiczbaPoprawek", 2}, {"UDPoziomWyzszy", 80}, {"UDPoziomNizszy", 60},
                  {"UDPoziomMaterial", 1}};
-    maxima = {{"UDPoziom", 100}, {"UDPoziomMaterial", 100}};
+    minima = {{"UDPoziom", 1},         {"UDCzasTreningu", 5},  {"UDCzasReakcji", 1},
+              {"UDLiczbaPoprawek", 0}, {"UDPoziomWyzszy", 15}, {"UDPoziomNizszy", 0},
+              {"UDPoziomMaterial", 1}};
+    maxima = {{"UDPoziom", 100},       {"UDCzasTreningu", 60},  {"UDCzasReakcji", 5},
+              {"UDLiczbaPoprawek", 3}, {"UDPoziomWyzszy", 100}, {"UDPoziomNizszy", 85},
+              {"UDPoziomMaterial", 100}};
   }
 
   bool HasControl(const std::string& name) const override {
@@ -51,12 +56,19 @@ class FakeSettingsPage : public ISettingsPage {
     items[combo] = index;
     log.push_back("SetItemIndex " + combo + "=" + std::to_string(index));
   }
+  // As on the page: the position stays within the range, and the spinner writes it into its
+  // edit field.
   void SetPosition(const std::string& spinner, int position) override {
-    positions[spinner] = position;
+    const int kept = Bounded(spinner, position);
+    positions[spinner] = kept;
+    if (auto edit = kEditOf.find(spinner); edit != kEditOf.end()) texts[edit->second] = std::to_string(kept);
     log.push_back("SetPosition " + spinner + "=" + std::to_string(position));
   }
+  // As on the page: a range never ends below its minimum.
   void SetMaximum(const std::string& spinner, int maximum) override {
-    maxima[spinner] = maximum;
+    auto low = minima.find(spinner);
+    maxima[spinner] = low != minima.end() && maximum < low->second ? low->second : maximum;
+    if (auto at = positions.find(spinner); at != positions.end()) at->second = Bounded(spinner, at->second);
     log.push_back("SetMaximum " + spinner + "=" + std::to_string(maximum));
   }
   void SetLevelMaximum(int index, int value) override {
@@ -69,8 +81,23 @@ class FakeSettingsPage : public ISettingsPage {
   std::map<std::string, bool> checks;
   std::map<std::string, int> items;
   std::map<std::string, int> positions;
+  std::map<std::string, int> minima;
   std::map<std::string, int> maxima;
   std::vector<std::pair<int, int>> levelMaxima;
   std::vector<std::string> log;
   std::string propertiesText = "KormelandistavurCBInfoPanel=poziom; ";
+
+ private:
+  int Bounded(const std::string& spinner, int position) const {
+    if (auto low = minima.find(spinner); low != minima.end() && position < low->second) return low->second;
+    if (auto high = maxima.find(spinner); high != maxima.end() && position > high->second) return high->second;
+    return position;
+  }
+
+  // Each spinner of the page and the edit field it is attached to.
+  inline static const std::map<std::string, std::string> kEditOf = {
+      {"UDPoziom", "EPoziom"},           {"UDCzasTreningu", "ECzasTreningu"},
+      {"UDCzasReakcji", "ECzasReakcji"}, {"UDLiczbaPoprawek", "ELiczbaPoprawek"},
+      {"UDPoziomWyzszy", "EPoziomWyzszy"}, {"UDPoziomNizszy", "EPoziomNizszy"},
+      {"UDPoziomMaterial", "EPoziomMaterial"}};
 };

@@ -191,6 +191,7 @@ TEST_P(LastSentenceLevelTest, IsSkippedFromEitherSide) {
   EXPECT_EQ(engine->levelChange, c.change);
   EXPECT_EQ(engine->properties.level, 5);
   EXPECT_EQ(page.positions["UDPoziom"], 6);
+  EXPECT_EQ(page.texts["EPoziom"], "6");
   EXPECT_EQ(page.items["CBSzybkosc"], 2);
   EXPECT_EQ(engine->task.kind, 2);
   EXPECT_EQ(engine->task.correctAnswer.rfind("szczeka5.", 0), 0u);
@@ -216,6 +217,7 @@ TEST_F(EngineTest, RunStartedOnTheLastSentenceLevelDecidesAtOnce) {
   engine->NextTask(engine->EffectiveLevel());
   EXPECT_EQ(engine->levelChange, 'C');
   EXPECT_EQ(engine->properties.level, 5);
+  EXPECT_EQ(page.texts["EPoziom"], "6");
 }
 
 TEST_F(EngineTest, NoRepeatAcrossRunsUntilTheLevelIsUsedUp) {

@@ -1,7 +1,10 @@
 #include "platform/SdlWavePlayer.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "common/TestFiles.h"
@@ -28,6 +31,46 @@ std::string Wave(int milliseconds, int rate = 8000) {
 
 const std::uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
 
+// While it lives, notes the largest block SDL asks for, and refuses blocks above 64 MiB so that
+// a wave claiming gigabytes fails here instead of taking the memory.
+class SdlAllocations {
+ public:
+  SdlAllocations() {
+    SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+    largest_ = 0;
+    SDL_SetMemoryFunctions(Malloc, Calloc, Realloc, free_);
+  }
+  ~SdlAllocations() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+  SdlAllocations(const SdlAllocations&) = delete;
+  SdlAllocations& operator=(const SdlAllocations&) = delete;
+
+  std::size_t Largest() const { return largest_; }
+
+ private:
+  // The audio thread allocates too.
+  static bool Allowed(std::size_t bytes) {
+    std::size_t seen = largest_;
+    while (bytes > seen && !largest_.compare_exchange_weak(seen, bytes)) {
+    }
+    return bytes <= (std::size_t{64} << 20);
+  }
+  static void* SDLCALL Malloc(std::size_t bytes) { return Allowed(bytes) ? malloc_(bytes) : nullptr; }
+  static void* SDLCALL Calloc(std::size_t count, std::size_t bytes) {
+    std::size_t total = 0;
+    if (__builtin_mul_overflow(count, bytes, &total)) total = SIZE_MAX;
+    return Allowed(total) ? calloc_(count, bytes) : nullptr;
+  }
+  static void* SDLCALL Realloc(void* block, std::size_t bytes) {
+    return Allowed(bytes) ? realloc_(block, bytes) : nullptr;
+  }
+
+  static inline SDL_malloc_func malloc_ = nullptr;
+  static inline SDL_calloc_func calloc_ = nullptr;
+  static inline SDL_realloc_func realloc_ = nullptr;
+  static inline SDL_free_func free_ = nullptr;
+  static inline std::atomic<std::size_t> largest_{0};
+};
+
 TEST(SdlWavePlayer, AsyncStartQueuesAndStopClears) {
   platform::SdlWavePlayer player;
   const std::string wave = Wave(2000);
@@ -42,6 +85,20 @@ TEST(SdlWavePlayer, AsyncStartQueuesAndStopClears) {
   ASSERT_NE(player.PlayMemory(Bytes(other), other.size(), platform::kSoundAsync), 0);
   EXPECT_LE(player.QueuedBytes(), 11025u * 2);
   player.Stop();
+}
+
+TEST(SdlWavePlayer, ADeviceBufferLastsAFewMillisecondsAtAnyRate) {
+  // A buffer of a slow rate would hold up a stop and the closing of the device for as long
+  // as it sounds (64 frames at 12 Hz: over five seconds).
+  platform::SdlWavePlayer player;
+  for (int rate : {12, 4000, 22050, 48000}) {
+    SCOPED_TRACE(rate);
+    const std::string wave = Wave(1000, rate);
+    ASSERT_NE(player.PlayMemory(Bytes(wave), wave.size(), platform::kSoundAsync), 0);
+    player.Stop();
+    ASSERT_GT(player.BufferFrames(), 0);
+    EXPECT_LE(player.BufferFrames() * 1000.0 / rate, std::max(16.0, 1000.0 / rate));
+  }
 }
 
 TEST(SdlWavePlayer, SyncPlayReturnsWhenTheSoundIsOut) {
@@ -73,6 +130,30 @@ TEST(SdlWavePlayer, WhatIsNoWaveGivesZero) {
   }
   EXPECT_EQ(player.PlayMemory(nullptr, 10, platform::kSoundSync), 0);
   player.Stop();
+}
+
+TEST(SdlWavePlayer, ADataChunkLongerThanTheWavePlaysTheSamplesThatAreThere) {
+  // The data chunk claims 4 GiB; one second of samples follows its header. SDL also reads a
+  // wave that starts at "WAVE", without the RIFF header.
+  std::string riff = Wave(1000);
+  const std::size_t samples = riff.size() - 44;
+  riff.replace(40, 4, "\xFF\xFF\xFF\xFF");
+  testfiles::TempDir dir;
+  platform::SdlWavePlayer player;
+  for (const std::string& wave : {riff, riff.substr(8)}) {
+    SCOPED_TRACE(wave.substr(0, 4));
+    testfiles::WriteBytes(dir.file("cut.wav"), wave);
+    SdlAllocations allocations;
+    ASSERT_NE(player.PlayMemory(Bytes(wave), wave.size(), platform::kSoundAsync | platform::kSoundMemory), 0);
+    EXPECT_GT(player.QueuedBytes(), 0u);
+    EXPECT_LE(player.QueuedBytes(), samples);
+    ASSERT_NE(player.PlayFile(dir.file("cut.wav"), platform::kSoundAsync), 0);
+    EXPECT_LE(player.QueuedBytes(), samples);
+    player.Stop();
+    EXPECT_LE(allocations.Largest(), wave.size()) << "memory beyond the bytes of the wave";
+  }
+  // The caller's bytes are left as they were.
+  EXPECT_EQ(riff.substr(40, 4), "\xFF\xFF\xFF\xFF");
 }
 
 TEST(SdlWavePlayer, NoAudioDriverGivesZero) {

@@ -1,5 +1,12 @@
 // The two level modes, the kinds of material and their remembered levels, through clicks.
+#include <array>
+#include <cstdint>
+
 #include "ShownPage.h"
+#include "common/TestFiles.h"
+#include "engine/Material.h"
+#include "platform/HostDir.h"
+#include "support/ResDatFile.h"
 
 namespace {
 
@@ -137,6 +144,29 @@ TEST_F(LevelModes, WithoutLevelCountsNoLevelBelowOneIsWritten) {
   EXPECT_EQ(Str(Control<QLineEdit>("EAnalogie")), "1");
   form->StoreMaterialLevel(7);
   EXPECT_EQ(Str(Control<QLineEdit>("EAnalogie")), "1");
+}
+
+TEST_F(LevelModes, MaterialWithoutLevelMarkersLeavesTheFirstLevelToStartFrom) {
+  // Both files are there, neither has a "POZIOM" line: the loader counts no levels at all.
+  testfiles::TempDir dir;
+  testfiles::WriteBytes(dir.file("material.dat"),
+                        testfiles::BuildArchive({{kSentencesFile, "1. Ala ma kota (psa, ryby, ptaka)\r\n"},
+                                                 {kPairsFile, "kot - miauczy, pies - szczeka (a, b, c)\r\n"}}));
+  platform::SetHostDirectory(dir.str());
+  {
+    RESDATFILE archive(dir.file("material.dat"));
+    CVektorPoziomow levels;
+    std::array<std::int32_t, 3> count{};
+    ASSERT_TRUE(LoadMaterial(archive, levels, count, *form));
+    EXPECT_EQ(count, (std::array<std::int32_t, 3>{0, 0, 0}));
+  }
+  platform::SetHostDirectory("");
+  TUpDown* spinner = Control<TUpDown>("UDPoziom");
+  EXPECT_EQ(spinner->minimum(), 1);
+  EXPECT_EQ(spinner->maximum(), 1);
+  TypeAndTab(Control<QLineEdit>("EPoziom"), QStringLiteral("1"));
+  EXPECT_TRUE(messages.messages.empty()) << messages.messages[0].text;
+  EXPECT_EQ(Str(Control<QLineEdit>("EPoziom")), "1");
 }
 
 TEST_F(LevelModes, LevelCountsOutsideTheThreeIndicesAreIgnored) {
