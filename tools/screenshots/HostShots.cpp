@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 #include "host/HistoryView.h"
@@ -73,6 +74,8 @@ KV_SHOT("trening-main", 1024, 768) {
   context.SetUser(QStringLiteral("Zosia"));
   MainWindow window(context);
   window.show();
+  // The picture names the database where a user's copy keeps it, not this run's scratch folder.
+  window.statusBar()->showMessage(QStringLiteral("Baza wyników: ~/.local/share/trening/trening.sqlite"));
   return shots::Save(window, folder, QStringLiteral("trening-main"));
 }
 
