@@ -276,7 +276,10 @@ void ControlPanel::BuildInfoPanel() {
     caption->move(8, top);
     FitToText(caption);
     QLabel* value = MakeLabel(infoPanel, QString::fromLatin1(row.value), QString(), rowFont);
-    value->setGeometry(row.valueLeft, top, std::max(0, panelWidth - row.valueLeft - 2), lineHeight);
+    // The substitute fonts run wider than the originals (bold above all): a value never starts
+    // inside its caption.
+    const int valueLeft = std::max(row.valueLeft, caption->geometry().right() + 4);
+    value->setGeometry(valueLeft, top, std::max(0, panelWidth - valueLeft - 2), lineHeight);
     SetTextColour(value, row.colour);
     infoCaptions[static_cast<std::size_t>(k)] = caption;
     infoValues[static_cast<std::size_t>(k)] = value;

@@ -2,6 +2,8 @@
 // width by the bar's width, the info modes and the info texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QLabel>
 #include <string>
 
@@ -56,8 +58,10 @@ TEST(ControlPanelInfo, RowsFollowTheHeightOfTheWindow) {
       EXPECT_EQ(caption->pos(), QPoint(8, top));
       EXPECT_EQ(caption->width(), bartest::TextWidth(caption->font(), caption->text()));
       EXPECT_EQ(value->objectName(), QString::fromLatin1(kValues[k - 1]));
-      EXPECT_EQ(value->geometry().topLeft(), QPoint(kValueLefts[k - 1], top));
-      EXPECT_EQ(value->width(), W / 6 - kValueLefts[k - 1] - 2);
+      // At its own place, or further right where the caption's font runs wider than the original.
+      const int valueLeft = std::max(kValueLefts[k - 1], caption->geometry().right() + 4);
+      EXPECT_EQ(value->geometry().topLeft(), QPoint(valueLeft, top));
+      EXPECT_EQ(value->width(), W / 6 - valueLeft - 2);
       EXPECT_TRUE(value->text().isEmpty());
       for (QLabel* label : {caption, value}) {
         EXPECT_EQ(label->font().family(), QString::fromLatin1(c.family));
