@@ -44,6 +44,14 @@ void InstallMessages() {
 
 void DestroyForms() {
   ModuleState& s = State();
+  // A form in the middle of a run (the host's callback, or a host timer during the run) cannot
+  // go now: the run is ended, and the forms go when ShowExerForm unwinds.
+  if (s.trainingForm != nullptr && s.trainingForm->running()) {
+    s.finalizePending = true;
+    s.trainingForm->close();
+    return;
+  }
+  s.finalizePending = false;
   // The settings form first, as the host expects; the engine does not touch the page when it goes.
   delete s.settingsForm;
   s.settingsForm = nullptr;
@@ -63,26 +71,29 @@ int InitializeForms(QApplication* application, QScreen* screen) {
   if (application == nullptr && QCoreApplication::instance() == nullptr) {
     s.ownApplication = new QApplication(ownArgc, ownArgv);
   }
-  s.screen = screen;
   InstallMessages();
-  // A second initialisation replaces the forms instead of leaking them.
+  // A second initialisation replaces the forms instead of leaking them; not during a run.
+  if (s.trainingForm != nullptr && s.trainingForm->running()) return -1;
   DestroyForms();
   s.settingsForm = new TKormelandistavurPanelForm(nullptr);
   s.trainingForm = new TKormelandistavurMainForm(*s.settingsForm, nullptr);
   s.trainingForm->resultsCallback = s.callback;
+  // The form keeps the screen guarded: a screen unplugged later falls back on the primary one.
+  s.trainingForm->SetTargetScreen(screen);
   if (s.trainingForm->engine().archive.status() != 0 || s.trainingForm->loadFailed) return -1;
   return 0;
 }
 
 int ShowTrainingForm(long first, long second) {
   ModuleState& s = State();
-  if (s.trainingForm == nullptr) return -1;
+  // Not while a run is open (a call from the callback): its record is the host's to read.
+  if (s.trainingForm == nullptr || s.trainingForm->running()) return -1;
   CKormelandistavur& engine = s.trainingForm->engine();
   ResetResults(engine.results);
   engine.results.HostParam1 = static_cast<std::int32_t>(first);
   engine.results.HostParam2 = static_cast<std::int32_t>(second);
-  s.trainingForm->SetTargetScreen(s.screen);
   s.trainingForm->ShowModal();
+  if (s.finalizePending) DestroyForms();
   return 0;
 }
 

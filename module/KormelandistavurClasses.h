@@ -15,9 +15,9 @@ struct ModuleState {
   TKormelandistavurPanelForm* settingsForm = nullptr;
   TKormelandistavurMainForm* trainingForm = nullptr;
   TRN_RESULTS_CALLBACK callback = nullptr;  // kept here too: it may come before the forms
-  QScreen* screen = nullptr;                // null: the primary screen
   QApplication* ownApplication = nullptr;   // created for a host without Qt
   bool messagesInstalled = false;
+  bool finalizePending = false;  // asked for during a run: done when the run has ended
 };
 
 ModuleState& State();

@@ -218,7 +218,6 @@ void TKormelandistavurMainForm::ShowModal() {
   QEventLoop loop;
   modalLoop_ = &loop;
   loop.exec(QEventLoop::DialogExec);
-  modalLoop_ = nullptr;
 }
 
 void TKormelandistavurMainForm::showEvent(QShowEvent* event) {
@@ -343,15 +342,22 @@ void TKormelandistavurMainForm::CloseForm() {
   TimerOpoznienie->stop();
   TimerOpoznienie->setInterval(200);
   if (infoPanel) infoPanel->hide();
+  // The run ends and the modal loop is left even when the results or the host's callback
+  // raise: otherwise the form would stay "running" and refuse every later run.
+  struct EndOfRun {
+    TKormelandistavurMainForm& form;
+    ~EndOfRun() {
+      if (form.cursorHidden_) {
+        QGuiApplication::restoreOverrideCursor();
+        form.cursorHidden_ = false;
+      }
+      form.running_ = false;
+      form.hide();
+      form.closing_ = false;
+      if (form.modalLoop_) form.modalLoop_->quit();
+    }
+  } endOfRun{*this};
   FormClose();
-  if (cursorHidden_) {
-    QGuiApplication::restoreOverrideCursor();
-    cursorHidden_ = false;
-  }
-  running_ = false;
-  hide();
-  closing_ = false;
-  if (modalLoop_ != nullptr) modalLoop_->quit();
 }
 
 void TKormelandistavurMainForm::closeEvent(QCloseEvent* event) {

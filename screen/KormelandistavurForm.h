@@ -1,5 +1,6 @@
 #pragma once
 #include <QFontMetrics>
+#include <QEventLoop>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -16,7 +17,6 @@
 
 class ControlPanel;
 class InfoPanel;
-class QEventLoop;
 class QFrame;
 class QLabel;
 class QScreen;
@@ -224,7 +224,7 @@ class TKormelandistavurMainForm : public QWidget, public ITrainingScreen {
   TKormelandistavurPanelForm& settingsForm_;
   std::unique_ptr<CKormelandistavur> engine_;
   QPointer<QScreen> targetScreen_;
-  QEventLoop* modalLoop_ = nullptr;
+  QPointer<QEventLoop> modalLoop_;  // empty once the loop is gone, however it ended
   bool running_ = false;
   bool closing_ = false;
   bool cursorHidden_ = false;

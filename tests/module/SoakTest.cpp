@@ -84,6 +84,39 @@ TEST_F(ModuleInProcess, RunsInARowDeliverOneFreshRecordEach) {
   EXPECT_EQ(Form().engine().results.Total, 0) << "the record is reset after the callback";
 }
 
+// What a host may do from inside its callback: neither a nested run nor finalizing pulls the
+// running form away under itself.
+std::vector<int> nestedShows;
+void ShowFromCallback(TRN_RESULTS* r) {
+  delivered.push_back(*r);
+  nestedShows.push_back(ShowExerForm(5, 6));
+  delivered.push_back(*r);  // the record as the host still reads it
+}
+void FinalizeFromCallback(TRN_RESULTS* r) {
+  delivered.push_back(*r);
+  FinalizeScriptForms();
+}
+
+TEST_F(ModuleInProcess, CallbackMayNeitherStartAnotherRunNorPullTheFormAway) {
+  const auto always = [](const CKormelandistavur&) { return true; };
+  nestedShows.clear();
+  SetCallbackFunction(ShowFromCallback);
+  PlayRun(2, 7, 9, always);
+  ASSERT_EQ(nestedShows, std::vector<int>{-1});
+  ASSERT_EQ(delivered.size(), 2u);
+  EXPECT_EQ(delivered[1].HostParam1, 7) << "the record the host reads is left alone";
+  EXPECT_EQ(delivered[1].Total, 2);
+  EXPECT_EQ(delivered[1].Props, delivered[0].Props);
+
+  delivered.clear();
+  SetCallbackFunction(FinalizeFromCallback);
+  PlayRun(1, 1, 2, always);
+  EXPECT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(GetExerFormAddress(), nullptr) << "finalized once the run had ended";
+  EXPECT_EQ(GetPanelAddress(), nullptr);
+  EXPECT_EQ(ShowExerForm(1, 2), -1);
+}
+
 TEST_F(ModuleInProcess, SoakOfAThousandTasksAcrossLevelChangesAndRuns) {
   // Right on the lower levels, wrong above: the level keeps moving up and down.
   const auto oscillate = [](const CKormelandistavur& e) { return e.properties.level < 3; };
