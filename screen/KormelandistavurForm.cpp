@@ -263,6 +263,8 @@ void TKormelandistavurMainForm::FormShow() {
   if (QScreen* screen = TargetScreen(); screen != nullptr && geometry() != screen->geometry()) {
     setGeometry(screen->geometry());
   }
+  // Laid out once, in the mode of the level the first task comes from.
+  sentenceMode = IsSentenceMode();
   FormResize();
   CenterPanel->hide();
   controlPanel->hide();
@@ -278,9 +280,6 @@ void TKormelandistavurMainForm::FormShow() {
     cursorHidden_ = true;
   }
 
-  sentenceMode = IsSentenceMode();
-  // The first layout ran before the mode of the first level was known.
-  FormResize();
   controlPanel->SetButtonsFontColor(kv::kWrongRed);
   controlPanel->SetButtonsColor(Qt::white);
   controlPanel->SetButtonsFrameWidth(3);
