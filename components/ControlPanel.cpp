@@ -386,15 +386,19 @@ void ControlPanel::ShowStatus(int kind) {
   status = label;
   FitToText(label);
   const int W = width(), H = height();
-  const double f = marginFactor;
-  const int widthLimit = static_cast<int>(W - 7 * f * W);
-  const int heightLimit = static_cast<int>(H - 7 * f * H);
-  while (label->width() < widthLimit && label->height() < heightLimit) {
-    font.setPointSize(font.pointSize() + 1);
-    label->setFont(font);
-    FitToText(label);
+  FittedStatus& fitted = fittedStatus_;
+  if (fitted.width != W || fitted.height != H || fitted.bold != boldStatus) {
+    const double f = marginFactor;
+    const int widthLimit = static_cast<int>(W - 7 * f * W);
+    const int heightLimit = static_cast<int>(H - 7 * f * H);
+    while (label->width() < widthLimit && label->height() < heightLimit) {
+      font.setPointSize(font.pointSize() + 1);
+      label->setFont(font);
+      FitToText(label);
+    }
+    fitted = {W, H, boldStatus, std::max(1, font.pointSize() - 1)};  // a point size is at least 1
   }
-  if (font.pointSize() > 1) font.setPointSize(font.pointSize() - 1);  // a point size is at least 1
+  font.setPointSize(fitted.points);
   label->setFont(font);
   label->show();
 

@@ -101,4 +101,11 @@ class ControlPanel : public QFrame {
   void ApplyInfoMode();
 
   std::unique_ptr<RESDATFILE> archive_;
+  // The status font's size as last fitted, for the bar's size and weight it was fitted at: the
+  // run's ticks show statuses again and again on a bar that does not change.
+  struct FittedStatus {
+    int width = -1, height = -1;
+    bool bold = false;
+    int points = 1;
+  } fittedStatus_;
 };

@@ -292,7 +292,7 @@ void TKormelandistavurMainForm::FormShow() {
 
   finished = false;
   userBreak = false;
-  startLevel = p.materialPractice ? settingsForm_.UDPoziomMaterial->position() : settingsForm_.UDPoziom->position();
+  startLevel = LevelSpinnerPosition();
   // A tempo outside 1..3 would divide every delay by zero or stretch it beyond the table.
   tempo = p.tempo >= 1 && p.tempo <= 3 ? p.tempo : 1;
   TimerOpoznienie->stop();

@@ -200,6 +200,9 @@ class TKormelandistavurMainForm : public QWidget, public ITrainingScreen {
   void AnsweringKey(int key);
   bool TakeKeyLock();
   int CurrentLevelNumber() const;  // from 1
+  // Position of the settings page's spinner of the level the run moves (the material level's in
+  // material practice).
+  int LevelSpinnerPosition() const;
   int GapRow() const { return sentenceMode ? 0 : 1; }
 
   // Feedback parts (KormelandistavurFeedback.cpp).

@@ -30,6 +30,11 @@ int TKormelandistavurMainForm::CurrentLevelNumber() const {
   return (p.materialPractice ? p.materialLevel : p.level) + 1;
 }
 
+int TKormelandistavurMainForm::LevelSpinnerPosition() const {
+  return engine_->properties.materialPractice ? settingsForm_.UDPoziomMaterial->position()
+                                              : settingsForm_.UDPoziom->position();
+}
+
 void TKormelandistavurMainForm::PauseSecond() { engine_->task.taskPauseTime += kSecond; }
 
 bool TKormelandistavurMainForm::CountDown() {
@@ -189,11 +194,8 @@ void TKormelandistavurMainForm::TogglePause() {
   if (finished) return;
   CCwiczenie& t = engine_->task;
   if (t.state == kRunning) {
-    const Cproperties& p = engine_->properties;
     engine_->results.LevelStart = startLevel;
-    // The spinner of the level the run moves: the material level in material practice.
-    engine_->results.LevelStop =
-        p.materialPractice ? settingsForm_.UDPoziomMaterial->position() : settingsForm_.UDPoziom->position();
+    engine_->results.LevelStop = LevelSpinnerPosition();
     if (infoPanel) SnapshotSummary();
     t.pauseCount += 1;
     t.savedState = t.state;
