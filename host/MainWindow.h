@@ -9,7 +9,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // The window a learner or a teacher starts with: who practises, the exercises found beside the
-// program (grouped, with the reason where one does not work), and Start, Ustawienia, Historia.
+// program (grouped, with the reason where one does not work), and Start, Ustawienia, Historia,
+// and the teacher's Klasa.
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -20,10 +21,12 @@ class MainWindow : public QMainWindow {
   void ShowSettings();
   void StartRun();
   void ShowHistory();
+  void ShowClass();
 
   ExerciseModule* SelectedModule() const;
   QTreeWidget* modules() const { return modules_; }
   QPushButton* startButton() const { return start_; }
+  QLabel* userLabel() const { return userLabel_; }
 
  private:
   void FillModules();
@@ -36,4 +39,5 @@ class MainWindow : public QMainWindow {
   QPushButton* start_;
   QPushButton* settings_;
   QPushButton* history_;
+  QPushButton* class_;
 };

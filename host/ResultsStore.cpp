@@ -212,6 +212,8 @@ QString ResultsStore::Prepare(QSqlDatabase& db, QString& detail) {
   return QString();
 }
 
+QSqlDatabase ResultsStore::Database() const { return QSqlDatabase::database(connection_, false); }
+
 QList<ResultsStore::User> ResultsStore::Users() {
   QList<User> users;
   if (!open_) return users;

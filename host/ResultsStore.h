@@ -37,6 +37,8 @@ class ResultsStore {
   bool IsOpen() const { return open_; }
   QString Path() const { return path_; }
   QString Error() const { return error_; }
+  // The open connection, for reports that read it in standard SQL with bound values only.
+  QSqlDatabase Database() const;
 
   QList<User> Users();
   // The user of that name (names compare without regard to ASCII case), created when missing.

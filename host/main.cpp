@@ -5,17 +5,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QStandardPaths>
 #include <QTextStream>
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "host/AppIcon.h"
 #include "host/HeadlessDemo.h"
 #include "host/HostContext.h"
+#include "host/Localization.h"
 #include "host/MainWindow.h"
+#include "host/WindowFit.h"
 
 namespace {
 
@@ -27,11 +29,46 @@ bool HasDisplay() {
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-bool WantsAutoplay(int argc, char** argv) {
+bool HasArgument(int argc, char** argv, std::initializer_list<const char*> names) {
   for (int i = 1; i < argc; ++i) {
-    if (QByteArray(argv[i]) == "--autoplay") return true;
+    for (const char* name : names) {
+      if (QByteArray(argv[i]) == name) return true;
+    }
   }
   return false;
+}
+
+struct Options {
+  QCommandLineOption db{QStringLiteral("db"), QStringLiteral("Baza wyników (plik SQLite)."), QStringLiteral("PLIK")};
+  QCommandLineOption play{QStringLiteral("autoplay"), QStringLiteral("Rozegraj sam jeden krótki trening i wypisz wyniki "
+                                                                     "(bez ekranu).")};
+  QCommandLineOption seconds{QStringLiteral("seconds"), QStringLiteral("Czas treningu z --autoplay (60)."),
+                             QStringLiteral("SEKUNDY"), QStringLiteral("60")};
+  QCommandLineOption user{QStringLiteral("user"), QStringLiteral("Użytkownik treningu z --autoplay (Demo)."),
+                          QStringLiteral("IMIĘ"), QStringLiteral("Demo")};
+
+  // Qt's own help option has no Polish text.
+  QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")},
+                          QStringLiteral("Wyświetla tę pomoc.")};
+
+  // Reads the command line; on --help, --version or a wrong option it prints and exits.
+  void Process(QCommandLineParser& parser, const QCoreApplication& app) {
+    parser.setApplicationDescription(QStringLiteral("Trening czytania: ćwiczenia, użytkownicy i ich wyniki."));
+    parser.addOption(help);
+    parser.addVersionOption();
+    parser.addOptions({db, play, seconds, user});
+    parser.process(app);
+    if (parser.isSet(help)) {
+      std::fputs(qPrintable(parser.helpText()), stdout);
+      std::exit(0);
+    }
+  }
+};
+
+void Name(QCoreApplication& app) {
+  QCoreApplication::setApplicationName(QStringLiteral("trening"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(TRENING_VERSION));
+  localization::UsePolish(app);
 }
 
 QString DefaultDatabase() {
@@ -43,35 +80,41 @@ QString DefaultDatabase() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool autoplay = WantsAutoplay(argc, argv);
-  if (!HasDisplay()) {
-    if (!autoplay) {
+  localization::QuietStartupNotices();
+  const bool autoplay = HasArgument(argc, argv, {"--autoplay"});
+  const bool textOnly = HasArgument(argc, argv, {"-h", "--help", "-?", "-v", "--version"});
+  if (textOnly || (!HasDisplay() && !autoplay)) {
+    // Help, the version and a wrong option need no display.
+    QCoreApplication app(argc, argv);
+    Name(app);
+    QCommandLineParser parser;
+    Options options;
+    options.Process(parser, app);
+    if (!HasDisplay()) {
       std::fputs("trening: brak ekranu (DISPLAY ani WAYLAND_DISPLAY nie są ustawione).\n"
                  "Bez ekranu można obejrzeć przykładowy trening: trening --autoplay (albo make demo).\n",
                  stderr);
       return 2;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return 0;
   }
+  if (!HasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("trening"));
+  Name(app);
   QApplication::setApplicationDisplayName(QStringLiteral("Trening czytania"));
   QApplication::setWindowIcon(AppIcon());
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Trening czytania: ćwiczenia, użytkownicy i ich wyniki."));
-  parser.addHelpOption();
-  const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("Baza wyników (plik SQLite)."), QStringLiteral("PLIK"));
-  const QCommandLineOption play(QStringLiteral("autoplay"),
-                                QStringLiteral("Rozegraj sam jeden krótki trening i wypisz wyniki."));
-  const QCommandLineOption seconds(QStringLiteral("seconds"), QStringLiteral("Czas treningu z --autoplay (60)."),
-                                   QStringLiteral("SEKUNDY"), QStringLiteral("60"));
-  const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Użytkownik treningu z --autoplay (Demo)."),
-                                QStringLiteral("IMIĘ"), QStringLiteral("Demo"));
-  parser.addOptions({db, play, seconds, user});
-  parser.process(app);
+  Options opts;
+  opts.Process(parser, app);
+  const QCommandLineOption& db = opts.db;
+  const QCommandLineOption& play = opts.play;
+  const QCommandLineOption& seconds = opts.seconds;
+  const QCommandLineOption& user = opts.user;
 
   HostContext context;
+  context.localSettings = QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+                              .filePath(QStringLiteral("trening.ini"));
   const QString dbPath = parser.isSet(db) ? parser.value(db) : DefaultDatabase();
   const bool storeOpen = context.store.Open(dbPath);
   context.LoadModules(QCoreApplication::applicationDirPath(), &app, QGuiApplication::primaryScreen());
@@ -87,9 +130,9 @@ int main(int argc, char** argv) {
 
   MainWindow window(context);
   if (!storeOpen) {
-    QMessageBox::warning(nullptr, QStringLiteral("Baza wyników"),
-                         context.store.Error() + QStringLiteral("\n\nTreningi będą działać, ale ich wyniki nie "
-                                                                "zostaną zapisane. Plik bazy pozostaje nietknięty."));
+    windowfit::Warning(nullptr, QStringLiteral("Baza wyników"),
+                       context.store.Error() + QStringLiteral("\n\nTreningi będą działać, ale ich wyniki nie "
+                                                              "zostaną zapisane. Plik bazy pozostaje nietknięty."));
   }
   if (!window.ChooseUser()) return 0;
   window.show();

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QLocale>
 #include <QProcessEnvironment>
 
 #include <filesystem>
 
+#include "host/Localization.h"
 #include "host/ResultsFormat.h"
 #include "host/ResultsStore.h"
 #include "tests/common/TestFiles.h"
@@ -43,7 +45,10 @@ TEST(EndToEnd, AutoplayStoresExactlyTheRunItPrinted) {
   const auto runs = store.Runs(users[0].id, QStringLiteral("Kormelandistavur"));
   ASSERT_EQ(runs.size(), 1);
   const RunRecord& run = runs[0].record;
+  // Printed in the program's formats: Polish ones where the system has only C.
+  localization::UsePolishFormats();
   EXPECT_NE(out.indexOf(ResultsTable(run)), -1) << "printed:\n" << out.toStdString();
+  QLocale::setDefault(QLocale::system());
   EXPECT_EQ(run.HostParam1, users[0].id);
   EXPECT_EQ(run.HostParam2, 1);
   EXPECT_GT(run.Total, 0) << out.toStdString();

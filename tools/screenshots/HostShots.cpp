@@ -106,7 +106,7 @@ KV_SHOT("trening-history", 1024, 768) {
   for (int n = 1; n <= 8; ++n) store.AddRun(user->id, QStringLiteral("Kormelandistavur"), n, SampleRun(n));
   QList<RunRecord> runs;
   for (const auto& r : store.Runs(user->id, QStringLiteral("Kormelandistavur"))) runs << r.record;
-  HistoryView view(QStringLiteral("Zosia: Kormelandistavur"), runs);
+  HistoryView view(QStringLiteral("Zosia"), QStringLiteral("Kormelandistavur"), runs);
   view.show();
   return shots::Save(view, folder, QStringLiteral("trening-history"));
 }
