@@ -108,9 +108,9 @@ Trend TrendOf(const QList<double>& scores) {
 
 QString TrendText(Trend trend) {
   switch (trend) {
-    case Trend::Better: return QStringLiteral("lepiej");
-    case Trend::Same: return QStringLiteral("bez zmian");
-    case Trend::Worse: return QStringLiteral("gorzej");
+    case Trend::Better: return QStringLiteral("▲ lepiej");
+    case Trend::Same: return QStringLiteral("= bez zmian");
+    case Trend::Worse: return QStringLiteral("▼ gorzej");
     case Trend::None: break;
   }
   return QString();

@@ -86,6 +86,7 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->verticalHeader()->setVisible(false);
+  table_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
   layout->addWidget(table_, 1);
   status_ = new QLabel(this);
   status_->setTextFormat(Qt::PlainText);
@@ -136,12 +137,14 @@ void ClassView::Refresh() {
     for (int c = 0; c < cells.size(); ++c) {
       auto* item = new SortItem(cells[c].isNull() ? kNoValue : cells[c], keys[c]);
       item->setData(kUserRole, r);
-      if (c > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (c > 0 && c < cells.size() - 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       table_->setItem(r, c, item);
     }
   }
   table_->setSortingEnabled(true);
+  table_->sortByColumn(table_->horizontalHeader()->sortIndicatorSection(), table_->horizontalHeader()->sortIndicatorOrder());
   table_->resizeColumnsToContents();
+  if (table_->rowCount() > 0) table_->selectRow(0);
   if (!error.isEmpty()) {
     status_->setText(QStringLiteral("Nie można odczytać bazy wyników: %1").arg(error));
   } else {

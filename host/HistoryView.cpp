@@ -52,6 +52,8 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
   splitter->addWidget(table_);
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 2);
+  // The chart first; a smaller window shares out the same proportions.
+  splitter->setSizes({420, 260});
   layout->addWidget(splitter, 1);
   if (runs.isEmpty()) layout->addWidget(new QLabel(QStringLiteral("Ten użytkownik nie ma jeszcze treningów."), this));
 

@@ -1,10 +1,11 @@
 #include "host/ProgressReport.h"
 
 #include <QChart>
-#include <QChartView>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsScene>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPageSize>
@@ -173,12 +174,16 @@ bool Write(const QString& path, const QString& user, const QString& exercise, co
 
   if (s.trainings > s.withoutTasks) {
     // The chart as the history window draws it, at a size that reads well on paper.
-    QChartView view(progresschart::Make(runs));
-    view.setRenderHint(QPainter::Antialiasing);
-    view.resize(900, 480);
+    QGraphicsScene scene;
+    QChart* chart = progresschart::Make(runs);
+    scene.addItem(chart);
+    chart->resize(900, 480);
+    // The chart lays itself out in posted events.
+    QCoreApplication::sendPostedEvents();
     const int height = pages.Width() * 480 / 900;
     pages.Need(height);
-    view.render(&painter, QRectF(0, pages.y, pages.Width(), height));
+    painter.setRenderHint(QPainter::Antialiasing);
+    scene.render(&painter, QRectF(0, pages.y, pages.Width(), height), QRectF(0, 0, 900, 480));
     pages.y += height + Pt(12);
   }
 
