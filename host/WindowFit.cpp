@@ -25,7 +25,7 @@ class EnterFilter : public QObject {
       const int key = static_cast<QKeyEvent*>(event)->key();
       auto* button = qobject_cast<QAbstractButton*>(watched);
       if ((key == Qt::Key_Return || key == Qt::Key_Enter) && button != nullptr && button->isEnabled()) {
-        button->animateClick();
+        button->click();
         return true;
       }
     }
