@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSqlDatabase>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -48,25 +49,28 @@ double TrendKey(classquery::Trend t) {
 
 ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent) : QDialog(parent), store_(store) {
   setWindowTitle(QStringLiteral("Klasa"));
-  auto* layout = new QVBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  auto* content = new QWidget();
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
 
   auto* filters = new QHBoxLayout();
-  exercise_ = new QComboBox(this);
+  exercise_ = new QComboBox(content);
   QStringList modules = classquery::Exercises(store_.Database());
   if (!module.isEmpty() && !modules.contains(module)) modules.prepend(module);
   exercise_->addItems(modules);
   exercise_->setCurrentIndex(std::max<int>(0, static_cast<int>(modules.indexOf(module))));
-  from_ = new QDateEdit(this);
-  to_ = new QDateEdit(this);
+  from_ = new QDateEdit(content);
+  to_ = new QDateEdit(content);
   for (QDateEdit* edit : {from_, to_}) {
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
   }
-  auto* exerciseLabel = new QLabel(QStringLiteral("Ć&wiczenie:"), this);
+  auto* exerciseLabel = new QLabel(QStringLiteral("Ć&wiczenie:"), content);
   exerciseLabel->setBuddy(exercise_);
-  auto* fromLabel = new QLabel(QStringLiteral("&Od:"), this);
+  auto* fromLabel = new QLabel(QStringLiteral("&Od:"), content);
   fromLabel->setBuddy(from_);
-  auto* toLabel = new QLabel(QStringLiteral("&Do:"), this);
+  auto* toLabel = new QLabel(QStringLiteral("&Do:"), content);
   toLabel->setBuddy(to_);
   filters->addWidget(exerciseLabel);
   filters->addWidget(exercise_, 1);
@@ -78,7 +82,7 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   layout->addLayout(filters);
 
   const QStringList header = classquery::Header();
-  table_ = new QTableWidget(0, static_cast<int>(header.size()), this);
+  table_ = new QTableWidget(0, static_cast<int>(header.size()), content);
   table_->setHorizontalHeaderLabels(header);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -88,17 +92,19 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   table_->verticalHeader()->setVisible(false);
   table_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
   layout->addWidget(table_, 1);
-  status_ = new QLabel(this);
+  status_ = new QLabel(content);
   status_->setTextFormat(Qt::PlainText);
   status_->setWordWrap(true);
   layout->addWidget(status_);
+  // On a small screen the filters and the table scroll; the buttons stay in sight.
+  outer->addWidget(windowfit::Scrolled(content), 1);
 
   auto* buttons = new QDialogButtonBox(this);
   history_ = buttons->addButton(QStringLiteral("&Historia ucznia…"), QDialogButtonBox::ActionRole);
   QPushButton* csv = buttons->addButton(QStringLiteral("&Eksportuj do CSV…"), QDialogButtonBox::ActionRole);
   QPushButton* close = buttons->addButton(QStringLiteral("&Zamknij"), QDialogButtonBox::RejectRole);
   history_->setDefault(true);
-  layout->addWidget(buttons);
+  outer->addWidget(buttons);
 
   connect(history_, &QPushButton::clicked, this, [this] { OpenHistory(table_->currentRow()); });
   connect(csv, &QPushButton::clicked, this, &ClassView::Export);
