@@ -163,12 +163,21 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
     if (f.kind == ResultField::Kind::Long) {
       const QList<SettingLine> mine = ReadableSettings(settingsPage, run.Props);
       const QList<SettingLine> theirs = previous ? ReadableSettings(settingsPage, previous->Props) : QList<SettingLine>();
+      QString group;
       for (const SettingLine& s : mine) {
+        if (s.group != group) {
+          // Each group of the page under its own title, as on the page.
+          group = s.group;
+          addRow(QStringLiteral("Ustawienia: %1").arg(group), QString(), QString());
+          QFont bold = details_->font();
+          bold.setBold(true);
+          details_->verticalHeaderItem(details_->rowCount() - 1)->setFont(bold);
+        }
         QString before = kNoValue;
         for (const SettingLine& o : theirs) {
           if (o.group == s.group && o.caption == s.caption) before = o.value;
         }
-        addRow(s.caption, s.value, before);
+        addRow(QStringLiteral("    ") + s.caption, s.value, before);
       }
       continue;
     }

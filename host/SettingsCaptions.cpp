@@ -72,8 +72,9 @@ QString UnitRightOf(const QWidget* control, const QWidget* page) {
 
 QString YesNo(const QString& value) { return value == QStringLiteral("1") ? QStringLiteral("tak") : QStringLiteral("nie"); }
 
-void Walk(const QWidget* container, const QWidget* page, const QString& group, QHash<QString, QString>& values,
-          QList<SettingLine>& out) {
+// `all` is the whole text; `values` what is still to be read (a name leaves it once read).
+void Walk(const QWidget* container, const QWidget* page, const QString& group, const QHash<QString, QString>& all,
+          QHash<QString, QString>& values, QList<SettingLine>& out) {
   QSet<QString> captionBoxes;  // check boxes that read as a row's switch
   for (const QObject* child : container->children()) {
     if (!child->isWidgetType()) continue;
@@ -81,7 +82,7 @@ void Walk(const QWidget* container, const QWidget* page, const QString& group, Q
     const Kind kind = panelprops::KindOf(w);
     if (kind == Kind::Container) {
       const QString title = GroupTitle(w);
-      Walk(w, page, title.isEmpty() ? group : title, values, out);
+      Walk(w, page, title.isEmpty() ? group : title, all, values, out);
       continue;
     }
     if (kind == Kind::None) continue;
@@ -106,7 +107,8 @@ void Walk(const QWidget* container, const QWidget* page, const QString& group, Q
         if (caption != nullptr && panelprops::KindOf(caption) == Kind::CheckBox) {
           // The row's switch: off means the number plays no part.
           const QString box = caption->objectName();
-          const QString on = values.contains(box) ? values.value(box) : panelprops::ValueOf(caption);
+          // The box may come before its number among the page's children and be read already.
+          const QString on = all.contains(box) ? all.value(box) : panelprops::ValueOf(caption);
           values.remove(box);
           captionBoxes.insert(box);
           out.removeIf([&](const SettingLine& l) { return l.group == group && l.caption == CaptionText(caption); });
@@ -129,7 +131,8 @@ QList<SettingLine> ReadableSettings(const QWidget* page, const QString& properti
     values.insert(e.name, e.value);
   }
   QList<SettingLine> out;
-  if (page != nullptr) Walk(page, page, QString(), values, out);
+  const QHash<QString, QString> all = values;
+  if (page != nullptr) Walk(page, page, QString(), all, values, out);
   // What the page does not show, or a page that is not there: the control's own name.
   for (const QString& name : order) {
     if (values.contains(name)) out.append({QStringLiteral("Inne"), name, values.value(name)});

@@ -10,6 +10,9 @@
 #include <QTest>
 
 #include "host/HistoryView.h"
+#include "host/PanelProperties.h"
+#include "host/SettingsCaptions.h"
+#include "settings/PanelCont.h"
 #include "host/HostContext.h"
 #include "host/LastUser.h"
 #include "host/MainWindow.h"
@@ -194,6 +197,42 @@ TEST(ProgressChart, LevelsAreWholeNumbersOverTheLevelsUsed) {
   EXPECT_LT(one.min, 1);
   EXPECT_GT(one.max, 1);
   EXPECT_EQ(progresschart::RunAxis(100).interval, 10);
+}
+
+}  // namespace
+
+namespace {
+
+// A run's settings read under the page's own captions, not as control names.
+TEST(SettingsCaptions, ARunsSettingsReadAsThePageShowsThem) {
+  TKormelandistavurPanelForm form;
+  QString props = panelprops::Read(form.Panel_Kormelandistavur);
+  for (const auto& [from, to] : {std::pair{"CBSzybkosc=normalne", "CBSzybkosc=szybkie"},
+                                 std::pair{"CkCzasReakcji=0", "CkCzasReakcji=1"},
+                                 std::pair{"ECzasReakcji=3", "ECzasReakcji=5"},
+                                 std::pair{"RBAnalogie=0", "RBAnalogie=1"},
+                                 std::pair{"RBAnalogieWZdaniu=1", "RBAnalogieWZdaniu=0"}}) {
+    ASSERT_TRUE(props.contains(QString::fromUtf8(from))) << from;
+    props.replace(QString::fromUtf8(from), QString::fromUtf8(to));
+  }
+  QStringList lines;
+  for (const SettingLine& l : ReadableSettings(form.Panel_Kormelandistavur, props)) {
+    EXPECT_FALSE(l.caption.startsWith(QStringLiteral("Kormelandistavur"))) << l.caption.toStdString();
+    lines << l.group + u'|' + l.caption + u'|' + l.value;
+  }
+  for (const char* line : {"Ustawienia podstawowe|Tempo zadania|szybkie",
+                           "Ustawienia podstawowe|Czas reakcji [min]|5",
+                           "Ustawienia podstawowe|Czas treningu [min]|30",
+                           "Materiał ćwiczeniowy|Materiał ćwiczeniowy|analogie - pary",
+                           "Materiał ćwiczeniowy|Poziom trudności|wyłączone",
+                           "Progi poziomu trudności|wyższy|80 %",
+                           "Inf. zwrotna o wykonaniu|wzrokowa|tak"}) {
+    EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line << "\n" << lines.join(u'\n').toStdString();
+  }
+  // Without the page the names are all there is.
+  const QList<SettingLine> bare = ReadableSettings(nullptr, QStringLiteral("KormelandistavurCBSzybkosc=szybkie; "));
+  ASSERT_EQ(bare.size(), 1);
+  EXPECT_EQ(bare[0].caption, QStringLiteral("KormelandistavurCBSzybkosc"));
 }
 
 }  // namespace

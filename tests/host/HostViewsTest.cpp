@@ -125,7 +125,7 @@ TEST(ResultsView, ReadsAtAGlanceBesideThePreviousRun) {
   QStringList labels;
   for (int row = 0; row < second.details()->rowCount(); ++row) labels << second.details()->verticalHeaderItem(row)->text();
   EXPECT_TRUE(labels.contains(QStringLiteral("Odpowiedzi prawidłowe")));
-  EXPECT_TRUE(labels.contains(QStringLiteral("a")));
+  EXPECT_TRUE(labels.contains(QStringLiteral("    a")));
   EXPECT_FALSE(labels.contains(QStringLiteral("Pole zarezerwowane")));
   EXPECT_FALSE(labels.contains(QStringLiteral("Skrypt")));
   QLocale::setDefault(QLocale::system());
