@@ -27,6 +27,7 @@ TEST(EndToEnd, AutoplayStoresExactlyTheRunItPrinted) {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
   env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir.str()));
+  env.remove(QStringLiteral("XDG_RUNTIME_DIR"));  // Qt's notice about it stays out of the terminal
   trening.setProcessEnvironment(env);
   trening.start(QStringLiteral(KV_BIN_DIR "/trening"),
                 {QStringLiteral("--autoplay"), QStringLiteral("--db"), db, QStringLiteral("--seconds"), QStringLiteral("20")});
@@ -55,6 +56,35 @@ TEST(EndToEnd, AutoplayStoresExactlyTheRunItPrinted) {
   EXPECT_EQ(run.Correct + run.Incorrect, run.Total);
   EXPECT_TRUE(run.UsrBreak);  // the demo ends with Esc
   EXPECT_NE(run.Props.indexOf(QStringLiteral("KormelandistavurCBSzybkosc=szybkie; ")), -1) << run.Props.toStdString();
+  for (const char* notice : {"XDG_RUNTIME_DIR", "does not support"}) EXPECT_FALSE(err.contains(QLatin1String(notice))) << notice;
+}
+
+// Help, the version and a wrong option in Polish, without a display and in the C locale.
+TEST(EndToEnd, CommandLineSpeaksPolishWithoutADisplay) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANG", "LANGUAGE"}) {
+    env.remove(QString::fromLatin1(name));
+  }
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+  struct Case {
+    QStringList args;
+    int code;
+    QStringList says;  // on stdout and stderr together
+  };
+  for (const Case& c : {Case{{QStringLiteral("--help")}, 0,
+                             {QStringLiteral("Sposób użycia:"), QStringLiteral("Opcje:"), QStringLiteral("Wyświetla tę pomoc."),
+                              QStringLiteral("--autoplay")}},
+                        Case{{QStringLiteral("--version")}, 0, {QStringLiteral("trening 1.0")}},
+                        Case{{QStringLiteral("--nie-ma-takiej")}, 1, {QStringLiteral("Nieznana opcja")}},
+                        Case{{}, 2, {QStringLiteral("brak ekranu")}}}) {
+    QProcess trening;
+    trening.setProcessEnvironment(env);
+    trening.start(QStringLiteral(KV_BIN_DIR "/trening"), c.args);
+    ASSERT_TRUE(trening.waitForFinished(60000));
+    const QString all = QString::fromUtf8(trening.readAllStandardOutput() + trening.readAllStandardError());
+    EXPECT_EQ(trening.exitCode(), c.code) << c.args.join(u' ').toStdString() << "\n" << all.toStdString();
+    for (const QString& piece : c.says) EXPECT_TRUE(all.contains(piece)) << piece.toStdString() << " in:\n" << all.toStdString();
+  }
 }
 
 }  // namespace
