@@ -24,6 +24,9 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
   heading_ = new QLabel(QStringLiteral("%1: %2").arg(user, exercise), this);
   heading_->setTextFormat(Qt::PlainText);
   heading_->setWordWrap(true);
+  // A name from an older database may be one long word: it is cut at the window's edge rather
+  // than widen the window past the screen.
+  heading_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   QFont bold = heading_->font();
   bold.setBold(true);
   heading_->setFont(bold);

@@ -34,6 +34,7 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
   userLabel_ = new QLabel(central);
   userLabel_->setTextFormat(Qt::PlainText);
   userLabel_->setWordWrap(true);
+  userLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* change = new QPushButton(QStringLiteral("&Zmień użytkownika…"), central);
   userRow->addWidget(userLabel_, 1);
   userRow->addWidget(change);

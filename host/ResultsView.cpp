@@ -101,6 +101,7 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   bold.setPointSize(bold.pointSize() + 2);
   heading_->setFont(bold);
   heading_->setWordWrap(true);
+  heading_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // see HistoryView
   layout->addWidget(heading_);
 
   if (!run.HasTasks()) {

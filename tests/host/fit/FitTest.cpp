@@ -84,6 +84,9 @@ TEST(Fit, EveryWindowKeepsInsideTheScreenAtScaleTwo) {
   ExpectFits(results, QStringLiteral("&Zamknij"));
   HistoryView history(QStringLiteral("Zosia"), QStringLiteral("Kormelandistavur"), runs);
   ExpectFits(history, QStringLiteral("&Zamknij"));
+  // A name an older version let in, one word of ten thousand letters.
+  HistoryView longName(QString(10000, u'x'), QStringLiteral("Kormelandistavur"), runs);
+  ExpectFits(longName, QStringLiteral("&Zamknij"));
   ClassView klasa(context.store, QStringLiteral("Kormelandistavur"));
   ExpectFits(klasa, QStringLiteral("&Zamknij"));
   {
