@@ -26,7 +26,8 @@ int Pt(double points) { return static_cast<int>(points * kDpi / 72.0); }
 // next thing does not fit.
 class Pages {
  public:
-  Pages(QPdfWriter& writer, QPainter& painter) : writer_(writer), painter_(painter) {
+  Pages(QPdfWriter& writer, QPainter& painter, const QString& footer)
+      : writer_(writer), painter_(painter), footer_(footer) {
     area_ = QRect(QPoint(0, 0), writer.pageLayout().paintRectPixels(kDpi).size());
   }
   int Left() const { return 0; }
@@ -59,14 +60,17 @@ class Pages {
     QFont f(QStringLiteral("Liberation Sans"));
     f.setPointSizeF(8);
     painter_.setFont(f);
-    painter_.drawText(QRect(0, area_.height() - Pt(14), Width(), Pt(14)), Qt::AlignRight | Qt::AlignBottom,
-                      QStringLiteral("strona %1").arg(page_));
+    const QRect line(0, area_.height() - Pt(14), Width(), Pt(14));
+    painter_.drawText(line, Qt::AlignLeft | Qt::AlignBottom,
+                      painter_.fontMetrics().elidedText(footer_, Qt::ElideRight, Width() * 3 / 4));
+    painter_.drawText(line, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("strona %1").arg(page_));
   }
   QPainter& painter() { return painter_; }
 
  private:
   QPdfWriter& writer_;
   QPainter& painter_;
+  QString footer_;
   QRect area_;
   int page_ = 1;
 };
@@ -153,7 +157,7 @@ bool Write(const QString& path, const QString& user, const QString& exercise, co
     if (error != nullptr) *error = QStringLiteral("nie można utworzyć pliku PDF");
     return false;
   }
-  Pages pages(writer, painter);
+  Pages pages(writer, painter, QStringLiteral("Raport postępów: %1, %2").arg(user, exercise));
   const Summary s = Summarize(runs);
   const QLocale locale;
   pages.Text(QStringLiteral("Raport postępów"), 18, true, Pt(8));
