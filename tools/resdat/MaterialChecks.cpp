@@ -217,7 +217,7 @@ bool IsInfinitiveWord(const std::string& low) {
   static const std::vector<std::string> nouns = [] {
     std::vector<std::string> out;
     for (const char* w : {"sieć", "nić", "płeć", "kiść", "maść", "garść", "część", "cześć", "pięść", "sześć",
-                          "wieść", "moc"})
+                          "wieść", "nienawiść", "zawiść", "boleść", "dobroć", "moc"})
       out.push_back(platform::ToCp1250(w));
     return out;
   }();
