@@ -35,7 +35,7 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
   userLabel_->setTextFormat(Qt::PlainText);
   userLabel_->setWordWrap(true);
   userLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  auto* change = new QPushButton(QStringLiteral("&Zmień użytkownika…"), central);
+  auto* change = new QPushButton(QStringLiteral("Z&mień użytkownika…"), central);
   userRow->addWidget(userLabel_, 1);
   userRow->addWidget(change);
   layout->addLayout(userRow);
@@ -54,7 +54,7 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
   history_ = new QPushButton(QStringLiteral("&Historia"), central);
   class_ = new QPushButton(QStringLiteral("&Klasa"), central);
   class_->setToolTip(QStringLiteral("Wszyscy uczniowie tej bazy wyników: treningi, ostatni wynik, tendencja"));
-  auto* quit = new QPushButton(QStringLiteral("Za&kończ"), central);
+  auto* quit = new QPushButton(QStringLiteral("&Zakończ"), central);
   QFont big = start_->font();
   big.setPointSize(big.pointSize() + 3);
   big.setBold(true);

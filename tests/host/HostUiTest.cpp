@@ -155,7 +155,7 @@ TEST(Keyboard, EnterPressesTheFocusedButtonOfTheMainWindow) {
   QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
   QStringList mnemonics;
   for (QPushButton* b : buttons) mnemonics << b->text();
-  for (const char* text : {"&Start", "&Ustawienia", "&Historia", "&Klasa", "Za&kończ"}) {
+  for (const char* text : {"&Start", "&Ustawienia", "&Historia", "&Klasa", "&Zakończ"}) {
     EXPECT_TRUE(mnemonics.contains(QString::fromUtf8(text))) << text;
   }
 

@@ -73,7 +73,7 @@ TEST(Fit, EveryWindowKeepsInsideTheScreenAtScaleTwo) {
   }
 
   MainWindow main(context);
-  ExpectFits(main, QStringLiteral("Za&kończ"));
+  ExpectFits(main, QStringLiteral("&Zakończ"));
   UserDialog users({QStringLiteral("Zosia"), QStringLiteral("Antek")}, QStringLiteral("Zosia"));
   ExpectFits(users, QStringLiteral("&Wybierz"));
 
