@@ -2,6 +2,7 @@
 
 #include <QChart>
 #include <QLineSeries>
+#include <QLocale>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -76,15 +77,21 @@ QChart* Make(const QList<RunRecord>& runs) {
     if (const auto end = EndLevel(runs[i])) level->append(i + 1, *end);
     maxScore = std::max(maxScore, static_cast<double>(runs[i].Score));
   }
-  for (QLineSeries* s : {score, level}) {
-    s->setPointsVisible(true);
-    // A single run is a point with its number beside it, not a line to nowhere.
-    if (points == 1) {
-      s->setPointLabelsVisible(true);
-      s->setPointLabelsFormat(s == score ? QStringLiteral("wynik @yPoint") : QStringLiteral("poziom @yPoint"));
-      s->setPointLabelsClipping(false);
-      s->setMarkerSize(11);
+  for (QLineSeries* s : {score, level}) s->setPointsVisible(true);
+  // A single run is a point with its numbers beside it, not a line to nowhere. One label for
+  // both, since the two points may well fall on each other.
+  if (points == 1) {
+    const RunRecord* only = nullptr;
+    for (const RunRecord& r : runs) {
+      if (r.HasTasks()) only = &r;
     }
+    const auto end = EndLevel(*only);
+    // On the series drawn last, so that no marker covers it.
+    QLineSeries* labelled = end ? level : score;
+    labelled->setPointLabelsVisible(true);
+    labelled->setPointLabelsFormat(QStringLiteral("wynik %1, poziom %2")
+                                       .arg(ScoreText(*only), end ? QLocale().toString(*end) : kNoValue));
+    labelled->setPointLabelsClipping(false);
   }
   chart->addSeries(score);
   chart->addSeries(level);

@@ -2,12 +2,16 @@
 // the keyboard and the chart's axes.
 #include <gtest/gtest.h>
 
+#include <QChart>
 #include <QLabel>
+#include <QLineSeries>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 #include "host/HistoryView.h"
 #include "host/PanelProperties.h"
@@ -197,6 +201,17 @@ TEST(ProgressChart, LevelsAreWholeNumbersOverTheLevelsUsed) {
   EXPECT_LT(one.min, 1);
   EXPECT_GT(one.max, 1);
   EXPECT_EQ(progresschart::RunAxis(100).interval, 10);
+
+  // A single training is a labelled point.
+  std::unique_ptr<QChart> chart(progresschart::Make({AtLevels(100, 0, false), AtLevels(4, 6)}));
+  QStringList labels;
+  for (QAbstractSeries* s : chart->series()) {
+    const auto* series = static_cast<QLineSeries*>(s);
+    EXPECT_EQ(series->count(), 1);
+    if (series->pointLabelsVisible()) labels << series->pointLabelsFormat();
+  }
+  ASSERT_EQ(labels.size(), 1);
+  EXPECT_TRUE(labels[0].contains(QStringLiteral("poziom 6"))) << labels[0].toStdString();
 }
 
 }  // namespace
