@@ -19,6 +19,7 @@ SettingsDialog::SettingsDialog(QWidget* panel, const QString& title, QWidget* pa
     wasHidden_ = panel->isHidden();
     homeMinimum_ = panel->minimumSize();
     homeMaximum_ = panel->maximumSize();
+    homeAutoFill_ = panel->autoFillBackground();  // the scroll area turns it on
     panel->setFixedSize(panel->size());
     // The page keeps its size; on a small screen the dialog scrolls it.
     scroll_ = new QScrollArea(this);
@@ -52,6 +53,7 @@ void SettingsDialog::GiveBack() {
   QWidget* panel = panel_;
   panel_ = nullptr;
   if (scroll_ != nullptr && scroll_->widget() == panel) scroll_->takeWidget();
+  panel->setAutoFillBackground(homeAutoFill_);
   panel->setParent(home_);
   panel->setMinimumSize(homeMinimum_);
   panel->setMaximumSize(homeMaximum_);

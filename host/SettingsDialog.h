@@ -25,4 +25,5 @@ class SettingsDialog : public QDialog {
   QRect homeGeometry_;
   QSize homeMinimum_, homeMaximum_;
   bool wasHidden_ = false;
+  bool homeAutoFill_ = false;
 };

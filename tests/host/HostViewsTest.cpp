@@ -183,6 +183,7 @@ TEST(SettingsDialog, LendsThePageAndGivesItBackToItsForm) {
   QPointer<QWidget> panel = form->Panel_Kormelandistavur.data();
   QWidget* home = panel->parentWidget();
   const QRect geometry = panel->geometry();
+  const bool autoFill = panel->autoFillBackground();
   {
     SettingsDialog dialog(panel, QStringLiteral("Ustawienia"));
     dialog.show();
@@ -190,6 +191,7 @@ TEST(SettingsDialog, LendsThePageAndGivesItBackToItsForm) {
     dialog.done(QDialog::Accepted);
     EXPECT_EQ(panel->parentWidget(), home);
     EXPECT_EQ(panel->geometry(), geometry);
+    EXPECT_EQ(panel->autoFillBackground(), autoFill);
   }
   {
     // A dialog that goes away without being closed gives it back too.
