@@ -85,6 +85,21 @@ TEST(EndToEnd, CommandLineSpeaksPolishWithoutADisplay) {
     EXPECT_EQ(trening.exitCode(), c.code) << c.args.join(u' ').toStdString() << "\n" << all.toStdString();
     for (const QString& piece : c.says) EXPECT_TRUE(all.contains(piece)) << piece.toStdString() << " in:\n" << all.toStdString();
   }
+
+  // A refused name says why, and its escape sequence is not let loose on the terminal.
+  if (!std::filesystem::exists(KV_BIN_DIR "/qev_Kormelandistavur.so")) return;
+  testfiles::TempDir dir;
+  QProcess trening;
+  env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir.str()));
+  trening.setProcessEnvironment(env);
+  trening.start(QStringLiteral(KV_BIN_DIR "/trening"),
+                {QStringLiteral("--autoplay"), QStringLiteral("--user"), QStringLiteral("Ala\x1b[2J"), QStringLiteral("--db"),
+                 QString::fromStdString(dir.file("db.sqlite"))});
+  ASSERT_TRUE(trening.waitForFinished(60000));
+  const QByteArray err = trening.readAllStandardError();
+  EXPECT_EQ(trening.exitCode(), 1);
+  EXPECT_TRUE(QString::fromUtf8(err).contains(QStringLiteral("znaków sterujących"))) << err.toStdString();
+  EXPECT_FALSE(err.contains('\x1b')) << err.toStdString();
 }
 
 }  // namespace
