@@ -26,7 +26,7 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
   heading_->setWordWrap(true);
   // A name from an older database may be one long word: it is cut at the window's edge rather
   // than widen the window past the screen.
-  heading_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  heading_->setMinimumWidth(1);
   QFont bold = heading_->font();
   bold.setBold(true);
   heading_->setFont(bold);

@@ -34,7 +34,7 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
   userLabel_ = new QLabel(central);
   userLabel_->setTextFormat(Qt::PlainText);
   userLabel_->setWordWrap(true);
-  userLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  userLabel_->setMinimumWidth(1);
   auto* change = new QPushButton(QStringLiteral("Z&mień użytkownika…"), central);
   userRow->addWidget(userLabel_, 1);
   userRow->addWidget(change);

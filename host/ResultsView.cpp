@@ -101,7 +101,7 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   bold.setPointSize(bold.pointSize() + 2);
   heading_->setFont(bold);
   heading_->setWordWrap(true);
-  heading_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // see HistoryView
+  heading_->setMinimumWidth(1);  // see HistoryView
   layout->addWidget(heading_);
 
   if (!run.HasTasks()) {
@@ -118,7 +118,10 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   auto* grid = new QGridLayout(frame);
   grid->setHorizontalSpacing(24);
   grid->addWidget(Cell(QStringLiteral("Ten trening"), frame), 0, 1);
-  grid->addWidget(Cell(QStringLiteral("Poprzedni"), frame), 0, 2);
+  grid->addWidget(Cell(previous ? QStringLiteral("Poprzedni (%1)").arg(DateText(previous->StartTime))
+                                : QStringLiteral("Poprzedni"),
+                       frame),
+                  0, 2);
   const QList<Line> lines = Summary(run, previous);
   for (int i = 0; i < lines.size(); ++i) {
     const Line& l = lines[i];
