@@ -108,11 +108,12 @@ TEST(PlainText, AHostileNameIsDrawnAsItsCharacters) {
     plain.setTextFormat(Qt::PlainText);
     plain.setFont(heading->font());
     plain.setWordWrap(heading->wordWrap());
-    plain.resize(heading->size());
+    plain.setMinimumWidth(heading->minimumWidth());
     QLabel rich(heading->text());
     rich.setTextFormat(Qt::RichText);
     rich.setFont(heading->font());
     rich.setWordWrap(heading->wordWrap());
+    rich.setMinimumWidth(heading->minimumWidth());
     EXPECT_TRUE(heading->text().contains(name));
     // Laid out as its characters, not as a picture and bold text.
     EXPECT_EQ(heading->sizeHint(), plain.sizeHint()) << heading->text().toStdString();
