@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -172,15 +171,9 @@ void ClassView::OpenHistory(int row) {
 }
 
 void ClassView::Export() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Eksport klasy"), QStringLiteral("klasa.csv"),
-                                                    QStringLiteral("Pliki CSV (*.csv)"));
-  if (path.isEmpty()) return;
   // In the order the table shows.
   QList<classquery::Row> shown;
   for (int r = 0; r < table_->rowCount(); ++r) shown << rows_.at(table_->item(r, 0)->data(kUserRole).toInt());
-  QString error;
-  if (!WriteTextFile(path, classquery::Csv(shown), &error)) {
-    windowfit::Warning(this, QStringLiteral("Eksport klasy"),
-                       QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(path, error));
-  }
+  SaveFileAs(this, QStringLiteral("Eksport klasy"), QStringLiteral("klasa.csv"), QStringLiteral("Pliki CSV (*.csv)"),
+             [&shown](const QString& path, QString* error) { return WriteTextFile(path, classquery::Csv(shown), error); });
 }

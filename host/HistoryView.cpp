@@ -100,26 +100,25 @@ bool HistoryView::WriteCsv(const QString& path, const QList<RunRecord>& runs, QS
   return WriteTextFile(path, HistoryCsv(runs), error);
 }
 
-void HistoryView::Export() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Eksport historii"),
-                                                    QStringLiteral("historia-%1.csv").arg(FileNamePart(user_)),
-                                                    QStringLiteral("Pliki CSV (*.csv)"));
+void SaveFileAs(QWidget* parent, const QString& title, const QString& suggested, const QString& filter,
+                const std::function<bool(const QString& path, QString* error)>& write) {
+  const QString path = QFileDialog::getSaveFileName(parent, title, suggested, filter);
   if (path.isEmpty()) return;
   QString error;
-  if (!WriteCsv(path, runs_, &error)) {
-    windowfit::Warning(this, QStringLiteral("Eksport historii"),
-                         QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(path, error));
+  if (!write(path, &error)) {
+    windowfit::Warning(parent, title, QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(path, error));
   }
 }
 
+void HistoryView::Export() {
+  SaveFileAs(this, QStringLiteral("Eksport historii"), QStringLiteral("historia-%1.csv").arg(FileNamePart(user_)),
+             QStringLiteral("Pliki CSV (*.csv)"),
+             [this](const QString& path, QString* error) { return WriteCsv(path, runs_, error); });
+}
+
 void HistoryView::Report() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Raport PDF"),
-                                                    QStringLiteral("raport-%1.pdf").arg(FileNamePart(user_)),
-                                                    QStringLiteral("Pliki PDF (*.pdf)"));
-  if (path.isEmpty()) return;
-  QString error;
-  if (!progressreport::Write(path, user_, exercise_, runs_, &error)) {
-    windowfit::Warning(this, QStringLiteral("Raport PDF"),
-                         QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(path, error));
-  }
+  SaveFileAs(this, QStringLiteral("Raport PDF"), QStringLiteral("raport-%1.pdf").arg(FileNamePart(user_)),
+             QStringLiteral("Pliki PDF (*.pdf)"), [this](const QString& path, QString* error) {
+               return progressreport::Write(path, user_, exercise_, runs_, error);
+             });
 }
