@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QChart>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineSeries>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "settings/PanelCont.h"
 #include "host/HostContext.h"
 #include "host/LastUser.h"
+#include "host/Localization.h"
 #include "host/MainWindow.h"
 #include "host/ProgressChart.h"
 #include "host/ResultsView.h"
@@ -249,6 +251,23 @@ TEST(SettingsCaptions, ARunsSettingsReadAsThePageShowsThem) {
   const QList<SettingLine> bare = ReadableSettings(nullptr, QStringLiteral("KormelandistavurCBSzybkosc=szybkie; "));
   ASSERT_EQ(bare.size(), 1);
   EXPECT_EQ(bare[0].caption, QStringLiteral("KormelandistavurCBSzybkosc"));
+}
+
+}  // namespace
+
+namespace {
+
+// Qt's own buttons and dialogs in Polish, and Polish formats where the system has only C.
+TEST(Localization, QtsOwnTextsAndTheFormatsArePolish) {
+  ASSERT_TRUE(localization::UsePolish(*qApp)) << "qtbase_pl.qm (qt6-translations-l10n) is missing";
+  QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(u'&'), QStringLiteral("Anuluj"));
+  EXPECT_EQ(box.button(QDialogButtonBox::Save)->text().remove(u'&'), QStringLiteral("Zachowaj"));
+  if (QLocale::system().language() == QLocale::C) {
+    EXPECT_EQ(QLocale().toString(1.5, 'f', 1), QStringLiteral("1,5"));
+    EXPECT_EQ(QLocale().toString(QDate(2026, 12, 24), QLocale::ShortFormat), QStringLiteral("24.12.2026"));
+  }
+  QLocale::setDefault(QLocale::system());
 }
 
 }  // namespace
