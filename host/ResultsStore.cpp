@@ -86,17 +86,23 @@ QString Placeholders(int n) {
   return marks.join(QStringLiteral(", "));
 }
 
-void BindRecord(QSqlQuery& q, const RunRecord& r) {
-  for (const QVariant& v : {QVariant(r.StartTime), QVariant(r.CzasPracy), QVariant(r.PauseTime),
+// Prepares and runs one statement with its values bound. A statement that fails to prepare (the
+// server plans it behind a lock, or the connection is gone) keeps that error.
+bool Exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {}) {
+  if (!q.prepare(sql)) return false;
+  for (const QVariant& v : values) q.addBindValue(v);
+  return q.exec();
+}
+
+QVariantList RecordValues(const RunRecord& r) {
+  return {QVariant(r.StartTime), QVariant(r.CzasPracy), QVariant(r.PauseTime),
                             QVariant(r.HostParam1), QVariant(r.HostParam2), QVariant(r.LevelStart),
                             QVariant(r.LevelStop), QVariant(r.Correct), QVariant(r.Incorrect), QVariant(r.Total),
                             QVariant(r.TimeExp), QVariant(r.Pauses), QVariant(r.Reserved),
                             QVariant(r.Corrections), QVariant(static_cast<double>(r.Score)),
                             QVariant(static_cast<double>(r.MinTime)), QVariant(static_cast<double>(r.MaxTime)),
                             QVariant(static_cast<double>(r.AvgTime)), QVariant(NotNull(r.Script)), QVariant(NotNull(r.Props)),
-                            QVariant(r.Percent), QVariant(r.UsrBreak ? 1 : 0)}) {
-    q.addBindValue(v);
-  }
+                            QVariant(r.Percent), QVariant(r.UsrBreak ? 1 : 0)};
 }
 
 // The record from the columns of kRunColumns, starting at `at`.
@@ -130,22 +136,21 @@ RunRecord ReadRecord(const QSqlQuery& q, int at) {
 // A complete row of runs: finished or only started.
 bool InsertRun(QSqlQuery& q, int userId, const QString& module, int runNumber, const RunRecord& record,
                bool finished, const QString& token) {
-  q.prepare(QStringLiteral("INSERT INTO runs (user_id, module, run_number, %1, finished, token) VALUES (%2)")
-                .arg(QLatin1String(kRunColumns), Placeholders(kRecordFields + 5)));
-  q.addBindValue(userId);
-  q.addBindValue(module);
-  q.addBindValue(runNumber);
-  BindRecord(q, record);
-  q.addBindValue(finished ? 1 : 0);
-  q.addBindValue(token.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(token));
-  return q.exec();
+  QVariantList values{userId, module, runNumber};
+  values << RecordValues(record) << (finished ? 1 : 0)
+         << (token.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(token));
+  return Exec(q,
+              QStringLiteral("INSERT INTO runs (user_id, module, run_number, %1, finished, token) VALUES (%2)")
+                  .arg(QLatin1String(kRunColumns), Placeholders(kRecordFields + 5)),
+              values);
 }
 
 bool NextNumber(QSqlQuery& q, int userId, const QString& module, int* number) {
-  q.prepare(QStringLiteral("SELECT COALESCE(MAX(run_number), 0) + 1 FROM runs WHERE user_id = ? AND module = ?"));
-  q.addBindValue(userId);
-  q.addBindValue(module);
-  if (!q.exec() || !q.next()) return false;
+  if (!Exec(q, QStringLiteral("SELECT COALESCE(MAX(run_number), 0) + 1 FROM runs WHERE user_id = ? AND module = ?"),
+            {userId, module}) ||
+      !q.next()) {
+    return false;
+  }
   *number = q.value(0).toInt();
   q.finish();
   return true;
@@ -183,6 +188,11 @@ bool ResultsStore::Fail(StoreFault fault, const QString& detail, const QString& 
 
 bool ResultsStore::Failed(const QSqlError& error) {
   fault_ = ClassifyError(target_.backend, error);
+  if (fault_ == StoreFault::Other && !IsSqlite() && open_) {
+    // Qt's driver may fail on a lost connection without a word: ask the server once.
+    QSqlQuery probe(Db());
+    if (!probe.exec(QStringLiteral("SELECT 1"))) fault_ = StoreFault::Unreachable;
+  }
   error_ = QStringLiteral("Baza wyników „%1”: %2.").arg(target_.Text(), FaultSentence(fault_, target_.backend));
   if (!error.text().trimmed().isEmpty()) error_ += QStringLiteral("\nSzczegóły: %1").arg(error.text().trimmed());
   return false;
@@ -339,7 +349,7 @@ bool ResultsStore::Prepare(QSqlDatabase& db) {
       return Fail(StoreFault::ReadOnly, QString(),
                   QStringLiteral("plik bazy jest tylko do odczytu, a trzeba go uaktualnić do wersji %1").arg(kSchemaVersion));
     }
-    if (!Migrate(db, q)) return false;
+    if (!Migrate(q)) return false;
   }
   if (!IsSqlite()) {
     // A role that may only read, or a server that only reads (a standby).
@@ -356,8 +366,7 @@ bool ResultsStore::Prepare(QSqlDatabase& db) {
   return true;
 }
 
-bool ResultsStore::Migrate(QSqlDatabase& db, QSqlQuery& q) {
-  (void)db;
+bool ResultsStore::Migrate(QSqlQuery& q) {
   auto failed = [&](const QString& what) {
     const QSqlError error = q.lastError();
     Rollback(q);
@@ -392,16 +401,16 @@ bool ResultsStore::Migrate(QSqlDatabase& db, QSqlQuery& q) {
   }
   const QString writeFailed = QStringLiteral("nie można zapisać wersji bazy");
   if (!q.exec(QStringLiteral("DELETE FROM schema_version"))) return failed(writeFailed);
-  q.prepare(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"));
-  q.addBindValue(kSchemaVersion);
-  if (!q.exec()) return failed(writeFailed);
+  if (!Exec(q, QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"), {kSchemaVersion})) {
+    return failed(writeFailed);
+  }
   // The header's version too, so that an older program refuses the file as newer.
   if (IsSqlite() && !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion))) return failed(writeFailed);
   return Commit(q);
 }
 
 bool ResultsStore::Begin(QSqlQuery& q) {
-  Reconnect();
+  if (!Reconnect()) return false;
   if (!q.exec(IsSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))) return Failed(q.lastError());
   return true;
 }
@@ -419,16 +428,20 @@ void ResultsStore::Rollback(QSqlQuery& q) {
   q.exec(QStringLiteral("ROLLBACK"));
 }
 
-void ResultsStore::Reconnect() {
-  if (IsSqlite() || fault_ != StoreFault::Unreachable || !open_) return;
+bool ResultsStore::Reconnect() {
+  if (IsSqlite() || fault_ != StoreFault::Unreachable || !open_) return true;
   QSqlDatabase db = Db();
   db.close();
-  if (db.open()) {
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("SET lock_timeout = %1").arg(lockWaitMs_));
-    q.exec(QStringLiteral("SET client_min_messages = warning"));
-    fault_ = StoreFault::None;
+  if (!db.open()) {
+    Failed(db.lastError());
+    if (fault_ == StoreFault::Other) Fail(StoreFault::Unreachable, db.lastError().text());
+    return false;
   }
+  QSqlQuery q(db);
+  q.exec(QStringLiteral("SET lock_timeout = %1").arg(lockWaitMs_));
+  q.exec(QStringLiteral("SET client_min_messages = warning"));
+  fault_ = StoreFault::None;
+  return true;
 }
 
 QList<ResultsStore::User> ResultsStore::Users() {
@@ -441,9 +454,7 @@ QList<ResultsStore::User> ResultsStore::Users() {
 }
 
 std::optional<ResultsStore::User> ResultsStore::SelectUser(QSqlQuery& q, const QString& name) {
-  q.prepare(QStringLiteral("SELECT id, name FROM users WHERE name = ?"));
-  q.addBindValue(name);
-  if (!q.exec()) {
+  if (!Exec(q, QStringLiteral("SELECT id, name FROM users WHERE name = ?"), {name})) {
     Failed(q.lastError());
     return std::nullopt;
   }
@@ -462,17 +473,14 @@ std::optional<ResultsStore::User> ResultsStore::FindUser(const QString& name) {
 
 std::optional<ResultsStore::User> ResultsStore::UserNamed(const QString& name) {
   const QString trimmed = name.trimmed();
-  if (!open_ || trimmed.isEmpty()) return std::nullopt;
-  Reconnect();
+  if (!open_ || trimmed.isEmpty() || !Reconnect()) return std::nullopt;
   QSqlQuery q(Db());
   if (auto found = SelectUser(q, trimmed)) return found;
   if (readOnly_) {
     Fail(StoreFault::ReadOnly, QString());
     return std::nullopt;
   }
-  q.prepare(QStringLiteral("INSERT INTO users (name) VALUES (?) ON CONFLICT (name) DO NOTHING"));
-  q.addBindValue(trimmed);
-  if (!q.exec()) {
+  if (!Exec(q, QStringLiteral("INSERT INTO users (name) VALUES (?) ON CONFLICT (name) DO NOTHING"), {trimmed})) {
     Failed(q.lastError());
     return std::nullopt;
   }
@@ -498,9 +506,7 @@ std::optional<ResultsStore::Reservation> ResultsStore::ReserveRun(int userId, co
   };
   if (!IsSqlite()) {
     // Programs numbering the same user's runs take turns on the user's row.
-    q.prepare(QStringLiteral("SELECT id FROM users WHERE id = ? FOR UPDATE"));
-    q.addBindValue(userId);
-    if (!q.exec()) return failed();
+    if (!Exec(q, QStringLiteral("SELECT id FROM users WHERE id = ? FOR UPDATE"), {userId})) return failed();
   }
   Reservation r;
   r.token = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -513,21 +519,16 @@ std::optional<ResultsStore::Reservation> ResultsStore::ReserveRun(int userId, co
 }
 
 bool ResultsStore::CancelRun(const QString& token) {
-  if (!IsWritable()) return false;
-  Reconnect();
+  if (!IsWritable() || !Reconnect()) return false;
   QSqlQuery q(Db());
-  q.prepare(QStringLiteral("DELETE FROM runs WHERE token = ? AND finished = 0"));
-  q.addBindValue(token);
-  return q.exec() || Failed(q.lastError());
+  return Exec(q, QStringLiteral("DELETE FROM runs WHERE token = ? AND finished = 0"), {token}) || Failed(q.lastError());
 }
 
 bool ResultsStore::UpsertSettings(QSqlQuery& q, int userId, const QString& module, const QString& props) {
-  q.prepare(QStringLiteral("INSERT INTO settings (user_id, module, props) VALUES (?, ?, ?)"
-                           " ON CONFLICT (user_id, module) DO UPDATE SET props = excluded.props"));
-  q.addBindValue(userId);
-  q.addBindValue(module);
-  q.addBindValue(NotNull(props));
-  return q.exec();
+  return Exec(q,
+              QStringLiteral("INSERT INTO settings (user_id, module, props) VALUES (?, ?, ?)"
+                             " ON CONFLICT (user_id, module) DO UPDATE SET props = excluded.props"),
+              {userId, module, NotNull(props)});
 }
 
 bool ResultsStore::StoreRun(int userId, const QString& module, const QString& token, const RunRecord& record,
@@ -541,9 +542,7 @@ bool ResultsStore::StoreRun(int userId, const QString& module, const QString& to
     Rollback(q);
     return Failed(error);
   };
-  q.prepare(QStringLiteral("SELECT id, run_number, finished FROM runs WHERE token = ?"));
-  q.addBindValue(token);
-  if (!q.exec()) return failed();
+  if (!Exec(q, QStringLiteral("SELECT id, run_number, finished FROM runs WHERE token = ?"), {token})) return failed();
   int number = 0;
   if (q.next()) {
     const qint64 id = q.value(0).toLongLong();
@@ -560,16 +559,16 @@ bool ResultsStore::StoreRun(int userId, const QString& module, const QString& to
     for (const QString& column : QString::fromLatin1(kRunColumns).split(QStringLiteral(", "))) {
       assignments << column.trimmed() + QStringLiteral(" = ?");
     }
-    q.prepare(QStringLiteral("UPDATE runs SET %1, finished = 1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))));
-    BindRecord(q, record);
-    q.addBindValue(id);
-    if (!q.exec()) return failed();
+    QVariantList values = RecordValues(record);
+    values << id;
+    if (!Exec(q, QStringLiteral("UPDATE runs SET %1, finished = 1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))),
+              values)) {
+      return failed();
+    }
   } else {
     q.finish();
     if (!IsSqlite()) {
-      q.prepare(QStringLiteral("SELECT id FROM users WHERE id = ? FOR UPDATE"));
-      q.addBindValue(userId);
-      if (!q.exec()) return failed();
+      if (!Exec(q, QStringLiteral("SELECT id FROM users WHERE id = ? FOR UPDATE"), {userId})) return failed();
     }
     if (!NextNumber(q, userId, module, &number)) return failed();
     if (!InsertRun(q, userId, module, number, record, true, token)) return failed();
@@ -597,10 +596,12 @@ QList<ResultsStore::StoredRun> ResultsStore::SelectRuns(const QString& condition
   QList<StoredRun> runs;
   if (!open_) return runs;
   QSqlQuery q(Db());
-  q.prepare(QStringLiteral("SELECT id, run_number, %1 FROM runs WHERE user_id = ? AND module = ? AND finished = 1 %2")
-                .arg(QLatin1String(kRunColumns), condition));
-  for (const QVariant& v : values) q.addBindValue(v);
-  if (!q.exec()) return runs;
+  if (!Exec(q,
+            QStringLiteral("SELECT id, run_number, %1 FROM runs WHERE user_id = ? AND module = ? AND finished = 1 %2")
+                .arg(QLatin1String(kRunColumns), condition),
+            values)) {
+    return runs;
+  }
   while (q.next()) runs.append({q.value(0).toLongLong(), q.value(1).toInt(), ReadRecord(q, 2)});
   return runs;
 }
@@ -621,11 +622,12 @@ QList<ResultsStore::InterruptedRun> ResultsStore::Interrupted(int userId, const 
   QList<InterruptedRun> runs;
   if (!open_) return runs;
   QSqlQuery q(Db());
-  q.prepare(QStringLiteral("SELECT run_number, start_time FROM runs WHERE user_id = ? AND module = ? AND finished = 0"
-                           " ORDER BY run_number"));
-  q.addBindValue(userId);
-  q.addBindValue(module);
-  if (!q.exec()) return runs;
+  if (!Exec(q,
+            QStringLiteral("SELECT run_number, start_time FROM runs WHERE user_id = ? AND module = ? AND finished = 0"
+                           " ORDER BY run_number"),
+            {userId, module})) {
+    return runs;
+  }
   while (q.next()) runs.append({q.value(0).toInt(), q.value(1).toDouble()});
   return runs;
 }
@@ -633,17 +635,17 @@ QList<ResultsStore::InterruptedRun> ResultsStore::Interrupted(int userId, const 
 QString ResultsStore::Settings(int userId, const QString& module) {
   if (!open_) return QString();
   QSqlQuery q(Db());
-  q.prepare(QStringLiteral("SELECT props FROM settings WHERE user_id = ? AND module = ?"));
-  q.addBindValue(userId);
-  q.addBindValue(module);
-  if (!q.exec() || !q.next()) return QString();
+  if (!Exec(q, QStringLiteral("SELECT props FROM settings WHERE user_id = ? AND module = ?"), {userId, module}) ||
+      !q.next()) {
+    return QString();
+  }
   return q.value(0).toString();
 }
 
 bool ResultsStore::SaveSettings(int userId, const QString& module, const QString& props) {
   if (!open_) return false;
   if (readOnly_) return Fail(StoreFault::ReadOnly, QString());
-  Reconnect();
+  if (!Reconnect()) return false;
   QSqlQuery q(Db());
   return UpsertSettings(q, userId, module, props) || Failed(q.lastError());
 }

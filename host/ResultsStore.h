@@ -109,7 +109,7 @@ class ResultsStore {
   QString Dialect(const char* sql) const;
   bool Connect(QSqlDatabase& db);
   bool Prepare(QSqlDatabase& db);
-  bool Migrate(QSqlDatabase& db, QSqlQuery& q);
+  bool Migrate(QSqlQuery& q);
   std::optional<int> ReadVersion(QSqlQuery& q);
   int CountTables(QSqlQuery& q, bool* ok);
   // A write transaction: SQLite takes the write lock at once, so that a writer waits for
@@ -117,8 +117,9 @@ class ResultsStore {
   bool Begin(QSqlQuery& q);
   bool Commit(QSqlQuery& q);
   void Rollback(QSqlQuery& q);
-  // A server connection lost on the way is opened again before the next write.
-  void Reconnect();
+  // A server connection lost on the way is opened again before the next write; false (with
+  // the reason noted) while it cannot be.
+  bool Reconnect();
   std::optional<User> SelectUser(QSqlQuery& q, const QString& name);
   bool UpsertSettings(QSqlQuery& q, int userId, const QString& module, const QString& props);
   QList<StoredRun> SelectRuns(const QString& condition, const QVariantList& values);

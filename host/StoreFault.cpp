@@ -59,7 +59,8 @@ StoreFault FromPostgres(const QSqlError& error) {
   }
   for (const char* away : {"could not connect", "Connection refused", "No such file or directory", "timeout expired",
                            "server closed the connection", "no connection to the server", "could not translate host",
-                           "connection to server", "terminating connection"}) {
+                           "connection to server", "terminating connection",
+                           "connection pointer is NULL", "database not open"}) {
     if (text.contains(QLatin1String(away), Qt::CaseInsensitive)) return StoreFault::Unreachable;
   }
   if (error.type() == QSqlError::ConnectionError) return StoreFault::Unreachable;

@@ -81,10 +81,17 @@ QString StoreTarget::Text() const {
     query.addQueryItem(option.section(u'=', 0, 0), option.section(u'=', 1));
   }
   url.setQuery(query);
-  QString text = url.toString(QUrl::FullyDecoded);
+  QString text = url.toString(QUrl::PrettyDecoded);
   // QUrl drops the authority when the host is empty: postgresql:/db stands for postgresql:///db.
   if (!text.startsWith(QStringLiteral("postgresql://"))) text.replace(0, 11, QStringLiteral("postgresql://"));
   return text;
 }
 
-QString StoreTarget::Key() const { return Text(); }
+QString StoreTarget::Key() const {
+  if (backend == Backend::SQLite) return Text();
+  // The database, whoever logs in to it: what one role kept aside another may write.
+  StoreTarget where = *this;
+  where.user.clear();
+  where.options.clear();
+  return where.Text();
+}

@@ -23,6 +23,6 @@ struct StoreTarget {
   // The target as a user reads it and as the program remembers it: the file path, or the URI
   // without the password.
   QString Text() const;
-  // One name per database, for the file that keeps its pending results.
+  // One name per database (not per user of it), for the file that keeps its pending results.
   QString Key() const;
 };

@@ -48,26 +48,28 @@ RunOutcome RunTraining(ExerciseModule& module, ResultsStore& store, const RunUse
   if (store.IsOpen() && user.id > 0) {
     if (auto before = store.RunBefore(user.id, module.Name(), outcome.runNumber)) outcome.previous = before->record;
   }
+  StoreResult(store, pending, user, module.Name(), token, *outcome.record, outcome);
+  return outcome;
+}
+
+void StoreResult(ResultsStore& store, PendingResults* pending, const RunUser& user, const QString& module,
+                 const QString& token, const RunRecord& record, RunOutcome& outcome) {
   // What waits goes first, so that runs land in the order they were trained.
   if (pending != nullptr) pending->Replay(store);
-  if (InStore(store, user)) {
-    outcome.stored = store.StoreRun(user.id, module.Name(), token, *outcome.record, &outcome.runNumber);
-  }
-  if (outcome.stored) return outcome;
+  if (InStore(store, user)) outcome.stored = store.StoreRun(user.id, module, token, record, &outcome.runNumber);
+  if (outcome.stored) return;
   outcome.storeError = store.Error();
-  if (pending != nullptr) {
-    PendingResults::Entry entry;
-    entry.kind = PendingResults::Entry::Kind::Run;
-    entry.user = user.name;
-    entry.module = module.Name();
-    entry.token = token;
-    entry.runNumber = outcome.runNumber;
-    entry.record = *outcome.record;
-    QString error;
-    outcome.pending = pending->Add(store.Target().Key(), entry, &error);
-    if (!outcome.pending) outcome.storeError += QStringLiteral("\n") + error;
-  }
-  return outcome;
+  if (pending == nullptr) return;
+  PendingResults::Entry entry;
+  entry.kind = PendingResults::Entry::Kind::Run;
+  entry.user = user.name;
+  entry.module = module;
+  entry.token = token;
+  entry.runNumber = outcome.runNumber;
+  entry.record = record;
+  QString error;
+  outcome.pending = pending->Add(store.Target().Key(), entry, &error);
+  if (!outcome.pending) outcome.storeError += QStringLiteral("\n") + error;
 }
 
 bool SaveUserSettings(ResultsStore& store, PendingResults* pending, const RunUser& user, const QString& module,

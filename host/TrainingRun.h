@@ -40,6 +40,12 @@ RunOutcome RunTraining(ExerciseModule& module, ResultsStore& store, const RunUse
                        int fallbackRunNumber, const std::function<void()>& started = {},
                        PendingResults* pending = nullptr);
 
+// Stores a delivered record under its run's token, or keeps it in `pending` (when there is one)
+// if the store cannot take it; what waits there goes first. Sets stored, pending, runNumber
+// (the stored number) and storeError of `outcome`.
+void StoreResult(ResultsStore& store, PendingResults* pending, const RunUser& user, const QString& module,
+                 const QString& token, const RunRecord& record, RunOutcome& outcome);
+
 // The settings text a user's next run of the module starts from.
 QString UserSettings(ResultsStore& store, const ExerciseModule& module, const RunUser& user, const QString& defaults);
 
