@@ -39,7 +39,7 @@ RunOutcome HostContext::Run(ExerciseModule& module, const std::function<void()>&
   return outcome;
 }
 
-bool HostContext::OpenStore(const QString& target) {
+bool HostContext::OpenStore(const StoreTarget& target) {
   const bool opened = store.Open(target);
   const PendingResults::Replayed replayed = pending.Replay(store);
   if (!replayed.error.isEmpty()) {

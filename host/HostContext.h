@@ -27,7 +27,8 @@ struct HostContext {
   RunOutcome Run(ExerciseModule& module, const std::function<void()>& started = {});
   // Opens the database and writes what waits for it; the pending file's trouble, if any, is
   // added to the store's error.
-  bool OpenStore(const QString& target);
+  bool OpenStore(const StoreTarget& target);
+  bool OpenStore(const QString& target) { return OpenStore(StoreTarget::Parse(target)); }
   // A line for the user about where the run went.
   static QString StoreNote(const RunOutcome& outcome, const ResultsStore& store);
 };

@@ -23,6 +23,7 @@
 #include "tests/common/PgServer.h"
 #include "tests/common/TestFiles.h"
 #include "tests/host/RawDb.h"
+#include "tests/host/ReadOnlyFolder.h"
 
 namespace {
 
@@ -236,11 +237,13 @@ struct Scene {
   QString target;      // what the program opens
   QString database;    // PostgreSQL: the database's name
   std::unique_ptr<RawDb> holder;
+  std::unique_ptr<ReadOnlyFolder> readOnly;
   std::string mounted;
   std::string filler;
   // A test that stops half-way leaves no lock and no mount behind.
   ~Scene() {
     holder.reset();
+    readOnly.reset();
     if (!mounted.empty()) umount2(mounted.c_str(), MNT_DETACH);
   }
 };
@@ -256,24 +259,11 @@ const std::vector<Fault>& Faults() {
   static const std::vector<Fault> faults = {
       {"read_only_file", Backend::SQLite, StoreFault::ReadOnly, true,
        [](Scene& s, std::string* skip) {
-         const std::string folder = s.dir.file("db");
-         if (geteuid() != 0) {
-           return chmod(StoreTarget::Parse(s.target).file.toLocal8Bit().constData(), 0444) == 0 &&
-                  chmod(folder.c_str(), 0555) == 0;
-         }
-         // Root writes any file: the folder becomes a read-only mount instead.
-         if (!Mount(folder, folder, nullptr, MS_BIND, nullptr, skip)) return false;
-         s.mounted = folder;
-         return Mount(folder, folder, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr, skip);
+         s.readOnly = std::make_unique<ReadOnlyFolder>(s.dir.file("db"));
+         *skip = s.readOnly->reason();
+         return s.readOnly->made();
        },
-       [](Scene& s) {
-         if (!s.mounted.empty()) {
-           umount(s.mounted.c_str());
-           s.mounted.clear();
-         }
-         chmod(s.dir.file("db").c_str(), 0755);
-         chmod(StoreTarget::Parse(s.target).file.toLocal8Bit().constData(), 0644);
-       }},
+       [](Scene& s) { s.readOnly.reset(); }},
       {"locked_at_start", Backend::SQLite, StoreFault::Busy, true,
        [](Scene& s, std::string*) {
          s.holder = std::make_unique<RawDb>(s.target);
@@ -355,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, Kept, ::testing::ValuesIn(Faults()), [](const a
 TEST_P(Kept, AResultTheDatabaseCannotTakeIsKeptAndStoredAtTheNextStartOnce) {
   const Fault& fault = GetParam();
   testfiles::TempDir dir;
-  Scene scene{dir, QString(), QString(), nullptr, std::string(), std::string()};
+  Scene scene{dir, QString(), QString(), nullptr, nullptr, std::string(), std::string()};
   std::string skip;
   if (fault.backend == Backend::PostgreSQL) {
     PgServer& pg = PgServer::Shared();
