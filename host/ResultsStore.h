@@ -68,6 +68,8 @@ class ResultsStore {
   QString Path() const { return target_.Text(); }
   QString Error() const { return error_; }
   StoreFault Fault() const { return fault_; }
+  // The Qt SQL connection, for measuring the store beside plain SQL on the same connection.
+  QString ConnectionName() const { return connection_; }
 
   QList<User> Users();
   // The user of that name (names compare without regard to ASCII case), created when missing.
