@@ -145,7 +145,7 @@ void MainWindow::UpdateStore() {
   const ResultsStore& store = context_.store;
   const qsizetype waiting = context_.pending.Entries(store.Target().Key()).size();
   QString status = store.IsOpen() ? QStringLiteral("Baza wyników: %1").arg(store.Path())
-                                  : QStringLiteral("Bez bazy wyników: %1").arg(FirstLine(store.Error()));
+                                  : QStringLiteral("Bez bazy wyników: wyniki są odkładane na tym komputerze");
   if (waiting > 0) status += QStringLiteral(" · odłożone wyniki czekają na zapis: %1").arg(waiting);
   statusBar()->showMessage(status);
   QString note;

@@ -101,6 +101,8 @@ TEST_P(Both, ANewDatabaseGetsTheSchemaAndKeepsRecordsWhole) {
   RawDb raw(target_);
   EXPECT_EQ(raw.Value(QStringLiteral("SELECT version FROM schema_version")).toInt(), ResultsStore::kSchemaVersion);
   EXPECT_EQ(raw.Value(QStringLiteral("SELECT COUNT(*) FROM schema_version")).toInt(), 1);
+  // The file's header says it too, so that an older program refuses the file as newer.
+  if (Sqlite()) EXPECT_EQ(raw.Value(QStringLiteral("PRAGMA user_version")).toInt(), ResultsStore::kSchemaVersion);
 }
 
 TEST_P(Both, QueriesKeepToTheUserAndTheModule) {
