@@ -102,7 +102,9 @@ TEST_P(Both, ANewDatabaseGetsTheSchemaAndKeepsRecordsWhole) {
   EXPECT_EQ(raw.Value(QStringLiteral("SELECT version FROM schema_version")).toInt(), ResultsStore::kSchemaVersion);
   EXPECT_EQ(raw.Value(QStringLiteral("SELECT COUNT(*) FROM schema_version")).toInt(), 1);
   // The file's header says it too, so that an older program refuses the file as newer.
-  if (Sqlite()) EXPECT_EQ(raw.Value(QStringLiteral("PRAGMA user_version")).toInt(), ResultsStore::kSchemaVersion);
+  if (Sqlite()) {
+    EXPECT_EQ(raw.Value(QStringLiteral("PRAGMA user_version")).toInt(), ResultsStore::kSchemaVersion);
+  }
 }
 
 TEST_P(Both, QueriesKeepToTheUserAndTheModule) {
@@ -166,6 +168,54 @@ TEST_P(Both, ARunIsNumberedAtItsStartAndStoredOnceByItsToken) {
   EXPECT_EQ(runs[0].runNumber, 2);
   EXPECT_EQ(runs[0].record, Sample(7));
   EXPECT_EQ(store.Settings(ala->id, kModule), Sample(8).Props);
+}
+
+TEST_P(Both, AKeptRecordThatHadLandedIsNotStoredAgain) {
+  ResultsStore store;
+  ASSERT_TRUE(store.Open(target_)) << store.Error().toStdString();
+  const auto ala = store.UserNamed(QStringLiteral("Ala"));
+  const auto reserved = store.ReserveRun(ala->id, kModule);
+  ASSERT_TRUE(reserved);
+  // The save reported a failure, so the record was kept aside; in fact it had landed.
+  ASSERT_TRUE(store.StoreRun(ala->id, kModule, reserved->token, Sample(4)));
+  PendingResults pending(QString::fromStdString(dir_.file("dane")));
+  PendingResults::Entry kept;
+  kept.user = QStringLiteral("ala");
+  kept.module = kModule;
+  kept.token = reserved->token;
+  kept.runNumber = reserved->runNumber;
+  kept.record = Sample(4);
+  QString error;
+  ASSERT_TRUE(pending.Add(store.Target().Key(), kept, &error)) << error.toStdString();
+
+  const PendingResults::Replayed replayed = pending.Replay(store);
+  EXPECT_EQ(replayed.stored, 1);
+  EXPECT_EQ(replayed.left, 0);
+  EXPECT_EQ(store.Runs(ala->id, kModule).size(), 1);
+  EXPECT_FALSE(QFile::exists(pending.FileFor(store.Target().Key())));
+}
+
+TEST(PendingResults, ADamagedFileIsPutAsideNotOverwritten) {
+  testfiles::TempDir dir;
+  PendingResults pending(QString::fromStdString(dir.str()));
+  const QString key = QStringLiteral("/szkola/wyniki.sqlite");
+  testfiles::WriteBytes(pending.FileFor(key).toStdString(), "{\"format\": 1, \"entries\": [{\"kind\": \"run\"");
+  PendingResults::Entry entry;
+  entry.kind = PendingResults::Entry::Kind::Settings;
+  entry.user = QStringLiteral("Ala");
+  entry.module = kModule;
+  entry.props = QStringLiteral("a=1; ");
+  QString error;
+  ASSERT_TRUE(pending.Add(key, entry, &error)) << error.toStdString();
+  EXPECT_EQ(pending.Entries(key).size(), 1);
+  int aside = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    if (e.path().string().find(".uszkodzony-") != std::string::npos) {
+      ++aside;
+      EXPECT_EQ(testfiles::ReadBytes(e.path().string()), "{\"format\": 1, \"entries\": [{\"kind\": \"run\"");
+    }
+  }
+  EXPECT_EQ(aside, 1);
 }
 
 // Runs the worker program in `count` processes at once; the exit codes and what they said.
