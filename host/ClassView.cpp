@@ -55,7 +55,7 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
 
   auto* filters = new QHBoxLayout();
   exercise_ = new QComboBox(content);
-  QStringList modules = classquery::Exercises(store_.Database());
+  QStringList modules = classquery::Exercises(Database());
   if (!module.isEmpty() && !modules.contains(module)) modules.prepend(module);
   exercise_->addItems(modules);
   exercise_->setCurrentIndex(std::max<int>(0, static_cast<int>(modules.indexOf(module))));
@@ -117,9 +117,11 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   windowfit::FitToScreen(this, QSize(900, 600));
 }
 
+QSqlDatabase ClassView::Database() const { return QSqlDatabase::database(store_.ConnectionName(), false); }
+
 void ClassView::ExerciseChanged() {
   // The period starts as the whole of the exercise's runs.
-  auto [first, last] = classquery::Span(store_.Database(), exercise_->currentText());
+  auto [first, last] = classquery::Span(Database(), exercise_->currentText());
   const QDate today = QDate::currentDate();
   if (!first.isValid()) first = last = today;
   const QSignalBlocker a(from_), b(to_);
@@ -130,7 +132,7 @@ void ClassView::ExerciseChanged() {
 
 void ClassView::Refresh() {
   QString error;
-  rows_ = classquery::Rows(store_.Database(), {exercise_->currentText(), from_->date(), to_->date()}, &error);
+  rows_ = classquery::Rows(Database(), {exercise_->currentText(), from_->date(), to_->date()}, &error);
   table_->setSortingEnabled(false);
   table_->setRowCount(static_cast<int>(rows_.size()));
   for (int r = 0; r < rows_.size(); ++r) {

@@ -8,6 +8,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QPushButton;
+class QSqlDatabase;
 class QTableWidget;
 class ResultsStore;
 
@@ -33,6 +34,8 @@ class ClassView : public QDialog {
  private:
   void Export();
   void ExerciseChanged();
+  // The store's connection (a SQLite file or the shared server): the same standard SQL on both.
+  QSqlDatabase Database() const;
 
   ResultsStore& store_;
   QComboBox* exercise_;

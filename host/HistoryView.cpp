@@ -31,6 +31,12 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
   bold.setBold(true);
   heading_->setFont(bold);
   layout->addWidget(heading_);
+  note_ = new QLabel(this);
+  note_->setTextFormat(Qt::PlainText);
+  note_->setWordWrap(true);
+  note_->setMinimumWidth(1);
+  note_->hide();
+  layout->addWidget(note_);
 
   auto* splitter = new QSplitter(Qt::Vertical, this);
   chart_ = new QChartView(progresschart::Make(runs), splitter);
@@ -72,6 +78,11 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   layout->addWidget(buttons);
   windowfit::FitToScreen(this, QSize(980, 720));
+}
+
+void HistoryView::AddNote(const QString& text) {
+  note_->setText(note_->text().isEmpty() ? text : note_->text() + u'\n' + text);
+  note_->show();
 }
 
 bool WriteTextFile(const QString& path, const QString& text, QString* error) {

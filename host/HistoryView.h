@@ -17,6 +17,8 @@ class HistoryView : public QDialog {
   HistoryView(const QString& user, const QString& exercise, const QList<RunRecord>& runs, QWidget* parent = nullptr);
 
   QLabel* heading() const { return heading_; }
+  // A line under the heading (plain text).
+  void AddNote(const QString& text);
   QTableWidget* table() const { return table_; }
   QChartView* chart() const { return chart_; }
   // Writes the table as CSV (UTF-8 with a byte-order mark, for spreadsheets); false with a reason.
@@ -29,6 +31,7 @@ class HistoryView : public QDialog {
   QString user_, exercise_;
   QList<RunRecord> runs_;
   QLabel* heading_;
+  QLabel* note_;
   QTableWidget* table_;
   QChartView* chart_;
 };

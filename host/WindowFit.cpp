@@ -9,6 +9,8 @@
 #include <QScrollArea>
 #include <QWidget>
 
+#include "host/StoreMessage.h"
+
 namespace windowfit {
 namespace {
 
@@ -61,9 +63,7 @@ void FitToScreen(QWidget* window, QSize wanted) {
 }
 
 void Warning(QWidget* parent, const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
+  ShowFocusedMessage(parent, QMessageBox::Warning, title, text);
 }
 
 void EnterPresses(QAbstractButton* button) { button->installEventFilter(new EnterFilter(button)); }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -13,11 +14,12 @@
 #include <initializer_list>
 
 #include "host/AppIcon.h"
+#include "host/DatabaseDialog.h"
 #include "host/HeadlessDemo.h"
 #include "host/HostContext.h"
 #include "host/Localization.h"
 #include "host/MainWindow.h"
-#include "host/WindowFit.h"
+#include "host/StoreMessage.h"
 
 namespace {
 
@@ -39,7 +41,12 @@ bool HasArgument(int argc, char** argv, std::initializer_list<const char*> names
 }
 
 struct Options {
-  QCommandLineOption db{QStringLiteral("db"), QStringLiteral("Baza wyników (plik SQLite)."), QStringLiteral("PLIK")};
+  QCommandLineOption db{QStringLiteral("db"),
+                        QStringLiteral("Baza wyników: plik SQLite albo serwer PostgreSQL, "
+                                       "postgresql://[użytkownik[:hasło]@][serwer][:port]/baza[?host=folder_gniazda]. "
+                                       "Bez tej opcji: baza wybrana w oknie („Baza wyników…”), a bez niej plik w folderze "
+                                       "danych."),
+                        QStringLiteral("PLIK|URI")};
   QCommandLineOption play{QStringLiteral("autoplay"), QStringLiteral("Rozegraj sam jeden krótki trening i wypisz wyniki "
                                                                      "(bez ekranu).")};
   QCommandLineOption seconds{QStringLiteral("seconds"), QStringLiteral("Czas treningu z --autoplay (60)."),
@@ -113,10 +120,14 @@ int main(int argc, char** argv) {
   const QCommandLineOption& user = opts.user;
 
   HostContext context;
-  context.localSettings = QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-                              .filePath(QStringLiteral("trening.ini"));
-  const QString dbPath = parser.isSet(db) ? parser.value(db) : DefaultDatabase();
-  const bool storeOpen = context.store.Open(dbPath);
+  QSettings settings(QStringLiteral("trening"), QStringLiteral("trening"));
+  // This computer's settings: the database chosen here and who trained last on it.
+  context.localSettings = settings.fileName();
+  QString target = parser.value(db);
+  if (target.isEmpty()) target = DatabaseDialog::Remembered(settings);
+  if (target.isEmpty()) target = DefaultDatabase();
+  // What was kept aside for this database is written first.
+  const bool storeOpen = context.OpenStore(target);
   context.LoadModules(QCoreApplication::applicationDirPath(), &app, QGuiApplication::primaryScreen());
 
   if (parser.isSet(play)) {
@@ -130,9 +141,12 @@ int main(int argc, char** argv) {
 
   MainWindow window(context);
   if (!storeOpen) {
-    windowfit::Warning(nullptr, QStringLiteral("Baza wyników"),
-                       context.store.Error() + QStringLiteral("\n\nTreningi będą działać, ale ich wyniki nie "
-                                                              "zostaną zapisane. Plik bazy pozostaje nietknięty."));
+    const bool file = context.store.Target().backend == StoreTarget::Backend::SQLite;
+    ShowFocusedMessage(nullptr, QMessageBox::Warning, QStringLiteral("Baza wyników"),
+                       context.store.Error() +
+                           QStringLiteral("\n\nTreningi będą działać, a ich wyniki zostaną odłożone na tym komputerze "
+                                          "i zapisane w bazie przy następnym uruchomieniu.") +
+                           (file ? QStringLiteral(" Plik bazy pozostaje nietknięty.") : QString()));
   }
   if (!window.ChooseUser()) return 0;
   window.show();

@@ -21,16 +21,18 @@
 #include "host/ProgressReport.h"
 #include "host/ResultsFormat.h"
 #include "tests/common/TestFiles.h"
-#include "tests/host/PgServer.h"
+#include "tests/common/PgServer.h"
 
 namespace {
 
 // Ala trains three times (the fake scores 77.5, 80 and 82.5 on days 1 to 3), Ola once and then
 // closes a run in its opening, Ewa never.
 struct TrainedClass {
-  TrainedClass() {
+  // `database`: a SQLite file of its own when empty, else a postgresql:// address.
+  explicit TrainedClass(const QString& database = QString()) {
     std::filesystem::copy_file(std::string(KV_FAKE_MODULE_DIR) + "/qev_Fake.so", modules.file("qev_Fake.so"));
-    EXPECT_TRUE(context.store.Open(QString::fromStdString(data.file("db.sqlite"))));
+    const QString target = database.isEmpty() ? QString::fromStdString(data.file("db.sqlite")) : database;
+    EXPECT_TRUE(context.OpenStore(target)) << context.store.Error().toStdString();
     context.LoadModules(QString::fromStdString(modules.str()), qApp, QGuiApplication::primaryScreen());
     module = context.catalog.Modules().front().get();
     Train(QStringLiteral("Ala"), 3);
@@ -44,6 +46,8 @@ struct TrainedClass {
     ASSERT_TRUE(context.SetUser(name));
     for (int i = 0; i < runs; ++i) ASSERT_TRUE(context.Run(*module).stored);
   }
+  QSqlDatabase Database() const { return QSqlDatabase::database(context.store.ConnectionName(), false); }
+
   testfiles::TempDir modules, data;
   HostContext context;
   ExerciseModule* module = nullptr;
@@ -90,7 +94,7 @@ void ExpectFigures(const QSqlDatabase& db) {
 
 TEST(ClassView, FiguresOfRealRunsOnASqliteFile) {
   TrainedClass trained;
-  ExpectFigures(trained.context.store.Database());
+  ExpectFigures(trained.Database());
 
   // The view shows them, sorts them and filters them.
   ClassView view(trained.context.store, QStringLiteral("Fake"));
@@ -118,44 +122,13 @@ TEST(ClassView, FiguresOfRealRunsOnASqliteFile) {
 }
 
 TEST(ClassView, TheSameFiguresFromAPostgresqlServer) {
-  PgServer server;
-  if (!server.Started()) GTEST_SKIP() << server.Error();
-  TrainedClass trained;
-  {
-    QSqlDatabase pg = server.Connect(QStringLiteral("class-pg"));
-    ASSERT_TRUE(pg.isOpen()) << pg.lastError().text().toStdString();
-    {
-      QSqlQuery q(pg);
-      // The columns the class view reads, as the shared server keeps them.
-      ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)")));
-      ASSERT_TRUE(q.exec(
-          QStringLiteral("CREATE TABLE runs (id BIGSERIAL PRIMARY KEY, user_id INTEGER NOT NULL REFERENCES users(id),"
-                         " module TEXT NOT NULL, run_number INTEGER NOT NULL, start_time DOUBLE PRECISION NOT NULL,"
-                         " score DOUBLE PRECISION NOT NULL, level_stop INTEGER NOT NULL, total INTEGER NOT NULL)")))
-          << q.lastError().text().toStdString();
-      ResultsStore& store = trained.context.store;
-      for (const auto& u : store.Users()) {
-        q.prepare(QStringLiteral("INSERT INTO users (id, name) VALUES (?, ?)"));
-        q.addBindValue(u.id);
-        q.addBindValue(u.name);
-        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        for (const auto& r : store.Runs(u.id, QStringLiteral("Fake"))) {
-          q.prepare(
-              QStringLiteral("INSERT INTO runs (user_id, module, run_number, start_time, score, level_stop, total)"
-                             " VALUES (?, ?, ?, ?, ?, ?, ?)"));
-          for (const QVariant& v : {QVariant(u.id), QVariant(QStringLiteral("Fake")), QVariant(r.runNumber),
-                                    QVariant(r.record.StartTime), QVariant(static_cast<double>(r.record.Score)),
-                                    QVariant(r.record.LevelStop), QVariant(r.record.Total)}) {
-            q.addBindValue(v);
-          }
-          ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        }
-      }
-    }
-    ExpectFigures(pg);
-    pg.close();
-  }
-  QSqlDatabase::removeDatabase(QStringLiteral("class-pg"));
+  PgServer& pg = PgServer::Shared();
+  if (!pg.Running()) GTEST_SKIP() << pg.SkipReason().toStdString();
+  const QString database = pg.NewDatabase();
+  ASSERT_FALSE(database.isEmpty()) << pg.SkipReason().toStdString();
+  TrainedClass trained(pg.Uri(database));
+  ASSERT_EQ(trained.context.store.Target().backend, StoreTarget::Backend::PostgreSQL);
+  ExpectFigures(trained.Database());
 }
 
 // The run after one without tasks is compared with the last run that had some.
