@@ -46,7 +46,7 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
   auto* change = new QPushButton(QStringLiteral("Z&mień użytkownika…"), central);
   userRow->addWidget(userLabel_, 1);
   userRow->addWidget(change);
-  auto* database = new QPushButton(QStringLiteral("Baza wyników…"), central);
+  auto* database = new QPushButton(QStringLiteral("&Baza wyników…"), central);
   userRow->addWidget(database);
   layout->addLayout(userRow);
 
@@ -84,7 +84,7 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
   layout->addLayout(buttons);
   // On a small screen or at a large scale the window scrolls rather than run off the screen.
   setCentralWidget(windowfit::Scrolled(central));
-  for (QPushButton* b : {change, start_, settings_, history_, class_, quit}) windowfit::EnterPresses(b);
+  for (QPushButton* b : {change, database, start_, settings_, history_, class_, quit}) windowfit::EnterPresses(b);
 
   connect(change, &QPushButton::clicked, this, &MainWindow::ChooseUser);
   connect(database, &QPushButton::clicked, this, &MainWindow::ChooseDatabase);
