@@ -81,8 +81,11 @@ int InitializeForms(QApplication* application, QScreen* screen) {
   // A second initialisation replaces the forms instead of leaking them; not during a run.
   if (s.trainingForm != nullptr && s.trainingForm->running()) return -1;
   DestroyForms();
-  s.settingsForm = new TKormelandistavurPanelForm(nullptr);
-  s.trainingForm = new TKormelandistavurMainForm(*s.settingsForm, nullptr);
+  // The archive and the material are opened and read now, so that a failure is answered here;
+  // the settings page's widgets wait until a host asks for the page or a run starts.
+  s.settingsForm = new TKormelandistavurPanelForm(nullptr, TKormelandistavurPanelForm::Page::WhenNeeded);
+  s.trainingForm = new TKormelandistavurMainForm(*s.settingsForm, nullptr,
+                                                 TKormelandistavurMainForm::SummaryPanel::WhenNeeded);
   s.trainingForm->resultsCallback = s.callback;
   // The form keeps the screen guarded: a screen unplugged later falls back on the primary one.
   s.trainingForm->SetTargetScreen(screen);
@@ -95,6 +98,8 @@ int ShowTrainingForm(long first, long second) {
   // Not while a run is open (a call from the callback): its record is the host's to read.
   if (s.trainingForm == nullptr || s.trainingForm->running()) return -1;
   CKormelandistavur& engine = s.trainingForm->engine();
+  // The run reads the page's controls themselves.
+  s.settingsForm->BuildPage();
   ResetResults(engine.results);
   engine.results.HostParam1 = static_cast<std::int32_t>(first);
   engine.results.HostParam2 = static_cast<std::int32_t>(second);
