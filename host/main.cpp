@@ -39,8 +39,9 @@ bool WantsAutoplay(int argc, char** argv) {
   return false;
 }
 
-// SIGTERM (a desktop session ending, `kill`) ends the program as closing it would: the handler
-// only writes a byte to a pipe, and the event loop, woken by it, asks every loop to end.
+// SIGTERM (a desktop session ending, `kill`) ends the program as closing its windows would: the
+// handler only writes a byte to a pipe, and the event loop, woken by it, closes the windows (a
+// running training ends with its record, which is kept) and then ends every loop.
 int terminationPipe[2] = {-1, -1};
 bool terminationAsked = false;
 
@@ -58,8 +59,8 @@ void EndOnTermination(QApplication& app) {
     while (read(terminationPipe[0], bytes, sizeof bytes) > 0) {
     }
     terminationAsked = true;
-    // exit, not quit: quit would first ask each window to close, and a running training or a
-    // dialog may refuse; exit ends the dialogs' loops and the main one alike.
+    QApplication::closeAllWindows();
+    // Every loop ends, and any dialog still to come (the results) returns at once.
     QCoreApplication::exit(0);
   });
   struct sigaction action {};

@@ -87,21 +87,45 @@ bool CatchesSigterm(qint64 pid) {
   return false;
 }
 
+// In the window (the user dialog waiting) and in the middle of a training: trening ends with
+// status 0, and a training it was running is kept with its record.
 TEST(TreningExit, SigtermEndsTheProgramAsClosingItWould) {
-  testfiles::TempDir dir;
-  QProcess trening;
-  trening.setProcessEnvironment(Environment(dir, "dummy"));
-  trening.start(QStringLiteral(KV_BIN_DIR "/trening"),
-                {QStringLiteral("--db"), QString::fromStdString(dir.file("results.sqlite"))});
-  ASSERT_TRUE(trening.waitForStarted());
-  // Sent once the program has taken the signal over, so that the system's default, which kills,
-  // cannot pass for the program's own end.
-  for (int i = 0; i < kWatchdogMs / 10 && !CatchesSigterm(trening.processId()); ++i) QThread::msleep(10);
-  ASSERT_TRUE(CatchesSigterm(trening.processId())) << "trening never handles SIGTERM";
-  ASSERT_EQ(::kill(static_cast<pid_t>(trening.processId()), SIGTERM), 0);
-  ASSERT_TRUE(EndedByItself(trening)) << "SIGTERM did not end trening";
-  EXPECT_EQ(trening.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(trening.exitCode(), 0) << trening.readAllStandardError().toStdString();
+  struct Case {
+    const char* name;
+    bool training;
+  };
+  for (const Case c : {Case{"window", false}, Case{"training", true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.training && !ModuleBuilt()) continue;
+    testfiles::TempDir dir;
+    const QString db = QString::fromStdString(dir.file("results.sqlite"));
+    QStringList args{QStringLiteral("--db"), db};
+    if (c.training) args << QStringLiteral("--autoplay") << QStringLiteral("--seconds") << QStringLiteral("600");
+    QProcess trening;
+    trening.setProcessEnvironment(Environment(dir, "dummy"));
+    trening.start(QStringLiteral(KV_BIN_DIR "/trening"), args);
+    ASSERT_TRUE(trening.waitForStarted());
+    // Sent once the program has taken the signal over, so that the system's default, which
+    // kills, cannot pass for the program's own end; for the training, once it has begun.
+    QByteArray out;
+    auto ready = [&] {
+      out += trening.readAllStandardOutput();
+      return CatchesSigterm(trening.processId()) && (!c.training || out.contains("Ćwiczenie:"));
+    };
+    for (int i = 0; i < kWatchdogMs / 10 && !ready(); ++i) trening.waitForReadyRead(10);
+    ASSERT_TRUE(ready()) << "trening never got ready for SIGTERM";
+    ASSERT_EQ(::kill(static_cast<pid_t>(trening.processId()), SIGTERM), 0);
+    ASSERT_TRUE(EndedByItself(trening)) << "SIGTERM did not end trening";
+    EXPECT_EQ(trening.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(trening.exitCode(), 0) << trening.readAllStandardError().toStdString();
+    if (c.training) {
+      ResultsStore store;
+      ASSERT_TRUE(store.Open(db)) << store.Error().toStdString();
+      const auto users = store.Users();
+      ASSERT_EQ(users.size(), 1);
+      EXPECT_EQ(store.Runs(users[0].id, QStringLiteral("Kormelandistavur")).size(), 1) << "the training was lost";
+    }
+  }
 }
 
 }  // namespace
