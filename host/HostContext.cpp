@@ -7,11 +7,16 @@
 #include "host/UserNames.h"
 
 void HostContext::LoadModules(const QString& folder, QApplication* application, QScreen* screen) {
-  defaults.clear();
+  defaults_.clear();
   catalog.LoadAll(folder, application, screen);
-  for (const auto& m : catalog.Modules()) {
-    if (m->Usable()) defaults.insert(m.get(), panelprops::Read(m->Panel()));
-  }
+}
+
+QString HostContext::Defaults(const ExerciseModule& module) {
+  auto found = defaults_.constFind(&module);
+  if (found != defaults_.constEnd()) return *found;
+  const QString read = module.Usable() ? panelprops::Read(module.Panel()) : QString();
+  defaults_.insert(&module, read);
+  return read;
 }
 
 bool HostContext::SetUser(const QString& name) {
@@ -51,7 +56,7 @@ std::optional<RunRecord> HostContext::PreviousWithTasks(const ExerciseModule& mo
 }
 
 RunOutcome HostContext::Run(ExerciseModule& module, const std::function<void()>& started) {
-  RunOutcome outcome = RunTraining(module, store, user, defaults.value(&module), ++runsWithoutStore, started, &pending);
+  RunOutcome outcome = RunTraining(module, store, user, Defaults(module), ++runsWithoutStore, started, &pending);
   // Left in the terminal, for whoever wonders why a setting did not come back.
   if (!outcome.restore.skipped.isEmpty()) {
     qWarning().noquote() << QStringLiteral("Ustawienia użytkownika %1 pominięte przy odtwarzaniu: %2")

@@ -14,13 +14,16 @@ struct HostContext {
   ModuleCatalog catalog;
   ResultsStore store;
   PendingResults pending;  // what the store could not take yet
-  QHash<const ExerciseModule*, QString> defaults;
   RunUser user;
   int runsWithoutStore = 0;  // run numbers while there is no database
   QString localSettings;     // this computer's settings file (who trained last); empty: none kept
 
-  // Loads the modules of the folder and notes the page of each as built.
+  // Loads the modules of the folder.
   void LoadModules(const QString& folder, QApplication* application, QScreen* screen);
+  // The module's page as it was built: the settings of a user without any. Read when first
+  // asked for, before anything is restored into the page, so that a module's settings page is
+  // not built for the first window.
+  QString Defaults(const ExerciseModule& module);
   // Picks (or creates) the user of that name; without a database the user lives for the session.
   // A name that cannot be a user's (usernames::Refusal) is refused. A new name that folds to
   // the same letters as a known one picks that user; known users that differ only by case stay
@@ -38,4 +41,7 @@ struct HostContext {
   bool OpenStore(const QString& target) { return OpenStore(StoreTarget::Parse(target)); }
   // A line for the user about where the run went.
   static QString StoreNote(const RunOutcome& outcome, const ResultsStore& store);
+
+ private:
+  QHash<const ExerciseModule*, QString> defaults_;
 };

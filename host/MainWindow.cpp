@@ -232,7 +232,7 @@ void MainWindow::ShowSettings() {
   ExerciseModule* m = SelectedModule();
   if (m == nullptr || !m->Usable()) return;
   QWidget* panel = m->Panel();
-  RestoreSettings(panel, UserSettings(context_.store, *m, context_.user, context_.defaults.value(m)));
+  RestoreSettings(panel, UserSettings(context_.store, *m, context_.user, context_.Defaults(*m)));
   SettingsDialog dialog(panel, QStringLiteral("Ustawienia: %1 (%2)").arg(m->Title(), context_.user.name), this);
   dialog.exec();
   if (panel == nullptr) return;
