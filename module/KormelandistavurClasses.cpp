@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <memory>
 
 #include "engine/Kormelandistavur.h"
@@ -88,6 +90,15 @@ int ShowTrainingForm(long first, long second) {
   ModuleState& s = State();
   // Not while a run is open (a call from the callback): its record is the host's to read.
   if (s.trainingForm == nullptr || s.trainingForm->running()) return -1;
+  // The record carries 32-bit numbers: a host number that does not fit is refused, not cut.
+  for (const long value : {first, second}) {
+    if (value < INT32_MIN || value > INT32_MAX) {
+      ShowError(("Kormelandistavur - ShowExerForm(): liczba " + std::to_string(value) +
+                 " nie mieści się w zakresie od -2147483648 do 2147483647.")
+                    .c_str());
+      return -1;
+    }
+  }
   CKormelandistavur& engine = s.trainingForm->engine();
   ResetResults(engine.results);
   engine.results.HostParam1 = static_cast<std::int32_t>(first);

@@ -195,15 +195,9 @@ void TKormelandistavurMainForm::EndTask(const QString& message, int delay) {
 void TKormelandistavurMainForm::BetweenTasks() {
   CKormelandistavur& e = *engine_;
   CCwiczenie& t = e.task;
-  if (e.runStart + e.properties.trainingTime * kMinute + e.pauseTimeTotal < platform::Now()) {
+  if (TrainingTimeOver()) {
     // The task just ended is not recorded.
-    t.countdown = 7 / tempo;
-    t.state = kTimeOver;
-    LInfo->setText(QStringLiteral("MINĄŁ CZAS TRENINGU"));
-    LSecInfo->clear();
-    CenterPanel->hide();
-    ControlPanelShowStatus(ControlPanel::NoStatus);
-    finished = true;
+    ShowTimeOver();
     return;
   }
   if (e.properties.levelChangeInfo && e.levelChange != 0) {
@@ -212,6 +206,22 @@ void TKormelandistavurMainForm::BetweenTasks() {
   }
   t.state = kRunning;
   FinishTask();
+}
+
+bool TKormelandistavurMainForm::TrainingTimeOver() const {
+  const CKormelandistavur& e = *engine_;
+  return e.runStart + e.properties.trainingTime * kMinute + e.pauseTimeTotal < platform::Now();
+}
+
+void TKormelandistavurMainForm::ShowTimeOver() {
+  CCwiczenie& t = engine_->task;
+  t.countdown = 7 / tempo;
+  t.state = kTimeOver;
+  LInfo->setText(QStringLiteral("MINĄŁ CZAS TRENINGU"));
+  LSecInfo->clear();
+  CenterPanel->hide();
+  ControlPanelShowStatus(ControlPanel::NoStatus);
+  finished = true;
 }
 
 void TKormelandistavurMainForm::ShowLevelMessage() {

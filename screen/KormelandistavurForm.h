@@ -211,6 +211,8 @@ class TKormelandistavurMainForm : public QWidget, public ITrainingScreen {
   void AnswerPromptTick();
   void TimedOutTick();
   void BetweenTasks();
+  bool TrainingTimeOver() const;
+  void ShowTimeOver();  // "MINĄŁ CZAS TRENINGU", then the form closes
   void ShowLevelMessage();
   void PlaySound(const char* name, int flags);
   void SetButtonsVisible(bool visible);

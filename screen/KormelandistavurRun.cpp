@@ -126,6 +126,11 @@ void TKormelandistavurMainForm::RunningTick() {
   CCwiczenie& t = engine_->task;
   const Cproperties& p = engine_->properties;
   const platform::DayTime now = platform::Now();
+  // Without a task there is no "between tasks" to check the training time in.
+  if (!taskShown && TrainingTimeOver()) {
+    ShowTimeOver();
+    return;
+  }
   // 1380 minutes stand for no limit; the task start is a full date-time, so a limit of 23
   // hours would otherwise still fall due one day.
   if (taskShown && p.reactionTime < kNoTimeLimit && now > t.taskStartTime + t.taskPauseTime + p.reactionTime * kMinute) {
@@ -296,8 +301,7 @@ void TKormelandistavurMainForm::FormKeyUp(int key) {
   if (!running_ || closing_) return;
   if (key == platform::kKeyDivide) {
     ShowDiagnostics();
-  } else if (key == platform::kKeyTab && engine_->task.state == kRunning && !finished &&
-             engine_->properties.useKeyboard) {
+  } else if (key == platform::kKeyTab && engine_->task.state == kRunning && !finished) {
     ToggleCursor();
   }
 }

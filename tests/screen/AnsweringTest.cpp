@@ -22,6 +22,13 @@ class AnsweringTest : public ScreenTest {
     form->FormKeyDown(key);
     form->TimerOpoznienieTimer();
   }
+  // The first sentence level holds no task; an empty segment keeps its level.
+  void UseArchiveWithAnEmptyLevel() {
+    testfiles::WriteBytes(dir.file("qev_Kormelandistavur.dat"),
+                          BuildTestArchive("POZIOM\nPOZIOM\n1. Ala ma kota (psa, rybę, ptaka)\nPOZIOM\n1. X y z (a, b, c)\n",
+                                           kPairs));
+    SetField("EPoziomNizszy", 0);
+  }
 };
 
 TEST_F(AnsweringTest, TheGridShowsTheTaskAndAShuffledSetOfAnswers) {
@@ -284,10 +291,7 @@ TEST_F(AnsweringTest, QtKeyEventsReachTheForm) {
 }
 
 TEST_F(AnsweringTest, ALevelWithoutTasksShowsTheErrorAndEscStillEnds) {
-  testfiles::WriteBytes(dir.file("qev_Kormelandistavur.dat"),
-                        BuildTestArchive("POZIOM\nPOZIOM\n1. Ala ma kota (psa, rybę, ptaka)\nPOZIOM\n1. X y z (a, b, c)\n",
-                                         kPairs));
-  SetField("EPoziomNizszy", 0);  // an empty level keeps its level instead of ending the run
+  UseArchiveWithAnEmptyLevel();
   Check("CkCzasReakcji", true);
   SetField("ECzasReakcji", 1);
   StartRun();
@@ -308,6 +312,25 @@ TEST_F(AnsweringTest, ALevelWithoutTasksShowsTheErrorAndEscStillEnds) {
   EXPECT_EQ(TicksToClose(), 8);
   ASSERT_EQ(DeliveredRecords().size(), 1u);
   EXPECT_EQ(DeliveredRecords()[0].record.Total, 0);
+}
+
+TEST_F(AnsweringTest, ALevelWithoutTasksStillEndsWhenTheTrainingTimeIsUp) {
+  UseArchiveWithAnEmptyLevel();
+  SetField("ECzasTreningu", 5);
+  StartRun();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  // The run ends on the tick that reaches its five minutes, not a tick before or after.
+  const double limit = form->engine().runStart + 5 * 60 / platform::kSecondsPerDay;
+  const double halfTick = 0.5 / platform::kSecondsPerDay;
+  for (int i = 0; i < 400 && State() == Form::kRunning; ++i) Tick();
+  EXPECT_EQ(State(), Form::kTimeOver);
+  EXPECT_NEAR(platform::Now(), limit, halfTick);
+  EXPECT_EQ(Info(), "MINĄŁ CZAS TRENINGU");
+  EXPECT_TRUE(form->finished);
+  EXPECT_EQ(TicksToClose(), 8);
+  ASSERT_EQ(DeliveredRecords().size(), 1u);
+  EXPECT_EQ(DeliveredRecords()[0].record.Total, 0);
+  EXPECT_EQ(DeliveredRecords()[0].record.UsrBreak, 0);
 }
 
 TEST_F(AnsweringTest, ATaskAcrossMidnightKeepsItsTimes) {

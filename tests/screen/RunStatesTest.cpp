@@ -468,7 +468,7 @@ TEST_F(RunStatesTest, LevelMessageTexts) {
 
 // --- Keys and devices switched off ---
 
-TEST_F(RunStatesTest, KeyboardOffIgnoresAnsweringKeysButNotEscAndPause) {
+TEST_F(RunStatesTest, KeyboardOffIgnoresAnsweringKeysButNotTabEscAndPause) {
   PlainSettings(1);
   Check("CkKlawiatura", false);
   StartRun();
@@ -478,10 +478,13 @@ TEST_F(RunStatesTest, KeyboardOffIgnoresAnsweringKeysButNotEscAndPause) {
     form->FormKeyUp(key);
     form->TimerOpoznienieTimer();
   }
-  form->FormKeyUp(platform::kKeyTab);
   EXPECT_EQ(State(), Form::kRunning);
   EXPECT_EQ(Task().filledCount, 0);
   EXPECT_EQ(Task().cursorCol, 2);
+  EXPECT_EQ(Task().cursorRow, 0);
+  // Releasing Tab is no answering key: it moves the cursor as Space would, keyboard or not.
+  form->FormKeyUp(platform::kKeyTab);
+  EXPECT_EQ(Task().cursorCol, 0);
   EXPECT_EQ(Task().cursorRow, 0);
   form->FormKeyDown(platform::kKeyPause);
   EXPECT_EQ(State(), Form::kPaused);
