@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 #include "platform/HostDir.h"
 #include "platform/MessageService.h"
 #include "platform/OffscreenScreen.h"

@@ -10,7 +10,7 @@
 #include "engine/Cwyniki.h"
 #include "engine/EngineError.h"
 #include "engine/Material.h"
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 #include "platform/Clock.h"
 #include "support/ResDatFile.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The module-wide state behind the C exports: the two forms, the host's callback, and the
 // Qt application the module runs in (the host's, or one of its own for a host without Qt).
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 
 class QApplication;
 class QScreen;

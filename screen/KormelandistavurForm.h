@@ -12,7 +12,7 @@
 #include "components/TCleverLabel.h"
 #include "engine/Kormelandistavur.h"
 #include "engine/TrainingScreen.h"
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 #include "platform/Clock.h"
 
 class ControlPanel;

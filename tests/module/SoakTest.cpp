@@ -15,7 +15,7 @@
 
 #include "common/TestFiles.h"
 #include "common/TrainingDriver.h"
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 #include "platform/HostDir.h"
 #include "platform/MessageService.h"
 #include "platform/WavePlayer.h"

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 
 namespace {
 QFrame* g_panel = nullptr;
