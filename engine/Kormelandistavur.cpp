@@ -166,8 +166,8 @@ void CKormelandistavur::EndTraining() {
   screen_.HideCenterPanel();
   screen_.ControlPanelShowStatus(5);
   screen_.HideControlPanel();
-  task.state = 8;
-  task.countdown = 7;
+  task.state = RunState::Ending;
+  task.countdown = DelayTicks(Delay::EndOfScale, properties.tempo);
 }
 
 bool CKormelandistavur::DecideLevel() {

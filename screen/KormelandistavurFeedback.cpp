@@ -28,8 +28,8 @@ void TKormelandistavurMainForm::SetButtonsVisible(bool visible) {
 void TKormelandistavurMainForm::Evaluate() {
   CCwiczenie& t = engine_->task;
   const Cproperties& p = engine_->properties;
-  t.state = p.bigFrame ? kFeedback : kFeedbackNoFrame;
-  t.countdown = 3;
+  t.state = p.bigFrame ? RunState::Feedback : RunState::FeedbackNoFrame;
+  t.countdown = DelayTicks(Delay::Feedback, tempo);
   t.soundPending = true;
   lineOK.fill(true);
   bool right = true;
@@ -56,24 +56,24 @@ void TKormelandistavurMainForm::Evaluate() {
 
 void TKormelandistavurMainForm::AfterFeedback() {
   CCwiczenie& t = engine_->task;
-  const int feedbackState = t.state;
-  t.state = kRunning;
+  const RunState feedbackState = t.state;
+  t.state = RunState::Running;
   if (t.answerCorrect) {
-    EndTask(QString(), 0);
+    EndTask();
     return;
   }
   t.correctionCount += 1;
   if (t.correctionCount > engine_->properties.corrections) {
-    t.state = kAnswerPrompt;
+    t.state = RunState::AnswerPrompt;
     return;
   }
-  t.state = kCorrecting;
-  if (feedbackState == kFeedback) {
+  t.state = RunState::Correcting;
+  if (feedbackState == RunState::Feedback) {
     SDuzaRamka->setPenColor(kv::kFrameYellow);
     SDuzaRamka->show();
   }
   SetButtonsVisible(false);
-  t.countdown = 1;
+  t.countdown = DelayTicks(Delay::Correction, tempo);
   t.soundPending = true;
   ControlPanelShowStatus(ControlPanel::ProszePoprawic);
   // The reaction time starts anew for the correction.
@@ -94,7 +94,7 @@ void TKormelandistavurMainForm::CorrectingTick() {
     controlPanel->ShowClock();
     controlPanel->ShowControls(true);
   }
-  t.state = kRunning;
+  t.state = RunState::Running;
   ResetWrongLines();
 }
 
@@ -120,13 +120,13 @@ void TKormelandistavurMainForm::AnswerPromptTick() {
   t.soundPending = false;
   if (!out) return;
   ControlPanelShowStatus(ControlPanel::PrawidloweWykonanie);
-  ShowCorrectAnswer(10);
+  ShowCorrectAnswer();
 }
 
-void TKormelandistavurMainForm::ShowCorrectAnswer(int delay) {
+void TKormelandistavurMainForm::ShowCorrectAnswer() {
   CCwiczenie& t = engine_->task;
-  t.countdown = delay / tempo;
-  t.state = kShowingAnswer;
+  t.countdown = DelayTicks(Delay::CorrectAnswer, tempo);
+  t.state = RunState::ShowingAnswer;
   PlaceCursor(0, 0, false, kv::kCellBorder);
   const int gap = GapRow();
   const QString correct = QString::fromStdString(t.correctAnswer);
@@ -155,8 +155,8 @@ void TKormelandistavurMainForm::MarkCorrectAnswer() {
 
 void TKormelandistavurMainForm::StartTimeOut() {
   CCwiczenie& t = engine_->task;
-  t.state = kTimedOut;
-  t.countdown = 2;
+  t.state = RunState::TimedOut;
+  t.countdown = DelayTicks(Delay::TimeOut, tempo);
   t.soundPending = true;
   clockLevel = 1.0f;
   LInfo->clear();
@@ -177,17 +177,17 @@ void TKormelandistavurMainForm::TimedOutTick() {
   }
   TimerOpoznienie->stop();
   TimerOpoznienie->setInterval(200);
-  t.state = kAnswerPrompt;
+  t.state = RunState::AnswerPrompt;
   t.soundPending = true;
 }
 
-void TKormelandistavurMainForm::EndTask(const QString& message, int delay) {
+void TKormelandistavurMainForm::EndTask() {
   CCwiczenie& t = engine_->task;
   ControlPanelShowStatus(ControlPanel::NoStatus);
-  LInfo->setText(message);
+  LInfo->clear();
   LSecInfo->clear();
-  t.state = kBetweenTasks;
-  t.countdown = delay / tempo;
+  t.state = RunState::BetweenTasks;
+  t.countdown = DelayTicks(Delay::NextTask, tempo);
   for (TShape* frame : SRamkaOdpowiedzi) frame->hide();
   SDuzaRamka->hide();
 }
@@ -204,7 +204,7 @@ void TKormelandistavurMainForm::BetweenTasks() {
     ShowLevelMessage();
     return;
   }
-  t.state = kRunning;
+  t.state = RunState::Running;
   FinishTask();
 }
 
@@ -215,8 +215,8 @@ bool TKormelandistavurMainForm::TrainingTimeOver() const {
 
 void TKormelandistavurMainForm::ShowTimeOver() {
   CCwiczenie& t = engine_->task;
-  t.countdown = 7 / tempo;
-  t.state = kTimeOver;
+  t.countdown = DelayTicks(Delay::TimeOver, tempo);
+  t.state = RunState::TimeOver;
   LInfo->setText(QStringLiteral("MINĄŁ CZAS TRENINGU"));
   LSecInfo->clear();
   CenterPanel->hide();
@@ -228,8 +228,8 @@ void TKormelandistavurMainForm::ShowLevelMessage() {
   CKormelandistavur& e = *engine_;
   CCwiczenie& t = e.task;
   CenterPanel->hide();
-  t.countdown = 7 / tempo;
-  t.state = kLevelMessage;
+  t.countdown = DelayTicks(Delay::LevelMessage, tempo);
+  t.state = RunState::LevelMessage;
   LInfo->move(LInfo->x(), height() / 3);
   QFont font = LInfo->font();
   font.setPointSize(std::max(1, std::min(height() / 24, width() / 32)));

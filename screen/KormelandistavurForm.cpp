@@ -305,8 +305,8 @@ void TKormelandistavurMainForm::FormShow() {
   LSecInfo->clear();
 
   CCwiczenie& t = engine_->task;
-  t.countdown = 5 / tempo;
-  t.state = kStarting;
+  t.countdown = DelayTicks(Delay::Opening, tempo);
+  t.state = RunState::Starting;
   TimerSec->start();
 
   if (p.soundFeedback) PlaySound("Proszę wybrać właściwy wyraz.wav", platform::kSoundAsync);

@@ -11,6 +11,7 @@
 
 #include "components/TCleverLabel.h"
 #include "engine/Kormelandistavur.h"
+#include "engine/RunState.h"
 #include "engine/TrainingScreen.h"
 #include "include/ScriptModule.h"
 #include "platform/Clock.h"
@@ -37,23 +38,6 @@ class TShape;
 class TKormelandistavurMainForm : public QWidget, public ITrainingScreen {
   Q_OBJECT
  public:
-  // Run states held in the task record's state.
-  enum State {
-    kRunning = 0,
-    kPaused = 1,
-    kFeedback = 2,
-    kFeedbackNoFrame = 3,
-    kBetweenTasks = 4,
-    kEvaluating = 5,
-    kShowingAnswer = 6,
-    kTimedOut = 7,
-    kEnding = 8,
-    kCorrecting = 9,
-    kAnswerPrompt = 10,
-    kStarting = 11,
-    kTimeOver = 12,
-    kLevelMessage = 15,
-  };
 
   // Builds the form and its engine (on the settings form as its settings page) and loads the
   // material; loadFailed tells whether it is usable. The settings form must outlive this form.
@@ -94,7 +78,7 @@ class TKormelandistavurMainForm : public QWidget, public ITrainingScreen {
   // --- Operations ---
   void ShowNextTask();
   void FinishTask();
-  void EndTask(const QString& message, int delay);
+  void EndTask();
   bool IsSentenceMode() const;
   platform::DayTime TrainingTimeBudget() const;
 
@@ -112,7 +96,7 @@ class TKormelandistavurMainForm : public QWidget, public ITrainingScreen {
   void ShowDiagnostics();
 
   void Evaluate();
-  void ShowCorrectAnswer(int delay);
+  void ShowCorrectAnswer();
   void MarkCorrectAnswer();
   void StartTimeOut();
   void ResetWrongLines();

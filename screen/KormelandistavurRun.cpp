@@ -47,72 +47,72 @@ void TKormelandistavurMainForm::TimerSecTimer() {
   if (!running_ || closing_) return;
   CCwiczenie& t = engine_->task;
   switch (t.state) {
-    case kRunning:
+    case RunState::Running:
       RunningTick();
       break;
-    case kPaused:
+    case RunState::Paused:
       PauseSecond();
       engine_->pauseTimeTotal += kSecond;
       break;
-    case kFeedback:
-    case kFeedbackNoFrame:
+    case RunState::Feedback:
+    case RunState::FeedbackNoFrame:
       PauseSecond();
       if (CountDown()) AfterFeedback();
       break;
-    case kBetweenTasks:
+    case RunState::BetweenTasks:
       PauseSecond();
       if (CountDown()) BetweenTasks();
       break;
-    case kEvaluating:
+    case RunState::Evaluating:
       // The evaluation delay is the user's answering time, not a pause.
       if (CountDown()) Evaluate();
       break;
-    case kShowingAnswer:
+    case RunState::ShowingAnswer:
       PauseSecond();
-      if (CountDown()) EndTask(QString(), 0);
+      if (CountDown()) EndTask();
       break;
-    case kTimedOut:
+    case RunState::TimedOut:
       PauseSecond();
       TimedOutTick();
       break;
-    case kEnding: {
+    case RunState::Ending: {
       PauseSecond();
       const bool out = CountDown();
       ControlPanelShowStatus(ControlPanel::NoStatus);
       if (out) {
-        t.state = kRunning;
+        t.state = RunState::Running;
         CloseForm();
       }
       break;
     }
-    case kCorrecting:
+    case RunState::Correcting:
       PauseSecond();
       CorrectingTick();
       break;
-    case kAnswerPrompt:
+    case RunState::AnswerPrompt:
       PauseSecond();
       AnswerPromptTick();
       break;
-    case kStarting:
+    case RunState::Starting:
       PauseSecond();
       if (CountDown()) {
-        t.state = kRunning;
+        t.state = RunState::Running;
         CenterPanel->show();
         if (controlPanel) controlPanel->ShowControls(true);
         ShowNextTask();
       }
       break;
-    case kTimeOver: {
+    case RunState::TimeOver: {
       const bool out = CountDown();
       ControlPanelShowStatus(ControlPanel::NoStatus);
       if (out) CloseForm();
       break;
     }
-    case kLevelMessage:
+    case RunState::LevelMessage:
       PauseSecond();
       CenterPanel->hide();
       if (CountDown()) {
-        t.state = kRunning;
+        t.state = RunState::Running;
         CenterPanel->show();
         FinishTask();
       }
@@ -155,7 +155,7 @@ void TKormelandistavurMainForm::RunningTick() {
 
 void TKormelandistavurMainForm::TimerOpoznienieTimer() {
   CCwiczenie& t = engine_->task;
-  if (t.state != kTimedOut) {
+  if (t.state != RunState::TimedOut) {
     // The key-repeat lock ends.
     TimerOpoznienie->stop();
     TimerOpoznienie->setInterval(200);
@@ -198,19 +198,19 @@ void TKormelandistavurMainForm::SnapshotSummary() {
 void TKormelandistavurMainForm::TogglePause() {
   if (finished) return;
   CCwiczenie& t = engine_->task;
-  if (t.state == kRunning) {
+  if (t.state == RunState::Running) {
     engine_->results.LevelStart = startLevel;
     engine_->results.LevelStop = LevelSpinnerPosition();
     if (infoPanel) SnapshotSummary();
     t.pauseCount += 1;
     t.savedState = t.state;
     t.savedCountdown = t.countdown / tempo;
-    t.state = kPaused;
+    t.state = RunState::Paused;
     CenterPanel->hide();
     LInfo->setText(QStringLiteral("PAUZA"));
     LSecInfo->clear();
     ControlPanelShowStatus(ControlPanel::NoStatus);
-  } else if (t.state == kPaused) {
+  } else if (t.state == RunState::Paused) {
     if (infoPanel) infoPanel->hide();
     t.state = t.savedState;
     t.countdown = t.savedCountdown / tempo;
@@ -225,7 +225,7 @@ void TKormelandistavurMainForm::StopRun() {
   TimerTics->stop();
   TimerSignal->stop();
   CCwiczenie& t = engine_->task;
-  if (t.state == kEnding || finished) {
+  if (t.state == RunState::Ending || finished) {
     CloseForm();
     return;
   }
@@ -233,8 +233,8 @@ void TKormelandistavurMainForm::StopRun() {
   LInfo->setText(QStringLiteral("KONIEC TRENINGU"));
   LSecInfo->clear();
   ControlPanelShowStatus(ControlPanel::NoStatus);
-  t.state = kEnding;
-  t.countdown = 7 / tempo;
+  t.state = RunState::Ending;
+  t.countdown = DelayTicks(Delay::Stop, tempo);
 }
 
 // --- Keys ---
@@ -250,7 +250,7 @@ void TKormelandistavurMainForm::FormKeyDown(int key) {
     return;
   }
   if (finished) return;
-  if (engine_->task.state != kRunning || !engine_->properties.useKeyboard) return;
+  if (engine_->task.state != RunState::Running || !engine_->properties.useKeyboard) return;
   AnsweringKey(key);
 }
 
@@ -301,7 +301,7 @@ void TKormelandistavurMainForm::FormKeyUp(int key) {
   if (!running_ || closing_) return;
   if (key == platform::kKeyDivide) {
     ShowDiagnostics();
-  } else if (key == platform::kKeyTab && engine_->task.state == kRunning && !finished) {
+  } else if (key == platform::kKeyTab && engine_->task.state == RunState::Running && !finished) {
     ToggleCursor();
   }
 }

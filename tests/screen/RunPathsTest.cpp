@@ -13,71 +13,74 @@ struct PathCase {
   const char* name;
   int tempo;
   Path path;
-  // One step per tick: "state" or "state:status" or "state:status:sound" (status may be empty).
+  // One step per tick: "State" or "State:status" or "State:status:sound" (status may be empty).
   const char* steps;
 };
 
-const char* const R = "5 2:DOBRZE:_ping_dobrze.wav 2:DOBRZE 2:DOBRZE 2:DOBRZE 4 0";
-const char* const R23 = "2:DOBRZE:_ping_dobrze.wav 2:DOBRZE 2:DOBRZE 2:DOBRZE 4 0";
+const char* const R = "Evaluating Feedback:DOBRZE:_ping_dobrze.wav Feedback:DOBRZE*3 BetweenTasks Running";
+const char* const R23 = "Feedback:DOBRZE:_ping_dobrze.wav Feedback:DOBRZE*3 BetweenTasks Running";
 
 const PathCase kCases[] = {
     {"RightTempo1", 1, Path::Right, R},
     {"RightTempo2", 2, Path::Right, R23},
     {"RightTempo3", 3, Path::Right, R23},
     {"CorrectionTempo1", 1, Path::Correction,
-     "5 2:ŹLE:_ping_zle.wav 2:ŹLE 2:ŹLE 2:ŹLE 9:PROSZĘ POPRAWIĆ 9:PROSZĘ POPRAWIĆ:proszę poprawić.wav 0"},
+     "Evaluating Feedback:ŹLE:_ping_zle.wav Feedback:ŹLE*3 Correcting:PROSZĘ POPRAWIĆ Correcting:PROSZĘ POPRAWIĆ:proszę poprawić.wav Running"},
     {"CorrectionTempo2", 2, Path::Correction,
-     "2:ŹLE:_ping_zle.wav 2:ŹLE 2:ŹLE 2:ŹLE 9:PROSZĘ POPRAWIĆ 9:PROSZĘ POPRAWIĆ:proszę poprawić.wav 0"},
+     "Feedback:ŹLE:_ping_zle.wav Feedback:ŹLE*3 Correcting:PROSZĘ POPRAWIĆ Correcting:PROSZĘ POPRAWIĆ:proszę poprawić.wav Running"},
     {"CorrectionTempo3", 3, Path::Correction,
-     "2:ŹLE:_ping_zle.wav 2:ŹLE 2:ŹLE 2:ŹLE 9:PROSZĘ POPRAWIĆ 9:PROSZĘ POPRAWIĆ:proszę poprawić.wav 0"},
+     "Feedback:ŹLE:_ping_zle.wav Feedback:ŹLE*3 Correcting:PROSZĘ POPRAWIĆ Correcting:PROSZĘ POPRAWIĆ:proszę poprawić.wav Running"},
     {"NoCorrectionTempo1", 1, Path::NoCorrection,
-     "5 2:ŹLE:_ping_zle.wav 2:ŹLE 2:ŹLE 2:ŹLE 10:ŹLE "
-     "6:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
-     "6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
-     "6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 4 0"},
+     "Evaluating Feedback:ŹLE:_ping_zle.wav Feedback:ŹLE*3 AnswerPrompt:ŹLE ShowingAnswer:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav ShowingAnswer:PRAWIDŁOWE WYKONANIE*10 BetweenTasks Running"},
     {"NoCorrectionTempo2", 2, Path::NoCorrection,
-     "2:ŹLE:_ping_zle.wav 2:ŹLE 2:ŹLE 2:ŹLE 10:ŹLE "
-     "6:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
-     "6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 4 0"},
+     "Feedback:ŹLE:_ping_zle.wav Feedback:ŹLE*3 AnswerPrompt:ŹLE ShowingAnswer:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav ShowingAnswer:PRAWIDŁOWE WYKONANIE*5 BetweenTasks Running"},
     {"NoCorrectionTempo3", 3, Path::NoCorrection,
-     "2:ŹLE:_ping_zle.wav 2:ŹLE 2:ŹLE 2:ŹLE 10:ŹLE "
-     "6:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
-     "6:PRAWIDŁOWE WYKONANIE 4 0"},
+     "Feedback:ŹLE:_ping_zle.wav Feedback:ŹLE*3 AnswerPrompt:ŹLE ShowingAnswer:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav ShowingAnswer:PRAWIDŁOWE WYKONANIE*3 BetweenTasks Running"},
     // The first tick is the one at which the reaction time has passed.
     {"TimeOutTempo1", 1, Path::TimeOut,
-     "7 7:MINĄŁ CZAS:minął czas.wav 7:MINĄŁ CZAS 10:MINĄŁ CZAS "
-     "6:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
-     "6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
-     "6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 4 0"},
+     "TimedOut TimedOut:MINĄŁ CZAS:minął czas.wav TimedOut:MINĄŁ CZAS AnswerPrompt:MINĄŁ CZAS ShowingAnswer:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav ShowingAnswer:PRAWIDŁOWE WYKONANIE*10 BetweenTasks Running"},
     {"TimeOutTempo2", 2, Path::TimeOut,
-     "7 7:MINĄŁ CZAS:minął czas.wav 7:MINĄŁ CZAS 10:MINĄŁ CZAS "
-     "6:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
-     "6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 4 0"},
+     "TimedOut TimedOut:MINĄŁ CZAS:minął czas.wav TimedOut:MINĄŁ CZAS AnswerPrompt:MINĄŁ CZAS ShowingAnswer:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav ShowingAnswer:PRAWIDŁOWE WYKONANIE*5 BetweenTasks Running"},
     {"TimeOutTempo3", 3, Path::TimeOut,
-     "7 7:MINĄŁ CZAS:minął czas.wav 7:MINĄŁ CZAS 10:MINĄŁ CZAS "
-     "6:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
-     "6:PRAWIDŁOWE WYKONANIE 4 0"},
+     "TimedOut TimedOut:MINĄŁ CZAS:minął czas.wav TimedOut:MINĄŁ CZAS AnswerPrompt:MINĄŁ CZAS ShowingAnswer:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav ShowingAnswer:PRAWIDŁOWE WYKONANIE*3 BetweenTasks Running"},
 };
 
 struct Step {
-  int state;
+  RunState state;
   std::string status, sound;
 };
 
+RunState StateNamed(const QString& name) {
+  for (int n = 0; n <= 15; ++n) {
+    const auto state = static_cast<RunState>(n);
+    if (name == QLatin1String(RunStateName(state))) return state;
+  }
+  ADD_FAILURE() << "no state " << name.toStdString();
+  return RunState::Running;
+}
+
 std::vector<Step> ParseSteps(const char* text) {
-  // Statuses hold blanks, so steps are split where a number starts a new step.
+  // Statuses hold blanks, so steps are split where a state's name starts a new step; "*n"
+  // after a step repeats it for n ticks.
   std::vector<Step> steps;
   const QStringList words = QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
   QString current;
   auto flush = [&] {
     if (current.isEmpty()) return;
+    int repeat = 1;
+    const qsizetype star = current.lastIndexOf(QLatin1Char('*'));
+    if (star > 0) {
+      repeat = current.mid(star + 1).toInt();
+      current.truncate(star);
+    }
     const QStringList parts = current.split(QLatin1Char(':'));
-    steps.push_back({parts[0].toInt(), parts.size() > 1 ? parts[1].toStdString() : "",
-                     parts.size() > 2 ? parts[2].toStdString() : ""});
+    const Step step{StateNamed(parts[0]), parts.size() > 1 ? parts[1].toStdString() : "",
+                    parts.size() > 2 ? parts[2].toStdString() : ""};
+    steps.insert(steps.end(), static_cast<std::size_t>(repeat), step);
     current.clear();
   };
   for (const QString& word : words) {
-    if (word[0].isDigit()) flush();
+    if (word.size() > 1 && word[0].isUpper() && word[1].isLower()) flush();
     current += (current.isEmpty() ? QString() : QStringLiteral(" ")) + word;
   }
   flush();
@@ -104,7 +107,7 @@ TEST_P(RunPathsTest, TicksStatesStatusesAndSounds) {
     platform::AdvanceSeconds(60);
   } else {
     AnswerAndHandIn(c.path == Path::Right);
-    EXPECT_EQ(State(), 5);
+    EXPECT_EQ(State(), RunState::Evaluating);
     EXPECT_FALSE(ButtonShown("PTak"));
     EXPECT_FALSE(form->SKursor->isVisible());
   }
@@ -145,7 +148,7 @@ TEST_P(RunPathsTest, TicksStatesStatusesAndSounds) {
   const int working = timeOut ? 1 : (c.tempo == 1 ? 2 : 1);
   EXPECT_NEAR(r.taskPauseTime * platform::kSecondsPerDay, static_cast<double>(steps.size()) - working, 1e-3);
   EXPECT_NEAR(r.answerTime * platform::kSecondsPerDay, timeOut ? 61 : working, 1e-3);
-  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(State(), RunState::Running);
   EXPECT_TRUE(ButtonShown("PGotowe"));
 }
 
@@ -158,10 +161,10 @@ TEST_F(FeedbackTest, WithoutVisualAndSoundFeedbackNoStatusAndNoSound) {
   MakeForm();
   form->show();
   for (bool right : {true, false}) {
-    while (State() != TKormelandistavurMainForm::kRunning) Tick();
+    while (State() != RunState::Running) Tick();
     AnswerAndHandIn(right);
     Tick(2);
-    EXPECT_EQ(State(), TKormelandistavurMainForm::kFeedback);
+    EXPECT_EQ(State(), RunState::Feedback);
     EXPECT_EQ(Status(), "");
     EXPECT_FALSE(ButtonShown("PGotowe")) << "hidden since the hand-in";
     // The frame still tells right from wrong.
@@ -179,14 +182,14 @@ TEST_F(FeedbackTest, ThreeCorrectionsThenTheAnswer) {
   const int taskIndex = Task().taskIndex;
   for (int wrong = 1; wrong <= 3; ++wrong) {
     AnswerAndHandIn(false);
-    while (State() != TKormelandistavurMainForm::kRunning) Tick();
+    while (State() != RunState::Running) Tick();
     EXPECT_EQ(Task().taskIndex, taskIndex);
     EXPECT_EQ(Task().correctionCount, wrong);
   }
   AnswerAndHandIn(false);
-  while (State() == TKormelandistavurMainForm::kEvaluating || State() == TKormelandistavurMainForm::kFeedback) Tick();
-  EXPECT_EQ(State(), TKormelandistavurMainForm::kAnswerPrompt);
-  while (State() != TKormelandistavurMainForm::kRunning) Tick();
+  while (State() == RunState::Evaluating || State() == RunState::Feedback) Tick();
+  EXPECT_EQ(State(), RunState::AnswerPrompt);
+  while (State() != RunState::Running) Tick();
   ASSERT_EQ(form->engine().answerRecords.size(), 1u);
   EXPECT_EQ(form->engine().answerRecords[0].correctionsUsed, 3);
   EXPECT_FALSE(form->engine().answerRecords[0].isCorrect);
@@ -199,7 +202,7 @@ TEST_F(FeedbackTest, TheTimeOutRunsTheClockDownIn51Steps) {
   StartRun();
   platform::AdvanceSeconds(60);
   Tick();
-  ASSERT_EQ(State(), TKormelandistavurMainForm::kTimedOut);
+  ASSERT_EQ(State(), RunState::TimedOut);
   EXPECT_TRUE(Task().timedOut);
   EXPECT_EQ(Info(), "");
   EXPECT_FALSE(form->SKursor->isVisible());
@@ -213,7 +216,7 @@ TEST_F(FeedbackTest, TheTimeOutRunsTheClockDownIn51Steps) {
   form->TimerOpoznienieTimer();
   EXPECT_EQ(Bar().clock->fill(), 0.0f);
   EXPECT_FALSE(form->TimerOpoznienie->isActive());
-  while (State() == TKormelandistavurMainForm::kTimedOut) Tick();
+  while (State() == RunState::TimedOut) Tick();
   EXPECT_EQ(form->TimerOpoznienie->interval(), 200) << "the key-repeat lock again";
 }
 
