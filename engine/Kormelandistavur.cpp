@@ -164,7 +164,7 @@ void CKormelandistavur::EndTraining() {
   screen_.SetInfo("KONIEC TRENINGU");
   screen_.SetSecInfo("");
   screen_.HideCenterPanel();
-  screen_.ControlPanelShowStatus(5);
+  screen_.ControlPanelShowStatus(BarStatus::None);
   screen_.HideControlPanel();
   task.state = RunState::Ending;
   task.countdown = DelayTicks(Delay::EndOfScale, properties.tempo);

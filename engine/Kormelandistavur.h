@@ -53,6 +53,12 @@ class CKormelandistavur {
   void CollectResults();
   void ResetResults();
   std::string ClosingText(double percent, bool userBreak) const;
+  // The record as the closing would fold it now, for the summary shown while paused.
+  TRN_RESULTS SummaryNow() const;
+  // Records the task just ended.
+  void RecordAnswer();
+  // The level the tasks come from, counted from 1 (the material level's in material practice).
+  int ShownLevelNumber() const { return (properties.materialPractice ? properties.materialLevel : properties.level) + 1; }
   // The closing of a run up to the callback: folds and logs, sets Percent and UsrBreak and
   // returns the record to hand to the host. The caller resets it after the callback.
   const TRN_RESULTS& CloseRun(bool userBreak);

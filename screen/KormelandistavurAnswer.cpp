@@ -101,11 +101,7 @@ void TKormelandistavurMainForm::MoveCursor(int key) {
 void TKormelandistavurMainForm::HandIn(bool withLock) {
   if (withLock && !TakeKeyLock()) return;
   if (!taskShown) return;
-  CCwiczenie& t = engine_->task;
-  SetButtonsVisible(false);
-  SKursor->hide();
-  t.state = RunState::Evaluating;
-  t.countdown = DelayTicks(Delay::Evaluation, tempo);
+  run_->HandIn();
 }
 
 void TKormelandistavurMainForm::SelectCell() {

@@ -187,8 +187,8 @@ TEST_F(RunStatesTest, ASecondRunStartsCleanAndDeliversItsOwnRecord) {
 
   form->show();
   ASSERT_EQ(State(), RunState::Starting);
-  EXPECT_FALSE(form->finished);
-  EXPECT_FALSE(form->userBreak);
+  EXPECT_FALSE(form->run().finished);
+  EXPECT_FALSE(form->run().userBreak);
   EXPECT_EQ(Info(), "Proszę wybrać właściwy wyraz.");
   while (State() == RunState::Starting) Tick();
   EXPECT_EQ(Status(), "");
@@ -378,7 +378,7 @@ TEST_F(RunStatesTest, TimeOverAfterTheTaskWithoutRecordingIt) {
   ASSERT_EQ(State(), RunState::BetweenTasks);
   Tick();
   EXPECT_EQ(State(), RunState::TimeOver);
-  EXPECT_TRUE(form->finished);
+  EXPECT_TRUE(form->run().finished);
   EXPECT_EQ(Info(), "MINĄŁ CZAS TRENINGU");
   EXPECT_FALSE(form->CenterPanel->isVisible());
   EXPECT_EQ(form->engine().answerRecords.size(), 1u);
