@@ -1,91 +1,16 @@
-// The task's paths through the run states, tick by tick, for each tempo: the state after each
-// tick, the bar's status message and the sounds played in that tick, then the record of the task.
-#include <QStringList>
-
+// The task's paths through the run states on the training form, tick by tick, for each tempo,
+// then the record of the task and what the grid shows.
+#include "common/RunPathTraces.h"
 #include "tests/screen/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-enum class Path { Right, Correction, NoCorrection, TimeOut };
-
-struct PathCase {
-  const char* name;
-  int tempo;
-  Path path;
-  // One step per tick: "State" or "State:status" or "State:status:sound" (status may be empty).
-  const char* steps;
-};
-
-const char* const R = "Evaluating Feedback:DOBRZE:_ping_dobrze.wav Feedback:DOBRZE*3 BetweenTasks Running";
-const char* const R23 = "Feedback:DOBRZE:_ping_dobrze.wav Feedback:DOBRZE*3 BetweenTasks Running";
-
-const PathCase kCases[] = {
-    {"RightTempo1", 1, Path::Right, R},
-    {"RightTempo2", 2, Path::Right, R23},
-    {"RightTempo3", 3, Path::Right, R23},
-    {"CorrectionTempo1", 1, Path::Correction,
-     "Evaluating Feedback:ŹLE:_ping_zle.wav Feedback:ŹLE*3 Correcting:PROSZĘ POPRAWIĆ Correcting:PROSZĘ POPRAWIĆ:proszę poprawić.wav Running"},
-    {"CorrectionTempo2", 2, Path::Correction,
-     "Feedback:ŹLE:_ping_zle.wav Feedback:ŹLE*3 Correcting:PROSZĘ POPRAWIĆ Correcting:PROSZĘ POPRAWIĆ:proszę poprawić.wav Running"},
-    {"CorrectionTempo3", 3, Path::Correction,
-     "Feedback:ŹLE:_ping_zle.wav Feedback:ŹLE*3 Correcting:PROSZĘ POPRAWIĆ Correcting:PROSZĘ POPRAWIĆ:proszę poprawić.wav Running"},
-    {"NoCorrectionTempo1", 1, Path::NoCorrection,
-     "Evaluating Feedback:ŹLE:_ping_zle.wav Feedback:ŹLE*3 AnswerPrompt:ŹLE ShowingAnswer:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav ShowingAnswer:PRAWIDŁOWE WYKONANIE*10 BetweenTasks Running"},
-    {"NoCorrectionTempo2", 2, Path::NoCorrection,
-     "Feedback:ŹLE:_ping_zle.wav Feedback:ŹLE*3 AnswerPrompt:ŹLE ShowingAnswer:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav ShowingAnswer:PRAWIDŁOWE WYKONANIE*5 BetweenTasks Running"},
-    {"NoCorrectionTempo3", 3, Path::NoCorrection,
-     "Feedback:ŹLE:_ping_zle.wav Feedback:ŹLE*3 AnswerPrompt:ŹLE ShowingAnswer:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav ShowingAnswer:PRAWIDŁOWE WYKONANIE*3 BetweenTasks Running"},
-    // The first tick is the one at which the reaction time has passed.
-    {"TimeOutTempo1", 1, Path::TimeOut,
-     "TimedOut TimedOut:MINĄŁ CZAS:minął czas.wav TimedOut:MINĄŁ CZAS AnswerPrompt:MINĄŁ CZAS ShowingAnswer:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav ShowingAnswer:PRAWIDŁOWE WYKONANIE*10 BetweenTasks Running"},
-    {"TimeOutTempo2", 2, Path::TimeOut,
-     "TimedOut TimedOut:MINĄŁ CZAS:minął czas.wav TimedOut:MINĄŁ CZAS AnswerPrompt:MINĄŁ CZAS ShowingAnswer:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav ShowingAnswer:PRAWIDŁOWE WYKONANIE*5 BetweenTasks Running"},
-    {"TimeOutTempo3", 3, Path::TimeOut,
-     "TimedOut TimedOut:MINĄŁ CZAS:minął czas.wav TimedOut:MINĄŁ CZAS AnswerPrompt:MINĄŁ CZAS ShowingAnswer:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav ShowingAnswer:PRAWIDŁOWE WYKONANIE*3 BetweenTasks Running"},
-};
-
-struct Step {
-  RunState state;
-  std::string status, sound;
-};
-
-RunState StateNamed(const QString& name) {
-  for (int n = 0; n <= 15; ++n) {
-    const auto state = static_cast<RunState>(n);
-    if (name == QLatin1String(RunStateName(state))) return state;
-  }
-  ADD_FAILURE() << "no state " << name.toStdString();
-  return RunState::Running;
-}
-
-std::vector<Step> ParseSteps(const char* text) {
-  // Statuses hold blanks, so steps are split where a state's name starts a new step; "*n"
-  // after a step repeats it for n ticks.
-  std::vector<Step> steps;
-  const QStringList words = QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  QString current;
-  auto flush = [&] {
-    if (current.isEmpty()) return;
-    int repeat = 1;
-    const qsizetype star = current.lastIndexOf(QLatin1Char('*'));
-    if (star > 0) {
-      repeat = current.mid(star + 1).toInt();
-      current.truncate(star);
-    }
-    const QStringList parts = current.split(QLatin1Char(':'));
-    const Step step{StateNamed(parts[0]), parts.size() > 1 ? parts[1].toStdString() : "",
-                    parts.size() > 2 ? parts[2].toStdString() : ""};
-    steps.insert(steps.end(), static_cast<std::size_t>(repeat), step);
-    current.clear();
-  };
-  for (const QString& word : words) {
-    if (word.size() > 1 && word[0].isUpper() && word[1].isLower()) flush();
-    current += (current.isEmpty() ? QString() : QStringLiteral(" ")) + word;
-  }
-  flush();
-  return steps;
-}
+using runpaths::kCases;
+using runpaths::ParseSteps;
+using runpaths::Path;
+using runpaths::PathCase;
+using runpaths::Step;
 
 class RunPathsTest : public ScreenTest, public ::testing::WithParamInterface<PathCase> {};
 
@@ -136,18 +61,7 @@ TEST_P(RunPathsTest, TicksStatesStatusesAndSounds) {
     return;
   }
   ASSERT_EQ(records.size(), 1u);
-  const CWyniki& r = records[0];
-  EXPECT_EQ(r.isCorrect, c.path == Path::Right);
-  EXPECT_EQ(r.timedOut, c.path == Path::TimeOut ? 1 : 0);
-  EXPECT_EQ(r.correctionsUsed, 0);
-  EXPECT_EQ(r.pauseCount, 0);
-  EXPECT_EQ(r.levelShown, 1);
-  // Every tick outside the running and evaluating states is pause time of the task; the
-  // answer time is what remains.
-  const bool timeOut = c.path == Path::TimeOut;
-  const int working = timeOut ? 1 : (c.tempo == 1 ? 2 : 1);
-  EXPECT_NEAR(r.taskPauseTime * platform::kSecondsPerDay, static_cast<double>(steps.size()) - working, 1e-3);
-  EXPECT_NEAR(r.answerTime * platform::kSecondsPerDay, timeOut ? 61 : working, 1e-3);
+  runpaths::ExpectTaskRecord(records[0], c, steps.size());
   EXPECT_EQ(State(), RunState::Running);
   EXPECT_TRUE(ButtonShown("PGotowe"));
 }
