@@ -199,3 +199,15 @@ const TRN_RESULTS& CKormelandistavur::CloseRun(bool userBreak) {
   results.UsrBreak = userBreak ? 1 : 0;
   return results;
 }
+
+void CKormelandistavur::BeginRecord(std::int32_t hostParam1, std::int32_t hostParam2) {
+  ::ResetResults(results);
+  results.HostParam1 = hostParam1;
+  results.HostParam2 = hostParam2;
+}
+
+void CKormelandistavur::DeliverRun(bool userBreak, TRN_RESULTS_CALLBACK callback) {
+  CloseRun(userBreak);
+  if (callback != nullptr) callback(&results);
+  ResetResults();
+}

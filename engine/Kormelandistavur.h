@@ -59,6 +59,10 @@ class CKormelandistavur {
   void RecordAnswer();
   // The level the tasks come from, counted from 1 (the material level's in material practice).
   int ShownLevelNumber() const { return (properties.materialPractice ? properties.materialLevel : properties.level) + 1; }
+  // A fresh record for the next run, carrying the host's two numbers.
+  void BeginRecord(std::int32_t hostParam1, std::int32_t hostParam2);
+  // The end of a run: the record closed, handed to the callback (when there is one) and reset.
+  void DeliverRun(bool userBreak, TRN_RESULTS_CALLBACK callback);
   // The closing of a run up to the callback: folds and logs, sets Percent and UsrBreak and
   // returns the record to hand to the host. The caller resets it after the callback.
   const TRN_RESULTS& CloseRun(bool userBreak);

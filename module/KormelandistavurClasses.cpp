@@ -79,7 +79,10 @@ int InitializeForms(QApplication* application, QScreen* screen) {
   DestroyForms();
   s.settingsForm = new TKormelandistavurPanelForm(nullptr);
   s.trainingForm = new TKormelandistavurMainForm(*s.settingsForm, nullptr);
-  s.trainingForm->resultsCallback = s.callback;
+  // The host's callback is kept in the module state alone; the form delivers through it.
+  s.trainingForm->resultsCallback = [](TRN_RESULTS* results) {
+    if (TRN_RESULTS_CALLBACK callback = State().callback) callback(results);
+  };
   // The form keeps the screen guarded: a screen unplugged later falls back on the primary one.
   s.trainingForm->SetTargetScreen(screen);
   if (s.trainingForm->engine().archive.status() != 0 || s.trainingForm->loadFailed) return -1;
@@ -99,10 +102,7 @@ int ShowTrainingForm(long first, long second) {
       return -1;
     }
   }
-  CKormelandistavur& engine = s.trainingForm->engine();
-  ResetResults(engine.results);
-  engine.results.HostParam1 = static_cast<std::int32_t>(first);
-  engine.results.HostParam2 = static_cast<std::int32_t>(second);
+  s.trainingForm->engine().BeginRecord(static_cast<std::int32_t>(first), static_cast<std::int32_t>(second));
   s.trainingForm->ShowModal();
   if (s.finalizePending) DestroyForms();
   return 0;
@@ -113,7 +113,6 @@ void FinalizeForms() { DestroyForms(); }
 void StoreCallback(TRN_RESULTS_CALLBACK callback) {
   ModuleState& s = State();
   s.callback = callback;
-  if (s.trainingForm != nullptr) s.trainingForm->resultsCallback = callback;
 }
 
 void FillScriptInfo(SCRIPT_INIT& info) { std::memcpy(&info, &kScriptInfo, sizeof info); }

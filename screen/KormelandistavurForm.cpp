@@ -324,9 +324,7 @@ void TKormelandistavurMainForm::LayOutMessages() {
 }
 
 void TKormelandistavurMainForm::FormClose() {
-  TRN_RESULTS& results = const_cast<TRN_RESULTS&>(engine_->CloseRun(run_->userBreak));
-  if (resultsCallback != nullptr) resultsCallback(&results);
-  engine_->ResetResults();
+  engine_->DeliverRun(run_->userBreak, resultsCallback);
   TimerSec->stop();
   DestroyMarkLabels();
 }
