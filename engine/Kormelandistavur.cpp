@@ -23,18 +23,8 @@ CKormelandistavur::CKormelandistavur(ISettingsPage& page, ITrainingScreen& scree
     : archive(platform::HostDirectory() + platform::kPathSeparator + kArchiveFile),
       page_(page),
       screen_(screen) {
-  task.Reset();
-  properties = Cproperties{};
-  levels.clear();
-  answerRecords.clear();
-  segments.clear();
-
-  pauseTimeTotal = 0;
-  runStart = platform::Now();
-  segments.clear();
-  task.Reset();
+  ResetRun();
   ::ResetResults(results);
-  levelChange = 0;
 
   LogPrepare(kModuleName);
   LogCleanup(kModuleName);
