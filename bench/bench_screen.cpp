@@ -156,7 +156,7 @@ void BM_Baseline_InfoText(benchmark::State& state) {
   if (!Ready(state)) return;
   ShownForm f;
   int n = 0;
-  for (auto _ : state) f.form->controlPanel->SetInfoText(5, std::to_string(++n % 100));
+  for (auto _ : state) f.form->controlPanel->SetInfoText(InfoRow::Right, std::to_string(++n % 100));
 }
 BENCHMARK(BM_Baseline_InfoText)->Unit(benchmark::kMicrosecond);
 

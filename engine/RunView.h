@@ -6,9 +6,6 @@
 #include "include/ScriptModule.h"
 #include "platform/Clock.h"
 
-// The rows of the control bar's info panel.
-enum class InfoRow { ModuleName = 1, WorkingTime = 2, TimeLeft = 3, Level = 4, Right = 5, Wrong = 6, LevelNumber = 7 };
-
 // The colours of the large frame round the task.
 enum class FrameMark { Right, Wrong, Correction };
 

@@ -16,7 +16,7 @@ void TKormelandistavurMainForm::PlaySound(const char* name, int flags) { engine_
 
 void TKormelandistavurMainForm::SetAnswerButtonsVisible(bool visible) {
   if (!controlPanel) return;
-  for (const char* name : {"PTak", "PNie", "PGotowe"}) controlPanel->SetButtonVisible(visible, name);
+  for (bar::Slot slot : {bar::Tak, bar::Nie, bar::Gotowe}) controlPanel->SetButtonVisible(visible, slot);
 }
 
 bool TKormelandistavurMainForm::JudgeLines(std::array<bool, 4>& lineOK) const {

@@ -276,7 +276,7 @@ void TKormelandistavurMainForm::FormShow() {
   const bool clock = settingsForm_.Checked("CkCzasReakcji");
   controlPanel->ApplyLayout(10, false, clock, clock ? 40 : 30, true, true);
   controlPanel->SetControlsCursor(cursor());
-  controlPanel->SetInfoText(1, "Kormelandistavur");
+  controlPanel->SetInfoText(InfoRow::ModuleName, "Kormelandistavur");
 
   if (p.useTouchScreen && !cursorHidden_) {
     QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
@@ -286,10 +286,10 @@ void TKormelandistavurMainForm::FormShow() {
   controlPanel->SetButtonsFontColor(kv::kWrongRed);
   controlPanel->SetButtonsColor(Qt::white);
   controlPanel->SetButtonsFrameWidth(3);
-  controlPanel->SetButtonHandler(5, [this] { PTakClick(); });
-  controlPanel->SetButtonHandler(6, [this] { PNieClick(); });
-  controlPanel->SetButtonHandler(7, [this] { sbKoniecClick(); });
-  controlPanel->ShowStatus(ControlPanel::NoStatus);
+  controlPanel->SetButtonHandler(bar::Handler::Tak, [this] { PTakClick(); });
+  controlPanel->SetButtonHandler(bar::Handler::Nie, [this] { PNieClick(); });
+  controlPanel->SetButtonHandler(bar::Handler::Gotowe, [this] { sbKoniecClick(); });
+  controlPanel->ShowStatus(BarStatus::None);
   controlPanel->show();
   controlPanel->raise();
 
@@ -434,7 +434,7 @@ void TKormelandistavurMainForm::HideCenterPanel() { CenterPanel->hide(); }
 void TKormelandistavurMainForm::ShowCenterPanel() { CenterPanel->show(); }
 
 void TKormelandistavurMainForm::ControlPanelShowStatus(BarStatus status) {
-  if (controlPanel) controlPanel->ShowStatus(static_cast<int>(status));
+  if (controlPanel) controlPanel->ShowStatus(status);
 }
 
 bool TKormelandistavurMainForm::HasControlBar() const { return !controlPanel.isNull(); }
@@ -452,7 +452,7 @@ void TKormelandistavurMainForm::SetClockFill(double fraction) {
 }
 
 void TKormelandistavurMainForm::SetInfoRow(InfoRow row, const std::string& text) {
-  if (controlPanel) controlPanel->SetInfoText(static_cast<int>(row), text);
+  if (controlPanel) controlPanel->SetInfoText(row, text);
 }
 
 void TKormelandistavurMainForm::CloseRun() { CloseForm(); }
