@@ -20,18 +20,26 @@ class MainWindow : public QMainWindow {
   void ShowSettings();
   void StartRun();
   void ShowHistory();
+  // "Baza wyników…": a file here or a school's server; the choice is remembered.
+  void ChooseDatabase();
+  // Uses that database from now on; false (after telling the user) when it cannot be opened.
+  bool ChangeDatabase(const StoreTarget& target);
 
   ExerciseModule* SelectedModule() const;
   QTreeWidget* modules() const { return modules_; }
   QPushButton* startButton() const { return start_; }
+  QLabel* storeNote() const { return storeNote_; }
 
  private:
   void FillModules();
   void UpdateUser();
   void UpdateButtons();
+  // Where results go, in the status line and, when they are kept aside, above the list.
+  void UpdateStore();
 
   HostContext& context_;
   QLabel* userLabel_;
+  QLabel* storeNote_;
   QTreeWidget* modules_;
   QPushButton* start_;
   QPushButton* settings_;
