@@ -8,7 +8,12 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSocketNotifier>
 #include <QTextStream>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +42,37 @@ bool WantsAutoplay(int argc, char** argv) {
   return false;
 }
 
+// SIGTERM (a desktop session ending, `kill`) ends the program as closing its windows would: the
+// handler only writes a byte to a pipe, and the event loop, woken by it, closes the windows (a
+// running training ends with its record, which is kept) and then ends every loop.
+int terminationPipe[2] = {-1, -1};
+bool terminationAsked = false;
+
+void OnTermination(int) {
+  const char byte = 1;
+  const ssize_t written = write(terminationPipe[1], &byte, 1);
+  (void)written;
+}
+
+void EndOnTermination(QApplication& app) {
+  if (pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+    char bytes[16];
+    while (read(terminationPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    terminationAsked = true;
+    QApplication::closeAllWindows();
+    // Every loop ends, and any dialog still to come (the results) returns at once.
+    QCoreApplication::exit(0);
+  });
+  struct sigaction action {};
+  action.sa_handler = OnTermination;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+}
+
 QString DefaultDatabase() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   QDir().mkpath(folder);
@@ -60,6 +96,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("trening"));
   QApplication::setApplicationDisplayName(QStringLiteral("Trening czytania"));
   QApplication::setWindowIcon(AppIcon());
+  EndOnTermination(app);
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Trening czytania: ćwiczenia, użytkownicy i ich wyniki."));
@@ -108,7 +145,7 @@ int main(int argc, char** argv) {
                                           "i zapisane w bazie przy następnym uruchomieniu.") +
                            (file ? QStringLiteral(" Plik bazy pozostaje nietknięty.") : QString()));
   }
-  if (!window.ChooseUser()) return 0;
+  if (!window.ChooseUser() || terminationAsked) return 0;
   window.show();
   return app.exec();
 }

@@ -10,8 +10,10 @@
 #include "engine/Kormelandistavur.h"
 #include "platform/MessageService.h"
 #include "platform/QtMessageService.h"
+#include "platform/WavePlayer.h"
 #include "screen/KormelandistavurForm.h"
 #include "settings/PanelCont.h"
+#include "support/Log.h"
 
 namespace module {
 namespace {
@@ -44,6 +46,9 @@ void InstallMessages() {
   platform::SetMessageService(&service);
 }
 
+// The sound player's one line when it finds no audio and stops asking.
+void LogSoundNotice(const std::string& text) { LogWrite(kModuleName, text); }
+
 void DestroyForms() {
   ModuleState& s = State();
   // A form in the middle of a run (the host's callback, or a host timer during the run) cannot
@@ -74,11 +79,15 @@ int InitializeForms(QApplication* application, QScreen* screen) {
     s.ownApplication = new QApplication(ownArgc, ownArgv);
   }
   InstallMessages();
+  platform::SetSoundNotice(&LogSoundNotice);
   // A second initialisation replaces the forms instead of leaking them; not during a run.
   if (s.trainingForm != nullptr && s.trainingForm->running()) return -1;
   DestroyForms();
-  s.settingsForm = new TKormelandistavurPanelForm(nullptr);
-  s.trainingForm = new TKormelandistavurMainForm(*s.settingsForm, nullptr);
+  // The archive and the material are opened and read now, so that a failure is answered here;
+  // the settings page's widgets wait until a host asks for the page or a run starts.
+  s.settingsForm = new TKormelandistavurPanelForm(nullptr, TKormelandistavurPanelForm::Page::WhenNeeded);
+  s.trainingForm = new TKormelandistavurMainForm(*s.settingsForm, nullptr,
+                                                 TKormelandistavurMainForm::SummaryPanel::WhenNeeded);
   // The host's callback is kept in the module state alone; the form delivers through it.
   s.trainingForm->resultsCallback = [](TRN_RESULTS* results) {
     if (TRN_RESULTS_CALLBACK callback = State().callback) callback(results);
@@ -102,13 +111,21 @@ int ShowTrainingForm(long first, long second) {
       return -1;
     }
   }
+  // The run reads the page's controls themselves.
+  s.settingsForm->BuildPage();
   s.trainingForm->engine().BeginRecord(static_cast<std::int32_t>(first), static_cast<std::int32_t>(second));
   s.trainingForm->ShowModal();
-  if (s.finalizePending) DestroyForms();
+  if (s.finalizePending) FinalizeForms();
   return 0;
 }
 
-void FinalizeForms() { DestroyForms(); }
+void FinalizeForms() {
+  DestroyForms();
+  // Here, in a plain call, and not when the library or the process goes: SDL's threads may call
+  // dlopen, which would wait for the loader's lock held while destructors run. A finalisation
+  // asked for during a run comes back here when the run has ended.
+  if (!State().finalizePending) platform::ShutdownSound();
+}
 
 void StoreCallback(TRN_RESULTS_CALLBACK callback) {
   ModuleState& s = State();
@@ -124,6 +141,8 @@ void ShowError(const char* text) {
 
 void Unload() {
   ModuleState& s = State();
+  // Under the loader's lock: only what cannot wait for it (the host skipped the finalisation).
+  platform::ReleaseSoundOnUnload();
   // Widgets cannot outlive the application object they were made in.
   if (QCoreApplication::instance() == nullptr) return;
   DestroyForms();
