@@ -342,8 +342,8 @@ bool ResultsStore::Prepare(QSqlDatabase& db) {
   bool ok = false;
   const int tables = CountTables(q, &ok);
   if (!ok) return failed(StoreFault::Damaged);
-  // Another program opening the same new database may create its tables between the two reads
-  // above: where this program may migrate, the reading under the migration's lock decides.
+  // Tables without a version may be another program's migration landing between the two reads
+  // above: where the file can be written, the migration's own exclusive check decides.
   if (*version == 0 && tables != 0 && readOnly_) return Fail(StoreFault::Foreign, QString());
   if (IsSqlite() && !q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) return failed(StoreFault::Other);
   if (*version < kSchemaVersion) {
