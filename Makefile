@@ -12,7 +12,7 @@ ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
            LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps build test test-plain test-asan bench fuzz screenshots clean
+.PHONY: deps build test test-plain test-asan test-quick bench fuzz screenshots clean
 
 deps:
 	@scripts/install-deps
@@ -25,6 +25,10 @@ test: test-plain test-asan
 
 test-plain: build
 	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
+
+# While working: the plain build's cases without the two that run a training in real time.
+test-quick: build
+	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS) -LE slow
 
 test-asan: deps
 	cmake -S . -B $(BUILD_ASAN) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON

@@ -63,7 +63,7 @@ void BM_ShowStatus(benchmark::State& state) {
   b.bar->ApplyLayout(10, false, true, 40, true, true);
   int kind = 0;
   for (auto _ : state) {
-    b.bar->ShowStatus(kind);
+    b.bar->ShowStatus(static_cast<BarStatus>(kind));
     kind = (kind + 1) % 6;
     benchmark::DoNotOptimize(b.bar->status.data());
   }

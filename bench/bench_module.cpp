@@ -13,7 +13,7 @@
 #include <string>
 
 #include "bench/SummaryReporter.h"
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 #include "platform/HostDir.h"
 #include "platform/MessageService.h"
 #include "platform/OffscreenScreen.h"

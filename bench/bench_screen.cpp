@@ -75,7 +75,7 @@ struct ShownForm {
     form = std::make_unique<TKormelandistavurMainForm>(*settings);
     form->engine().Seed(5);
     form->show();
-    while (form->engine().task.state == TKormelandistavurMainForm::kStarting) {
+    while (form->engine().task.state == RunState::Starting) {
       platform::AdvanceSeconds(1);
       form->TimerSecTimer();
     }
@@ -112,7 +112,7 @@ void BM_ShowNextTask(benchmark::State& state) {
     f.form->ShowNextTask();
     benchmark::DoNotOptimize(f.form->engine().task.taskIndex);
   }
-  if (f.form->engine().task.state != TKormelandistavurMainForm::kRunning) state.SkipWithError("the run left its task");
+  if (f.form->engine().task.state != RunState::Running) state.SkipWithError("the run left its task");
 }
 BENCHMARK(BM_ShowNextTask)->Unit(benchmark::kMicrosecond);
 
@@ -148,7 +148,7 @@ void BM_RunTickRunning(benchmark::State& state) {
     task.taskStartTime = platform::Now() - 150 * kSecond - task.taskPauseTime;
     f.form->TimerSecTimer();
   }
-  if (task.state != TKormelandistavurMainForm::kRunning) state.SkipWithError("the run left its task");
+  if (task.state != RunState::Running) state.SkipWithError("the run left its task");
 }
 BENCHMARK(BM_RunTickRunning)->Unit(benchmark::kMicrosecond);
 
@@ -156,7 +156,7 @@ void BM_Baseline_InfoText(benchmark::State& state) {
   if (!Ready(state)) return;
   ShownForm f;
   int n = 0;
-  for (auto _ : state) f.form->controlPanel->SetInfoText(5, std::to_string(++n % 100));
+  for (auto _ : state) f.form->controlPanel->SetInfoText(InfoRow::Right, std::to_string(++n % 100));
 }
 BENCHMARK(BM_Baseline_InfoText)->Unit(benchmark::kMicrosecond);
 

@@ -9,14 +9,14 @@ namespace {
 constexpr QRgb kGreen = 0xFF008000u, kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu;
 
 constexpr std::array<ButtonKind, kSlots> kKinds{{
-    {"PTak", "TAK", kGreen, 5},
-    {"PNie", "NIE", kRed, 6},
-    {"PGotowe", "GOTOWE", kBlue, 7},
-    {"PDobrze", "DOBRZE", kGreen, 0},
-    {"PZle", "ŹLE", kRed, 1},
-    {"PMinalCzas", "MINĄŁ CZAS", kBlue, 2},
-    {"PDalej", "DALEJ", kBlue, 4},
-    {"PNext", "NASTĘPNE", kBlue, 8},
+    {"PTak", "TAK", kGreen, Handler::Tak},
+    {"PNie", "NIE", kRed, Handler::Nie},
+    {"PGotowe", "GOTOWE", kBlue, Handler::Gotowe},
+    {"PDobrze", "DOBRZE", kGreen, Handler::Dobrze},
+    {"PZle", "ŹLE", kRed, Handler::Zle},
+    {"PMinalCzas", "MINĄŁ CZAS", kBlue, Handler::MinalCzas},
+    {"PDalej", "DALEJ", kBlue, Handler::Dalej},
+    {"PNext", "NASTĘPNE", kBlue, Handler::Next},
 }};
 
 constexpr Slot kNone = kSlots;

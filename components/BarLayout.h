@@ -13,16 +13,18 @@ namespace bar {
 // The button slots of the bar.
 enum Slot { Tak, Nie, Gotowe, Dobrze, Zle, MinalCzas, Dalej, Next, kSlots };
 
+// The ids of the handlers of the bar's clickable parts.
+enum class Handler { Dobrze = 0, Zle = 1, MinalCzas = 2, Speaker = 3, Dalej = 4, Tak = 5, Nie = 6, Gotowe = 7, Next = 8 };
+
 struct ButtonKind {
   const char* name;     // the component name
   const char* caption;  // UTF-8; PNext's depends on the layout
   QRgb fontColour;      // caption colour after SetButtonsFontColor
-  int handlerId;
+  Handler handler;
 };
 const ButtonKind& Kind(Slot slot);
 
 inline constexpr int kLayouts = 15;      // 0..14
-inline constexpr int kSpeakerHandler = 3;
 
 struct PlacedButton {
   Slot slot;

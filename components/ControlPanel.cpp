@@ -96,7 +96,7 @@ std::function<void(QWidget&)>& TempoDriver() {
   return driver;
 }
 
-struct InfoRow {
+struct InfoRowLabels {
   const char* caption;
   const char* captionText;
   const char* value;
@@ -104,7 +104,7 @@ struct InfoRow {
   QColor colour;
 };
 
-const InfoRow kInfoRows[6] = {
+const InfoRowLabels kInfoRows[6] = {
     {"LabelNazwa", "Moduł:", "LabelModuleName", 60, kBlue},
     {"LabelCzasMiniony", "Czas pracy:", "LabelTimeExpired", 100, kBlue},
     {"LabelCzasPozostaly", "Czas do końca:", "LabelTimeLeft", 100, kBlue},
@@ -268,7 +268,7 @@ void ControlPanel::BuildInfoPanel() {
   const int lineHeight = QFontMetrics(rowFont, infoPanel).height();
 
   for (int k = 1; k <= 6; ++k) {
-    const InfoRow& row = kInfoRows[k - 1];
+    const InfoRowLabels& row = kInfoRows[k - 1];
     const int top = band == 0   ? CH / 64 + (PH / 7 + 1) * (k - 1)
                     : band == 1 ? CH / 32 + (PH / 7 + 1) * (k - 1)
                                 : CH / 16 + ((k - 1) * PH) / 7;
@@ -309,26 +309,26 @@ void ControlPanel::ApplyInfoMode() {
   levelNumber->setVisible(infoMode == 1);
 }
 
-void ControlPanel::SetInfoText(int row, const std::string& text) {
+void ControlPanel::SetInfoText(InfoRow which, const std::string& text) {
+  const int row = static_cast<int>(which);
   QLabel* label = row >= 1 && row <= 6 ? infoValues[static_cast<std::size_t>(row)].data()
                   : row == 7           ? levelNumber.data()
                                        : nullptr;
   if (label != nullptr) label->setText(QString::fromStdString(text));
 }
 
-void ControlPanel::SetButtonHandler(int id, std::function<void()> handler) {
+void ControlPanel::SetButtonHandler(bar::Handler id, std::function<void()> handler) {
   QWidget* part = nullptr;
   switch (id) {
-    case 0: part = PDobrze; break;
-    case 1: part = PZle; break;
-    case 2: part = PMinalCzas; break;
-    case bar::kSpeakerHandler: part = speaker; break;
-    case 4: part = PDalej; break;
-    case 5: part = PTak; break;
-    case 6: part = PNie; break;
-    case 7: part = PGotowe; break;
-    case 8: part = PNext; break;
-    default: break;
+    case bar::Handler::Dobrze: part = PDobrze; break;
+    case bar::Handler::Zle: part = PZle; break;
+    case bar::Handler::MinalCzas: part = PMinalCzas; break;
+    case bar::Handler::Speaker: part = speaker; break;
+    case bar::Handler::Dalej: part = PDalej; break;
+    case bar::Handler::Tak: part = PTak; break;
+    case bar::Handler::Nie: part = PNie; break;
+    case bar::Handler::Gotowe: part = PGotowe; break;
+    case bar::Handler::Next: part = PNext; break;
   }
   if (part != nullptr) HandlerOf(part)->handler = std::move(handler);
 }
@@ -340,6 +340,10 @@ void ControlPanel::SetButtonVisible(bool visible, const std::string& name) {
     b->setVisible(visible);
     b->setProperty(kHiddenOnRequest, !visible);
   }
+}
+
+void ControlPanel::SetButtonVisible(bool visible, bar::Slot slot) {
+  if (slot >= 0 && slot < bar::kSlots) SetButtonVisible(visible, bar::Kind(slot).name);
 }
 
 void ControlPanel::SetButtonsColor(const QColor& colour) {
@@ -372,7 +376,8 @@ void ControlPanel::SetControlsCursor(const QCursor& cursor) {
   for (QWidget* part : Parts()) part->setCursor(cursor);
 }
 
-void ControlPanel::ShowStatus(int kind) {
+void ControlPanel::ShowStatus(BarStatus which) {
+  const int kind = static_cast<int>(which);
   if (status) {
     status->hide();
     delete status.data();

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "components/BarLayout.h"
+#include "engine/TrainingScreen.h"
 #include "platform/SpeedButton.h"
 
 class CClock;
@@ -36,9 +38,6 @@ class ControlButton : public TSpeedButton {
 class ControlPanel : public QFrame {
   Q_OBJECT
  public:
-  // Status kinds of ShowStatus.
-  enum Status { Dobrze = 0, Zle = 1, MinalCzas = 2, ProszePoprawic = 3, PrawidloweWykonanie = 4, NoStatus = 5 };
-
   ControlPanel(QWidget* owner, const std::string& archivePath);
   ~ControlPanel() override;
 
@@ -47,24 +46,25 @@ class ControlPanel : public QFrame {
   // Removes every part and builds layout 0..14 (another number leaves the bar empty).
   void ApplyLayout(int layout, bool speaker, bool clock, int areaPercent, bool boldStatus, bool boldButtons);
 
-  // Handler ids: 0 PDobrze, 1 PZle, 2 PMinalCzas, 3 speaker, 4 PDalej, 5 PTak, 6 PNie,
-  // 7 PGotowe, 8 PNext. An id whose part the layout lacks does nothing.
-  void SetButtonHandler(int id, std::function<void()> handler);
+  // A handler whose part the layout lacks does nothing.
+  void SetButtonHandler(bar::Handler id, std::function<void()> handler);
+  // By component name ("PTak"; exact, case and all) or by slot.
   void SetButtonVisible(bool visible, const std::string& name);
+  void SetButtonVisible(bool visible, bar::Slot slot);
   void SetButtonsColor(const QColor& colour);
   void SetButtonsFontColor(const QColor& colour);
   void SetButtonsFrameWidth(int width);
   void SetControlsCursor(const QCursor& cursor);
 
-  void ShowStatus(int kind);
+  void ShowStatus(BarStatus kind);
   void ShowControls(bool all);
 
   void HideClock();
   void ShowClock();
   void SetClockFill(double fraction);
 
-  // Rows 1..6: module name, working time, time left, level, right, wrong; 7 the large number.
-  void SetInfoText(int row, const std::string& text);
+  // The value of an info row; the large number is LevelNumber.
+  void SetInfoText(InfoRow row, const std::string& text);
 
   // Modal tempo dialog: 1, 2 or 3 as checked when it closes, 0 when none is.
   int ChooseTempo(int current);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/Formats.h"
 #include "platform/RegionalFormats.h"
 
 namespace {
@@ -149,8 +150,9 @@ void InfoPanel::Place() {
 void InfoPanel::ShowSummary(const TRN_RESULTS& results, platform::DayTime totalTime) {
   SetValue(date, platform::ShortDateText(results.StartTime, locale_));
   // Past the total the time left is none, never a negative time.
-  SetValue(timeLeft, platform::LongTimeText(std::max(0.0, totalTime - results.CzasPracy), locale_));
-  SetValue(workingTime, platform::LongTimeText(results.CzasPracy, locale_));
+  // Both are spans, not times of day: a locale's clock format ("12:01:11 AM") would misread them.
+  SetValue(timeLeft, QString::fromStdString(platform::DurationText(totalTime - results.CzasPracy)));
+  SetValue(workingTime, QString::fromStdString(platform::DurationText(results.CzasPracy)));
   SetValue(startLevel, QString::number(results.LevelStart));
   SetValue(currentLevel, QString::number(results.LevelStop));
   // The record keeps the replays of the spoken prompt in its reserved count.

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <vector>
 
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 #include "platform/Clock.h"
 
 class QGroupBox;

@@ -1,6 +1,8 @@
 #include "components/TempoDialog.h"
 
+#include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +48,12 @@ TempoDialog::TempoDialog(QWidget* owner, int current)
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
+  // The keyboard starts on the choice, and the arrows move it from any control of the dialog.
+  const int chosen = Chosen();
+  buttons_[static_cast<std::size_t>(chosen > 0 ? chosen - 1 : 0)]->setFocus();
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  installEventFilter(this);
+
   // Centred on the screen the owner is on.
   QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
   if (screen != nullptr) {
@@ -62,4 +70,30 @@ int TempoDialog::Chosen() const {
 
 QRadioButton* TempoDialog::button(int tempo) const {
   return tempo >= 1 && tempo <= 3 ? buttons_[static_cast<std::size_t>(tempo - 1)] : nullptr;
+}
+
+bool TempoDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Down:
+      case Qt::Key_Right:
+        MoveChoice(1);
+        return true;
+      case Qt::Key_Up:
+      case Qt::Key_Left:
+        MoveChoice(-1);
+        return true;
+      default:
+        break;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TempoDialog::MoveChoice(int step) {
+  const int chosen = Chosen();
+  const int next = chosen == 0 ? (step > 0 ? 1 : 3) : (chosen - 1 + step + 3) % 3 + 1;
+  QRadioButton* target = buttons_[static_cast<std::size_t>(next - 1)];
+  target->setChecked(true);
+  target->setFocus();
 }

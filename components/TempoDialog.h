@@ -16,6 +16,13 @@ class TempoDialog : public QDialog {
   int Chosen() const;
   QRadioButton* button(int tempo) const;
 
+ protected:
+  // The arrow keys move the choice wherever the focus is, as in a radio group on Windows.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // One step down (+1) or up (-1), wrapping; from no choice down picks the first, up the last.
+  void MoveChoice(int step);
+
   std::array<QRadioButton*, 3> buttons_{};
 };

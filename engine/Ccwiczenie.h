@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/RunState.h"
 #include "platform/Clock.h"
 
 // The task being shown: its texts, filled by the engine, and the training screen's per-task
@@ -27,10 +28,10 @@ struct CCwiczenie {
   // A full date-time (not the time of day), so that a task answered across midnight keeps its
   // reaction time and answer time.
   platform::DayTime taskStartTime = 0;
-  std::int32_t state = 0;
+  RunState state = RunState::Running;
   bool answerCorrect = false;
   std::int32_t pauseCount = 0;
-  std::int32_t savedState = 0;
+  RunState savedState = RunState::Running;
   std::int32_t savedCountdown = 0;
   std::int32_t timedOut = 0;
   std::int32_t correctionCount = 0;

@@ -146,6 +146,33 @@ void CKormelandistavur::CloseSegment() {
   answerRecords.clear();
 }
 
+TRN_RESULTS CKormelandistavur::SummaryNow() const {
+  // The segments closed so far and the answers of the open one; the record itself is folded
+  // only when the run closes.
+  TRN_RESULTS summary = results;
+  std::vector<TRN_RESULTS> folded = segments;
+  if (!answerRecords.empty()) folded.push_back(SegmentResult(answerRecords, screen_.StartLevel()));
+  FoldSegments(summary, folded);
+  summary.CzasPracy = platform::Now() - runStart;
+  summary.PauseTime = pauseTimeTotal;
+  summary.LevelStart = results.LevelStart;
+  summary.LevelStop = results.LevelStop;
+  return summary;
+}
+
+void CKormelandistavur::RecordAnswer() {
+  CWyniki r;
+  r.pauseCount = task.pauseCount;
+  r.correctionsUsed = std::min(task.correctionCount, properties.corrections);
+  r.taskPauseTime = task.taskPauseTime;
+  // A duration: the task start is a full date-time, so a task across midnight counts right.
+  r.answerTime = platform::Now() - task.taskStartTime - task.taskPauseTime;
+  r.isCorrect = task.answerCorrect;
+  r.timedOut = task.timedOut;
+  r.levelShown = ShownLevelNumber();
+  answerRecords.push_back(r);
+}
+
 void CKormelandistavur::CollectResults() {
   FoldSegments(results, segments);
   results.CzasPracy = platform::Now() - runStart;
@@ -171,4 +198,16 @@ const TRN_RESULTS& CKormelandistavur::CloseRun(bool userBreak) {
   results.Percent = percent;
   results.UsrBreak = userBreak ? 1 : 0;
   return results;
+}
+
+void CKormelandistavur::BeginRecord(std::int32_t hostParam1, std::int32_t hostParam2) {
+  ::ResetResults(results);
+  results.HostParam1 = hostParam1;
+  results.HostParam2 = hostParam2;
+}
+
+void CKormelandistavur::DeliverRun(bool userBreak, TRN_RESULTS_CALLBACK callback) {
+  CloseRun(userBreak);
+  if (callback != nullptr) callback(&results);
+  ResetResults();
 }

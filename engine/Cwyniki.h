@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 #include "platform/Clock.h"
 
 // The answer record of one finished task, appended by the training screen.

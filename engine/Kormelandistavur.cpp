@@ -23,18 +23,8 @@ CKormelandistavur::CKormelandistavur(ISettingsPage& page, ITrainingScreen& scree
     : archive(platform::HostDirectory() + platform::kPathSeparator + kArchiveFile),
       page_(page),
       screen_(screen) {
-  task.Reset();
-  properties = Cproperties{};
-  levels.clear();
-  answerRecords.clear();
-  segments.clear();
-
-  pauseTimeTotal = 0;
-  runStart = platform::Now();
-  segments.clear();
-  task.Reset();
+  ResetRun();
   ::ResetResults(results);
-  levelChange = 0;
 
   LogPrepare(kModuleName);
   LogCleanup(kModuleName);
@@ -164,10 +154,10 @@ void CKormelandistavur::EndTraining() {
   screen_.SetInfo("KONIEC TRENINGU");
   screen_.SetSecInfo("");
   screen_.HideCenterPanel();
-  screen_.ControlPanelShowStatus(5);
+  screen_.ControlPanelShowStatus(BarStatus::None);
   screen_.HideControlPanel();
-  task.state = 8;
-  task.countdown = 7;
+  task.state = RunState::Ending;
+  task.countdown = DelayTicks(Delay::EndOfScale, properties.tempo);
 }
 
 bool CKormelandistavur::DecideLevel() {

@@ -10,7 +10,7 @@
 #include "engine/Cwyniki.h"
 #include "engine/EngineError.h"
 #include "engine/Material.h"
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 #include "platform/Clock.h"
 #include "support/ResDatFile.h"
 
@@ -53,6 +53,16 @@ class CKormelandistavur {
   void CollectResults();
   void ResetResults();
   std::string ClosingText(double percent, bool userBreak) const;
+  // The record as the closing would fold it now, for the summary shown while paused.
+  TRN_RESULTS SummaryNow() const;
+  // Records the task just ended.
+  void RecordAnswer();
+  // The level the tasks come from, counted from 1 (the material level's in material practice).
+  int ShownLevelNumber() const { return (properties.materialPractice ? properties.materialLevel : properties.level) + 1; }
+  // A fresh record for the next run, carrying the host's two numbers.
+  void BeginRecord(std::int32_t hostParam1, std::int32_t hostParam2);
+  // The end of a run: the record closed, handed to the callback (when there is one) and reset.
+  void DeliverRun(bool userBreak, TRN_RESULTS_CALLBACK callback);
   // The closing of a run up to the callback: folds and logs, sets Percent and UsrBreak and
   // returns the record to hand to the host. The caller resets it after the callback.
   const TRN_RESULTS& CloseRun(bool userBreak);

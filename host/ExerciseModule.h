@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "host/RunRecord.h"
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 
 class QApplication;
 class QScreen;

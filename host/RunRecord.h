@@ -2,7 +2,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 
 // The host's own copy of one run's results: every field of TRN_RESULTS, with the two module
 // strings resolved to UTF-8 text while the callback still had them.

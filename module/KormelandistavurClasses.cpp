@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <memory>
 
 #include "engine/Kormelandistavur.h"
@@ -86,7 +88,10 @@ int InitializeForms(QApplication* application, QScreen* screen) {
   s.settingsForm = new TKormelandistavurPanelForm(nullptr, TKormelandistavurPanelForm::Page::WhenNeeded);
   s.trainingForm = new TKormelandistavurMainForm(*s.settingsForm, nullptr,
                                                  TKormelandistavurMainForm::SummaryPanel::WhenNeeded);
-  s.trainingForm->resultsCallback = s.callback;
+  // The host's callback is kept in the module state alone; the form delivers through it.
+  s.trainingForm->resultsCallback = [](TRN_RESULTS* results) {
+    if (TRN_RESULTS_CALLBACK callback = State().callback) callback(results);
+  };
   // The form keeps the screen guarded: a screen unplugged later falls back on the primary one.
   s.trainingForm->SetTargetScreen(screen);
   if (s.trainingForm->engine().archive.status() != 0 || s.trainingForm->loadFailed) return -1;
@@ -97,12 +102,18 @@ int ShowTrainingForm(long first, long second) {
   ModuleState& s = State();
   // Not while a run is open (a call from the callback): its record is the host's to read.
   if (s.trainingForm == nullptr || s.trainingForm->running()) return -1;
-  CKormelandistavur& engine = s.trainingForm->engine();
+  // The record carries 32-bit numbers: a host number that does not fit is refused, not cut.
+  for (const long value : {first, second}) {
+    if (value < INT32_MIN || value > INT32_MAX) {
+      ShowError(("Kormelandistavur - ShowExerForm(): liczba " + std::to_string(value) +
+                 " nie mieści się w zakresie od -2147483648 do 2147483647.")
+                    .c_str());
+      return -1;
+    }
+  }
   // The run reads the page's controls themselves.
   s.settingsForm->BuildPage();
-  ResetResults(engine.results);
-  engine.results.HostParam1 = static_cast<std::int32_t>(first);
-  engine.results.HostParam2 = static_cast<std::int32_t>(second);
+  s.trainingForm->engine().BeginRecord(static_cast<std::int32_t>(first), static_cast<std::int32_t>(second));
   s.trainingForm->ShowModal();
   if (s.finalizePending) FinalizeForms();
   return 0;
@@ -119,7 +130,6 @@ void FinalizeForms() {
 void StoreCallback(TRN_RESULTS_CALLBACK callback) {
   ModuleState& s = State();
   s.callback = callback;
-  if (s.trainingForm != nullptr) s.trainingForm->resultsCallback = callback;
 }
 
 void FillScriptInfo(SCRIPT_INIT& info) { std::memcpy(&info, &kScriptInfo, sizeof info); }

@@ -1,7 +1,7 @@
 #pragma once
 // The module-wide state behind the C exports: the two forms, the host's callback, and the
 // Qt application the module runs in (the host's, or one of its own for a host without Qt).
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 
 class QApplication;
 class QScreen;
@@ -14,7 +14,7 @@ namespace module {
 struct ModuleState {
   TKormelandistavurPanelForm* settingsForm = nullptr;
   TKormelandistavurMainForm* trainingForm = nullptr;
-  TRN_RESULTS_CALLBACK callback = nullptr;  // kept here too: it may come before the forms
+  TRN_RESULTS_CALLBACK callback = nullptr;  // the one place; it may come before the forms
   QApplication* ownApplication = nullptr;   // created for a host without Qt
   bool messagesInstalled = false;
   bool finalizePending = false;  // asked for during a run: done when the run has ended

@@ -101,16 +101,12 @@ void TKormelandistavurMainForm::MoveCursor(int key) {
 void TKormelandistavurMainForm::HandIn(bool withLock) {
   if (withLock && !TakeKeyLock()) return;
   if (!taskShown) return;
-  CCwiczenie& t = engine_->task;
-  SetButtonsVisible(false);
-  SKursor->hide();
-  t.state = kEvaluating;
-  t.countdown = 1 / tempo;
+  run_->HandIn();
 }
 
 void TKormelandistavurMainForm::SelectCell() {
   CCwiczenie& t = engine_->task;
-  if (!engine_->properties.useMouse || t.state != kRunning || !taskShown) return;
+  if (!engine_->properties.useMouse || t.state != RunState::Running || !taskShown) return;
   int col = 0;
   int row = 0;
   if (t.clickedCol == 0) {
@@ -129,15 +125,15 @@ void TKormelandistavurMainForm::SelectCell() {
 // --- Mouse, touch and the bar's buttons ---
 
 void TKormelandistavurMainForm::PTakClick() {
-  if (engine_->properties.useMouse && engine_->task.state == kRunning) InsertAnswer();
+  if (engine_->properties.useMouse && engine_->task.state == RunState::Running) InsertAnswer();
 }
 
 void TKormelandistavurMainForm::PNieClick() {
-  if (engine_->properties.useMouse && engine_->task.state == kRunning) ClearAnswer();
+  if (engine_->properties.useMouse && engine_->task.state == RunState::Running) ClearAnswer();
 }
 
 void TKormelandistavurMainForm::sbKoniecClick() {
-  if (engine_->properties.useMouse && engine_->task.state == kRunning) HandIn(false);
+  if (engine_->properties.useMouse && engine_->task.state == RunState::Running) HandIn(false);
 }
 
 void TKormelandistavurMainForm::PanelClick(int cell) {
@@ -167,7 +163,7 @@ void TKormelandistavurMainForm::ShapeMouseDown(int k) {
 
 void TKormelandistavurMainForm::LabelMouseDown(int cell, Qt::MouseButton button) {
   CCwiczenie& t = engine_->task;
-  if (!engine_->properties.useMouse || t.state != kRunning || cell < 0 || cell >= kCells) return;
+  if (!engine_->properties.useMouse || t.state != RunState::Running || cell < 0 || cell >= kCells) return;
   const int col = cell / 4;
   const int row = cell % 4;
   if (col == 0 && row < t.lineCount) {

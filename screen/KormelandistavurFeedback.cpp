@@ -1,5 +1,6 @@
-// What follows an answer or a time-out: the evaluation, right/wrong feedback, the correction
-// prompt, the correct answer, the record of the task, level messages and the time-over end.
+// What the screen shows after an answer or a time-out, as the run controller asks for it: the
+// judgement read off the grid, the frames, the reopened lines of a correction, the correct
+// answer, the clock running down and the level messages.
 #include <QFrame>
 #include <QLabel>
 #include <QTimer>
@@ -8,30 +9,18 @@
 #include "components/ControlPanel.h"
 #include "components/TCleverLabel.h"
 #include "platform/Shape.h"
-#include "platform/WavePlayer.h"
 #include "screen/FormStyle.h"
 #include "screen/KormelandistavurForm.h"
 
-namespace {
-
-constexpr platform::DayTime kMinute = 60.0 / platform::kSecondsPerDay;
-
-}  // namespace
-
 void TKormelandistavurMainForm::PlaySound(const char* name, int flags) { engine_->archive.PlayWave(name, flags, false); }
 
-void TKormelandistavurMainForm::SetButtonsVisible(bool visible) {
+void TKormelandistavurMainForm::SetAnswerButtonsVisible(bool visible) {
   if (!controlPanel) return;
-  for (const char* name : {"PTak", "PNie", "PGotowe"}) controlPanel->SetButtonVisible(visible, name);
+  for (bar::Slot slot : {bar::Tak, bar::Nie, bar::Gotowe}) controlPanel->SetButtonVisible(visible, slot);
 }
 
-void TKormelandistavurMainForm::Evaluate() {
-  CCwiczenie& t = engine_->task;
-  const Cproperties& p = engine_->properties;
-  t.state = p.bigFrame ? kFeedback : kFeedbackNoFrame;
-  t.countdown = 3;
-  t.soundPending = true;
-  lineOK.fill(true);
+bool TKormelandistavurMainForm::JudgeLines(std::array<bool, 4>& lineOK) const {
+  const CCwiczenie& t = engine_->task;
   bool right = true;
   const QString correct = QString::fromStdString(t.correctAnswer).trimmed();
   for (int r = 0; r < std::min(t.lineCount, 4); ++r) {
@@ -40,66 +29,28 @@ void TKormelandistavurMainForm::Evaluate() {
       lineOK[static_cast<std::size_t>(r)] = false;
     }
   }
-  if (p.bigFrame) {
-    // The column-1 labels hold the correct answer until something is put into the gap.
-    if (t.filledCount < t.lineCount) right = false;
-    SDuzaRamka->setPenColor(right ? kv::kRightGreen : kv::kWrongRed);
-    SDuzaRamka->show();
-  }
-  t.answerCorrect = right;
-  if (p.visualFeedback) {
-    SetButtonsVisible(false);
-    ControlPanelShowStatus(right ? ControlPanel::Dobrze : ControlPanel::Zle);
-  }
-  if (p.soundFeedback) PlaySound(right ? "_ping_dobrze.wav" : "_ping_zle.wav", platform::kSoundSync);
+  return right;
 }
 
-void TKormelandistavurMainForm::AfterFeedback() {
-  CCwiczenie& t = engine_->task;
-  const int feedbackState = t.state;
-  t.state = kRunning;
-  if (t.answerCorrect) {
-    EndTask(QString(), 0);
-    return;
+void TKormelandistavurMainForm::ShowBigFrame(FrameMark mark) {
+  switch (mark) {
+    case FrameMark::Right: SDuzaRamka->setPenColor(kv::kRightGreen); break;
+    case FrameMark::Wrong: SDuzaRamka->setPenColor(kv::kWrongRed); break;
+    case FrameMark::Correction: SDuzaRamka->setPenColor(kv::kFrameYellow); break;
   }
-  t.correctionCount += 1;
-  if (t.correctionCount > engine_->properties.corrections) {
-    t.state = kAnswerPrompt;
-    return;
-  }
-  t.state = kCorrecting;
-  if (feedbackState == kFeedback) {
-    SDuzaRamka->setPenColor(kv::kFrameYellow);
-    SDuzaRamka->show();
-  }
-  SetButtonsVisible(false);
-  t.countdown = 1;
-  t.soundPending = true;
-  ControlPanelShowStatus(ControlPanel::ProszePoprawic);
-  // The reaction time starts anew for the correction.
-  t.taskStartTime = platform::Now() - t.taskPauseTime;
-  if (controlPanel) controlPanel->SetClockFill(1.0);
+  SDuzaRamka->show();
 }
 
-void TKormelandistavurMainForm::CorrectingTick() {
-  CCwiczenie& t = engine_->task;
-  const bool out = CountDown();
-  if (engine_->properties.soundFeedback && t.soundPending) PlaySound("proszę poprawić.wav", platform::kSoundSync);
-  t.soundPending = false;
-  if (!out) return;
+void TKormelandistavurMainForm::HideCursor() { SKursor->hide(); }
+
+void TKormelandistavurMainForm::ReopenWrongLines(const std::array<bool, 4>& lineOK) {
+  const CCwiczenie& t = engine_->task;
   for (int r = 0; r < std::min(t.lineCount, 4); ++r) SRamkaOdpowiedzi[static_cast<std::size_t>(r)]->hide();
-  ControlPanelShowStatus(ControlPanel::NoStatus);
-  SetButtonsVisible(true);
+  SetAnswerButtonsVisible(true);
   if (controlPanel) {
     controlPanel->ShowClock();
     controlPanel->ShowControls(true);
   }
-  t.state = kRunning;
-  ResetWrongLines();
-}
-
-void TKormelandistavurMainForm::ResetWrongLines() {
-  const CCwiczenie& t = engine_->task;
   for (int r = 0; r < std::min(t.lineCount, 4); ++r) {
     if (lineOK[static_cast<std::size_t>(r)]) continue;
     if (MarkLabel(1, r)->text() == QStringLiteral("???")) {
@@ -113,20 +64,8 @@ void TKormelandistavurMainForm::ResetWrongLines() {
   if (shown >= 0) PlaceCursor(2, shown, true, kv::kCursorYellow);
 }
 
-void TKormelandistavurMainForm::AnswerPromptTick() {
-  CCwiczenie& t = engine_->task;
-  const bool out = CountDown();
-  if (engine_->properties.soundFeedback && t.soundPending) PlaySound("prawidłowe wykonanie.wav", platform::kSoundSync);
-  t.soundPending = false;
-  if (!out) return;
-  ControlPanelShowStatus(ControlPanel::PrawidloweWykonanie);
-  ShowCorrectAnswer(10);
-}
-
-void TKormelandistavurMainForm::ShowCorrectAnswer(int delay) {
-  CCwiczenie& t = engine_->task;
-  t.countdown = delay / tempo;
-  t.state = kShowingAnswer;
+void TKormelandistavurMainForm::RevealCorrectAnswer() {
+  const CCwiczenie& t = engine_->task;
   PlaceCursor(0, 0, false, kv::kCellBorder);
   const int gap = GapRow();
   const QString correct = QString::fromStdString(t.correctAnswer);
@@ -136,7 +75,7 @@ void TKormelandistavurMainForm::ShowCorrectAnswer(int delay) {
   Cell(2, gap)->hide();
   MarkCorrectAnswer();
   SDuzaRamka->setPenColor(kv::kRightGreen);
-  SetButtonsVisible(false);
+  SetAnswerButtonsVisible(false);
 }
 
 void TKormelandistavurMainForm::MarkCorrectAnswer() {
@@ -154,101 +93,29 @@ void TKormelandistavurMainForm::MarkCorrectAnswer() {
 }
 
 void TKormelandistavurMainForm::StartTimeOut() {
-  CCwiczenie& t = engine_->task;
-  t.state = kTimedOut;
-  t.countdown = 2;
-  t.soundPending = true;
   clockLevel = 1.0f;
   LInfo->clear();
   // The delay timer runs the bar's clock down in 51 steps.
   TimerOpoznienie->setInterval(15);
   TimerOpoznienie->start();
   PlaceCursor(0, 0, false, kv::kCellBorder);
-  SetButtonsVisible(false);
+  SetAnswerButtonsVisible(false);
 }
 
-void TKormelandistavurMainForm::TimedOutTick() {
-  CCwiczenie& t = engine_->task;
-  if (!CountDown()) {
-    ControlPanelShowStatus(ControlPanel::MinalCzas);
-    if (engine_->properties.soundFeedback && t.soundPending) PlaySound("minął czas.wav", platform::kSoundSync);
-    t.soundPending = false;
-    return;
-  }
+void TKormelandistavurMainForm::StopClockRunDown() {
   TimerOpoznienie->stop();
   TimerOpoznienie->setInterval(200);
-  t.state = kAnswerPrompt;
-  t.soundPending = true;
 }
 
-void TKormelandistavurMainForm::EndTask(const QString& message, int delay) {
-  CCwiczenie& t = engine_->task;
-  ControlPanelShowStatus(ControlPanel::NoStatus);
-  LInfo->setText(message);
-  LSecInfo->clear();
-  t.state = kBetweenTasks;
-  t.countdown = delay / tempo;
+void TKormelandistavurMainForm::HideTaskFrames() {
   for (TShape* frame : SRamkaOdpowiedzi) frame->hide();
   SDuzaRamka->hide();
 }
 
-void TKormelandistavurMainForm::BetweenTasks() {
-  CKormelandistavur& e = *engine_;
-  CCwiczenie& t = e.task;
-  if (e.runStart + e.properties.trainingTime * kMinute + e.pauseTimeTotal < platform::Now()) {
-    // The task just ended is not recorded.
-    t.countdown = 7 / tempo;
-    t.state = kTimeOver;
-    LInfo->setText(QStringLiteral("MINĄŁ CZAS TRENINGU"));
-    LSecInfo->clear();
-    CenterPanel->hide();
-    ControlPanelShowStatus(ControlPanel::NoStatus);
-    finished = true;
-    return;
-  }
-  if (e.properties.levelChangeInfo && e.levelChange != 0) {
-    ShowLevelMessage();
-    return;
-  }
-  t.state = kRunning;
-  FinishTask();
-}
-
-void TKormelandistavurMainForm::ShowLevelMessage() {
-  CKormelandistavur& e = *engine_;
-  CCwiczenie& t = e.task;
-  CenterPanel->hide();
-  t.countdown = 7 / tempo;
-  t.state = kLevelMessage;
+void TKormelandistavurMainForm::ShowLevelMessage(const std::string& text) {
   LInfo->move(LInfo->x(), height() / 3);
   QFont font = LInfo->font();
   font.setPointSize(std::max(1, std::min(height() / 24, width() / 32)));
   LInfo->setFont(font);
-  switch (e.levelChange) {
-    case 'C': LInfo->setText(QStringLiteral("Proszę poćwiczyć podobne zadania.")); break;
-    case 'N': LInfo->setText(QStringLiteral("Następne zadania będą trudniejsze.")); break;
-    case 'P': LInfo->setText(QStringLiteral("Następne zadania będą łatwiejsze.")); break;
-    default: LInfo->clear(); break;
-  }
-  e.levelChange = 0;
-}
-
-void TKormelandistavurMainForm::FinishTask() {
-  AddAnswerRecord();
-  ShowNextTask();
-}
-
-void TKormelandistavurMainForm::AddAnswerRecord() {
-  CKormelandistavur& e = *engine_;
-  const CCwiczenie& t = e.task;
-  CWyniki r;
-  r.pauseCount = t.pauseCount;
-  r.correctionsUsed = std::min(t.correctionCount, e.properties.corrections);
-  r.taskPauseTime = t.taskPauseTime;
-  // A duration: the task start is a full date-time, so a task across midnight counts right.
-  r.answerTime = platform::Now() - t.taskStartTime - t.taskPauseTime;
-  r.isCorrect = t.answerCorrect;
-  r.timedOut = t.timedOut;
-  r.levelShown = CurrentLevelNumber();
-  e.answerRecords.push_back(r);
+  LInfo->setText(QString::fromStdString(text));
 }

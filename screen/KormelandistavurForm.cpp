@@ -71,7 +71,7 @@ TKormelandistavurMainForm::TKormelandistavurMainForm(TKormelandistavurPanelForm&
   BuildComponents();
 
   engine_ = std::make_unique<CKormelandistavur>(settingsForm_, *this);
-  tempo = 1;
+  run_ = std::make_unique<RunController>(*engine_, *this);
   engine_->SeedFromClock();
   loadFailed = false;
 
@@ -98,7 +98,8 @@ TKormelandistavurMainForm::~TKormelandistavurMainForm() {
     QGuiApplication::restoreOverrideCursor();
     cursorHidden_ = false;
   }
-  // The engine refers to this form as its screen: it goes before the widgets do.
+  // The engine and the run refer to this form as their screen: they go before the widgets do.
+  run_.reset();
   engine_.reset();
 }
 
@@ -152,19 +153,21 @@ void TKormelandistavurMainForm::BuildComponents() {
       panel->setFrameShape(QFrame::NoFrame);
       cells[i] = panel;
       cellShapes[i] = MakeShape(panel, CellName("Shape", col, row), kv::kCellBorder, kv::kCellColour, 2);
+      // The cell's own label is a named part of the form that shows nothing: the texts are
+      // the marking labels of a run.
       auto* label = new QLabel(panel);
       label->setObjectName(CellName("Label", col, row));
       label->setAttribute(Qt::WA_TranslucentBackground);
       label->clear();
-      cellLabels[i] = label;
       panel->installEventFilter(this);
     }
   }
 
   TimerSec = MakeTimer(this, "TimerSec", 1000);
   TimerOpoznienie = MakeTimer(this, "TimerOpoznienie", 200);
-  TimerTics = MakeTimer(this, "TimerTics", 10);
-  TimerSignal = MakeTimer(this, "TimerSignal", 100);
+  // Named parts of the form that nothing starts.
+  MakeTimer(this, "TimerTics", 10);
+  MakeTimer(this, "TimerSignal", 100);
   connect(TimerSec, &QTimer::timeout, this, [this] {
     if (!ManualTimers()) TimerSecTimer();
   });
@@ -256,7 +259,7 @@ void TKormelandistavurMainForm::FormShow() {
     return;
   }
 
-  showTime = platform::Now();
+  run_->showTime = platform::Now();
   try {
     engine_->SetPropertiesFromForm();
   } catch (const EngineError&) {
@@ -281,7 +284,7 @@ void TKormelandistavurMainForm::FormShow() {
   const bool clock = settingsForm_.Checked("CkCzasReakcji");
   controlPanel->ApplyLayout(10, false, clock, clock ? 40 : 30, true, true);
   controlPanel->SetControlsCursor(cursor());
-  controlPanel->SetInfoText(1, "Kormelandistavur");
+  controlPanel->SetInfoText(InfoRow::ModuleName, "Kormelandistavur");
 
   if (p.useTouchScreen && !cursorHidden_) {
     QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
@@ -291,18 +294,13 @@ void TKormelandistavurMainForm::FormShow() {
   controlPanel->SetButtonsFontColor(kv::kWrongRed);
   controlPanel->SetButtonsColor(Qt::white);
   controlPanel->SetButtonsFrameWidth(3);
-  controlPanel->SetButtonHandler(5, [this] { PTakClick(); });
-  controlPanel->SetButtonHandler(6, [this] { PNieClick(); });
-  controlPanel->SetButtonHandler(7, [this] { sbKoniecClick(); });
-  controlPanel->ShowStatus(ControlPanel::NoStatus);
+  controlPanel->SetButtonHandler(bar::Handler::Tak, [this] { PTakClick(); });
+  controlPanel->SetButtonHandler(bar::Handler::Nie, [this] { PNieClick(); });
+  controlPanel->SetButtonHandler(bar::Handler::Gotowe, [this] { sbKoniecClick(); });
+  controlPanel->ShowStatus(BarStatus::None);
   controlPanel->show();
   controlPanel->raise();
 
-  finished = false;
-  userBreak = false;
-  startLevel = LevelSpinnerPosition();
-  // A tempo outside 1..3 would divide every delay by zero or stretch it beyond the table.
-  tempo = p.tempo >= 1 && p.tempo <= 3 ? p.tempo : 1;
   TimerOpoznienie->stop();
   TimerOpoznienie->setInterval(200);
   taskShown = false;
@@ -312,9 +310,7 @@ void TKormelandistavurMainForm::FormShow() {
   LInfo->setText(QStringLiteral("Proszę wybrać właściwy wyraz."));
   LSecInfo->clear();
 
-  CCwiczenie& t = engine_->task;
-  t.countdown = 5 / tempo;
-  t.state = kStarting;
+  run_->Start(p.tempo, LevelSpinnerPosition());
   TimerSec->start();
 
   if (p.soundFeedback) PlaySound("Proszę wybrać właściwy wyraz.wav", platform::kSoundAsync);
@@ -336,9 +332,7 @@ void TKormelandistavurMainForm::LayOutMessages() {
 }
 
 void TKormelandistavurMainForm::FormClose() {
-  TRN_RESULTS& results = const_cast<TRN_RESULTS&>(engine_->CloseRun(userBreak));
-  if (resultsCallback != nullptr) resultsCallback(&results);
-  engine_->ResetResults();
+  engine_->DeliverRun(run_->userBreak, resultsCallback);
   TimerSec->stop();
   DestroyMarkLabels();
 }
@@ -445,9 +439,31 @@ void TKormelandistavurMainForm::SetSecInfo(const std::string& text) {
 
 void TKormelandistavurMainForm::HideCenterPanel() { CenterPanel->hide(); }
 
-void TKormelandistavurMainForm::ControlPanelShowStatus(int status) {
+void TKormelandistavurMainForm::ShowCenterPanel() { CenterPanel->show(); }
+
+void TKormelandistavurMainForm::ControlPanelShowStatus(BarStatus status) {
   if (controlPanel) controlPanel->ShowStatus(status);
 }
+
+bool TKormelandistavurMainForm::HasControlBar() const { return !controlPanel.isNull(); }
+
+void TKormelandistavurMainForm::ShowControls(bool all) {
+  if (controlPanel) controlPanel->ShowControls(all);
+}
+
+void TKormelandistavurMainForm::ShowClock() {
+  if (controlPanel) controlPanel->ShowClock();
+}
+
+void TKormelandistavurMainForm::SetClockFill(double fraction) {
+  if (controlPanel) controlPanel->SetClockFill(fraction);
+}
+
+void TKormelandistavurMainForm::SetInfoRow(InfoRow row, const std::string& text) {
+  if (controlPanel) controlPanel->SetInfoText(row, text);
+}
+
+void TKormelandistavurMainForm::CloseRun() { CloseForm(); }
 
 void TKormelandistavurMainForm::HideControlPanel() {
   if (controlPanel) controlPanel->hide();

@@ -11,8 +11,10 @@
 
 #include "components/TCleverLabel.h"
 #include "engine/Kormelandistavur.h"
-#include "engine/TrainingScreen.h"
-#include "module/ScriptModule.h"
+#include "engine/RunController.h"
+#include "engine/RunState.h"
+#include "engine/RunView.h"
+#include "include/ScriptModule.h"
 #include "platform/Clock.h"
 
 class ControlPanel;
@@ -24,36 +26,19 @@ class QTimer;
 class TKormelandistavurPanelForm;
 class TShape;
 
-// The full-screen window on which one training run takes place. One one-second run tick drives
-// the run's states (task, evaluation, feedback, corrections, correct answer, level messages,
-// the ends of a run); the 200 ms delay timer locks key repeat and runs the clock down at a
-// time-out. Shown once per run; closing hands the results record to the callback exactly once.
+// The full-screen window on which one training run takes place: the view of the run controller
+// (engine/RunController.h), which owns the run's states. The one-second timer ticks the
+// controller; the 200 ms delay timer locks key repeat and runs the clock down at a time-out.
+// Shown once per run; closing hands the results record to the callback exactly once.
 //
 // The event handlers are public so that tests and soak runs drive a run without real time.
 // The role of each file: KormelandistavurForm.cpp life cycle and closing, KormelandistavurRun.cpp
-// the run tick, pausing and keys, KormelandistavurGrid.cpp layout and filling of the grid,
-// KormelandistavurAnswer.cpp the ways of answering, KormelandistavurFeedback.cpp what follows
-// an answer.
-class TKormelandistavurMainForm : public QWidget, public ITrainingScreen {
+// the timers and keys, KormelandistavurGrid.cpp layout and filling of the grid,
+// KormelandistavurAnswer.cpp the ways of answering, KormelandistavurFeedback.cpp what is shown
+// after an answer.
+class TKormelandistavurMainForm : public QWidget, public IRunView {
   Q_OBJECT
  public:
-  // Run states held in the task record's state.
-  enum State {
-    kRunning = 0,
-    kPaused = 1,
-    kFeedback = 2,
-    kFeedbackNoFrame = 3,
-    kBetweenTasks = 4,
-    kEvaluating = 5,
-    kShowingAnswer = 6,
-    kTimedOut = 7,
-    kEnding = 8,
-    kCorrecting = 9,
-    kAnswerPrompt = 10,
-    kStarting = 11,
-    kTimeOver = 12,
-    kLevelMessage = 15,
-  };
 
   // Builds the form and its engine (on the settings form as its settings page) and loads the
   // material; loadFailed tells whether it is usable. The settings form must outlive this form.
@@ -70,6 +55,8 @@ class TKormelandistavurMainForm : public QWidget, public ITrainingScreen {
   TRN_RESULTS_CALLBACK resultsCallback = nullptr;
   CKormelandistavur& engine() { return *engine_; }
   const CKormelandistavur& engine() const { return *engine_; }
+  RunController& run() { return *run_; }
+  const RunController& run() const { return *run_; }
   // The screen the next run fills; null is the primary screen.
   void SetTargetScreen(QScreen* screen);
   // Shows the form full screen and modally; returns when it has closed and the callback ran.
@@ -97,9 +84,6 @@ class TKormelandistavurMainForm : public QWidget, public ITrainingScreen {
   void LabelMouseDown(int cell, Qt::MouseButton button);
 
   // --- Operations ---
-  void ShowNextTask();
-  void FinishTask();
-  void EndTask(const QString& message, int delay);
   bool IsSentenceMode() const;
   platform::DayTime TrainingTimeBudget() const;
 
@@ -116,20 +100,38 @@ class TKormelandistavurMainForm : public QWidget, public ITrainingScreen {
   void FillGap(TCleverLabel* label, const QString& lineText, const QString& word, bool mark);
   void ShowDiagnostics();
 
-  void Evaluate();
-  void ShowCorrectAnswer(int delay);
   void MarkCorrectAnswer();
-  void StartTimeOut();
-  void ResetWrongLines();
-  void AddAnswerRecord();
 
-  // --- ITrainingScreen ---
+  // --- IRunView ---
   void SetInfo(const std::string& text) override;
   void SetSecInfo(const std::string& text) override;
   void HideCenterPanel() override;
-  void ControlPanelShowStatus(int status) override;
+  void ControlPanelShowStatus(BarStatus status) override;
   void HideControlPanel() override;
-  int StartLevel() const override { return startLevel; }
+  int StartLevel() const override { return run_->startLevel; }
+  void ShowCenterPanel() override;
+  void ShowNextTask() override;
+  bool TaskShown() const override { return taskShown; }
+  void CloseRun() override;
+  void ShowLevelMessage(const std::string& text) override;
+  void ShowSummary(const TRN_RESULTS& summary, platform::DayTime totalTime) override;
+  void HideSummary() override;
+  int LevelSpinnerPosition() const override;
+  bool HasControlBar() const override;
+  void ShowControls(bool all) override;
+  void ShowClock() override;
+  void SetClockFill(double fraction) override;
+  void SetInfoRow(InfoRow row, const std::string& text) override;
+  void SetAnswerButtonsVisible(bool visible) override;
+  void PlaySound(const char* name, int flags) override;
+  bool JudgeLines(std::array<bool, 4>& lineOK) const override;
+  void ShowBigFrame(FrameMark mark) override;
+  void HideCursor() override;
+  void ReopenWrongLines(const std::array<bool, 4>& lineOK) override;
+  void RevealCorrectAnswer() override;
+  void StartTimeOut() override;
+  void StopClockRunDown() override;
+  void HideTaskFrames() override;
 
   // --- Components (object names as the fields) ---
   static constexpr int kCells = 12;
@@ -139,7 +141,6 @@ class TKormelandistavurMainForm : public QWidget, public ITrainingScreen {
   QFrame* CenterPanel = nullptr;
   std::array<QFrame*, kCells> cells{};           // Panel1..4, Panel11..14, Panel21..24
   std::array<TShape*, kCells> cellShapes{};      // Shape1..4, Shape11..14, Shape21..24
-  std::array<QLabel*, kCells> cellLabels{};      // Label1..4, Label11..14, Label21..24 (unused)
   std::array<QPointer<TCleverLabel>, kCells> markLabels;  // the texts; exist during a run
   TShape* SDuzaRamka = nullptr;
   TShape* SKursor = nullptr;
@@ -147,8 +148,6 @@ class TKormelandistavurMainForm : public QWidget, public ITrainingScreen {
   std::array<TShape*, 4> answerTargets{};  // Shape101..Shape104
   QTimer* TimerSec = nullptr;
   QTimer* TimerOpoznienie = nullptr;
-  QTimer* TimerTics = nullptr;
-  QTimer* TimerSignal = nullptr;
   QPointer<ControlPanel> controlPanel;
   QPointer<InfoPanel> infoPanel;
 
@@ -159,13 +158,7 @@ class TKormelandistavurMainForm : public QWidget, public ITrainingScreen {
   bool CellShown(int col, int row) const;
 
   // --- Form fields ---
-  int tempo = 1;
-  platform::DayTime showTime = 0;  // a full date-time, so the working time survives midnight
-  bool userBreak = false;
-  bool finished = false;
-  int startLevel = 0;
   std::array<QString, 4> gapText;
-  std::array<bool, 4> lineOK{};
   float clockLevel = 0;
   bool sentenceMode = true;
   int drawLevel = -1;  // the level the current task was drawn from
@@ -196,34 +189,14 @@ class TKormelandistavurMainForm : public QWidget, public ITrainingScreen {
   void CloseForm();
   QScreen* TargetScreen() const;
 
-  // Run tick parts (KormelandistavurRun.cpp).
-  void RunningTick();
-  void PauseSecond();
-  bool CountDown();  // true when the countdown has run out
-  void TogglePause();
-  void StopRun();  // Esc
+  // Keys (KormelandistavurRun.cpp).
   void AnsweringKey(int key);
   bool TakeKeyLock();
-  int CurrentLevelNumber() const;  // from 1
-  // Position of the settings page's spinner of the level the run moves (the material level's in
-  // material practice).
-  int LevelSpinnerPosition() const;
   int GapRow() const { return sentenceMode ? 0 : 1; }
-
-  // Feedback parts (KormelandistavurFeedback.cpp).
-  void AfterFeedback();
-  void CorrectingTick();
-  void AnswerPromptTick();
-  void TimedOutTick();
-  void BetweenTasks();
-  void ShowLevelMessage();
-  void PlaySound(const char* name, int flags);
-  void SetButtonsVisible(bool visible);
 
   // Grid parts (KormelandistavurGrid.cpp).
   int FitFont(const QString& text, int cellWidth, int margin) const;
   void ShowTaskError();
-  void SnapshotSummary();
 
   int FirstShownAnswer() const;
   int FirstHiddenAnswer() const;
@@ -231,6 +204,7 @@ class TKormelandistavurMainForm : public QWidget, public ITrainingScreen {
 
   TKormelandistavurPanelForm& settingsForm_;
   std::unique_ptr<CKormelandistavur> engine_;
+  std::unique_ptr<RunController> run_;
   QPointer<QScreen> targetScreen_;
   QPointer<QEventLoop> modalLoop_;  // empty once the loop is gone, however it ended
   bool running_ = false;

@@ -122,18 +122,17 @@ void TKormelandistavurMainForm::ShowNextTask() {
       controlPanel->ShowClock();
     }
     controlPanel->SetClockFill(1.0);
-    SetButtonsVisible(true);
+    SetAnswerButtonsVisible(true);
     controlPanel->ShowControls(true);
   }
 
-  lineOK.fill(false);
   const int lines = std::clamp(t.lineCount, 0, 4);
   for (int r = 0; r < lines; ++r) {
     SRamkaOdpowiedzi[static_cast<std::size_t>(r)]->hide();
     gapText[static_cast<std::size_t>(r)] = MarkLabel(0, r)->text();
   }
   PlaceCursor(2, 0, true, kv::kCursorYellow);
-  userBreak = false;
+  run_->userBreak = false;
 }
 
 void TKormelandistavurMainForm::ShowTaskError() {
@@ -145,7 +144,7 @@ void TKormelandistavurMainForm::ShowTaskError() {
   SKursor->hide();
   if (controlPanel) {
     controlPanel->ShowControls(true);
-    SetButtonsVisible(false);
+    SetAnswerButtonsVisible(false);
     controlPanel->HideClock();
   }
 }
@@ -248,7 +247,7 @@ void TKormelandistavurMainForm::ResetGrid() {
   }
   SDuzaRamka->setPenColor(kv::kFrameYellow);
   SDuzaRamka->show();
-  SetButtonsVisible(false);
+  SetAnswerButtonsVisible(false);
 }
 
 void TKormelandistavurMainForm::FillGap(TCleverLabel* label, const QString& lineText, const QString& word, bool mark) {

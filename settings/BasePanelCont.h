@@ -11,7 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
-#include <QLineEdit>
+class QLineEdit;
 class QPushButton;
 class TShape;
 class TUpDown;

@@ -3,12 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 
 #include "platform/CodePage.h"
-#include "platform/ImageControl.h"
-#include "platform/WavePlayer.h"
 #include "support/ResDatDirectory.h"
 
 namespace {
@@ -82,42 +79,4 @@ std::vector<char> RESDATFILE::ReadEntry(int index) {
   bytes.resize(AvailableBytes(file_, e.offset, e.size));
   if (!ReadAt(e.offset, bytes.data(), bytes.size())) bytes.clear();
   return bytes;
-}
-
-int RESDATFILE::LoadPicture(const std::string& name, TImage& image, bool fromDisk) {
-  if (fromDisk) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(name, ec)) return -1;
-    // A file that does not decode answers 0, like an archive entry, instead of escaping as an error.
-    return image.LoadFromFile(QString::fromStdString(name)) ? 1 : 0;
-  }
-  const int index = FindEntry(name);
-  if (index < 0) return -1;
-  return LoadPictureAt(index, image);
-}
-
-int RESDATFILE::LoadPictureAt(int index, TImage& image) {
-  const std::vector<char> bytes = ReadEntry(index);
-  return image.LoadBmpFromMemory(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) ? 1 : 0;
-}
-
-int RESDATFILE::PlayWave(const std::string& name, int flags, bool fromDisk) {
-  if (fromDisk) {
-    const int result = platform::Sound().PlayFile(name, flags);
-    return result != 0 ? result : -1;
-  }
-  const int index = FindEntry(name);
-  if (index < 0) return -1;
-  return PlayWaveAt(index, flags);
-}
-
-int RESDATFILE::PlayWaveAt(int index, int flags) {
-  if (waveBuffer_ == nullptr || index < 0 || static_cast<std::size_t>(index) >= directory_.size()) return 0;
-  // The player may still be reading the buffer from an asynchronous start: stop it first.
-  platform::Sound().Stop();
-  const FILEENTRY& e = directory_[static_cast<std::size_t>(index)];
-  std::vector<std::uint8_t>& buffer = *waveBuffer_;
-  buffer.resize(AvailableBytes(file_, e.offset, e.size));
-  if (!ReadAt(e.offset, reinterpret_cast<char*>(buffer.data()), buffer.size())) buffer.clear();
-  return platform::Sound().PlayMemory(buffer.data(), buffer.size(), flags | platform::kSoundMemory);
 }

@@ -30,6 +30,8 @@ class RESDATFILE {
   RESDATFILE& operator=(const RESDATFILE&) = delete;
 
   int FindEntry(const std::string& name) const;  // index or -1
+  // Pictures and sounds are adapters of their own (ResDatPicture.cpp over Qt, ResDatSound.cpp
+  // over the wave player): code that reads only entries links neither.
   int LoadPicture(const std::string& name, TImage& image, bool fromDisk = false);
   int LoadPictureAt(int index, TImage& image);  // 1 decoded as BMP, 0 failed
   int PlayWave(const std::string& name, int flags, bool fromDisk = false);

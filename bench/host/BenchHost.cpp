@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 
 namespace {
 

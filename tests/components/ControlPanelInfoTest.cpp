@@ -115,7 +115,7 @@ TEST(ControlPanelInfo, TheModesShowTheRowsOrTheLevelNumber) {
     if (!c.panel) {
       EXPECT_FALSE(b.bar->levelNumber || b.bar->infoValues[1] || b.bar->infoCaptions[6]);
       EXPECT_EQ(b.bar->findChild<QLabel*>(QStringLiteral("LabelLevel")), nullptr);
-      for (int row = 1; row <= 7; ++row) b.bar->SetInfoText(row, "5");  // nothing to set
+      for (int row = 1; row <= 7; ++row) b.bar->SetInfoText(static_cast<InfoRow>(row), "5");  // nothing to set
       continue;
     }
     for (int k = 1; k <= 6; ++k) {
@@ -131,9 +131,9 @@ TEST(ControlPanelInfo, InfoTextsGoToTheirRows) {
   b.bar->SetInfoMode(2);
   b.ApplyTrainingLayout();
   const char* const texts[7] = {"Kormelandistavur", "00:01:02", "00:28:58", "4", "12", "3", "4"};
-  for (int row = 1; row <= 7; ++row) b.bar->SetInfoText(row, texts[row - 1]);
-  b.bar->SetInfoText(0, "zero");
-  b.bar->SetInfoText(8, "osiem");
+  for (int row = 1; row <= 7; ++row) b.bar->SetInfoText(static_cast<InfoRow>(row), texts[row - 1]);
+  b.bar->SetInfoText(static_cast<InfoRow>(0), "zero");
+  b.bar->SetInfoText(static_cast<InfoRow>(8), "osiem");
   for (int k = 1; k <= 6; ++k)
     EXPECT_EQ(b.bar->infoValues[static_cast<std::size_t>(k)]->text(), QString::fromUtf8(texts[k - 1]));
   EXPECT_EQ(b.bar->levelNumber->text(), QStringLiteral("4"));
@@ -142,7 +142,7 @@ TEST(ControlPanelInfo, InfoTextsGoToTheirRows) {
     EXPECT_NE(label->text(), QStringLiteral("osiem"));
   }
   // Texts are plain: markup shows as written.
-  b.bar->SetInfoText(1, "<b>x</b>");
+  b.bar->SetInfoText(InfoRow::ModuleName, "<b>x</b>");
   EXPECT_EQ(b.bar->infoValues[1]->textFormat(), Qt::PlainText);
 }
 

@@ -257,7 +257,7 @@ TEST(ControlPanelLayout, HandlersGoToThePartsOfTheirIds) {
     Bar b(1024, 96);
     b.bar->ApplyLayout(c.layout, true, true, 40, true, true);
     std::vector<int> calls;
-    for (int id = -1; id <= 9; ++id) b.bar->SetButtonHandler(id, [&calls, id] { calls.push_back(id); });
+    for (int id = -1; id <= 9; ++id) b.bar->SetButtonHandler(static_cast<bar::Handler>(id), [&calls, id] { calls.push_back(id); });
     for (const auto& [id, name] : c.parts) {
       auto* part = b.bar->findChild<QWidget*>(QString::fromStdString(name));
       ASSERT_NE(part, nullptr) << name;
@@ -275,14 +275,14 @@ TEST(ControlPanelLayout, AHandlerReplacesTheOldOneAndMayRebuildTheBar) {
   Bar b(1024, 96);
   b.ApplyTrainingLayout();
   int first = 0, second = 0;
-  b.bar->SetButtonHandler(5, [&] { ++first; });
-  b.bar->SetButtonHandler(5, [&] { ++second; });
+  b.bar->SetButtonHandler(bar::Handler::Tak, [&] { ++first; });
+  b.bar->SetButtonHandler(bar::Handler::Tak, [&] { ++second; });
   b.bar->PTak->click();
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
 
   // The clicked button goes with the old layout; the new one has no handler.
-  b.bar->SetButtonHandler(5, [&] {
+  b.bar->SetButtonHandler(bar::Handler::Tak, [&] {
     ++second;
     b.ApplyTrainingLayout();
   });
@@ -296,7 +296,7 @@ TEST(ControlPanelLayout, AHandlerReplacesTheOldOneAndMayRebuildTheBar) {
 TEST(ControlPanelLayout, ANewLayoutReplacesEveryPart) {
   Bar b(1024, 96);
   b.bar->ApplyLayout(8, true, true, 40, false, false);
-  b.bar->ShowStatus(ControlPanel::Dobrze);
+  b.bar->ShowStatus(BarStatus::Dobrze);
   EXPECT_TRUE(b.bar->status);
   b.bar->ApplyLayout(2, false, false, 30, false, false);
   EXPECT_FALSE(b.bar->PDobrze || b.bar->PZle || b.bar->PMinalCzas || b.bar->PNext || b.bar->clock ||
@@ -316,7 +316,7 @@ TEST(ControlPanelLayout, ALayoutOutsideTheTableLeavesTheBarEmpty) {
     EXPECT_FALSE(b.bar->PTak || b.bar->clock || b.bar->infoPanel || b.bar->levelNumber || b.bar->infoValues[1]);
     // Operations on parts the bar lacks do nothing.
     bool called = false;
-    for (int id = 0; id <= 8; ++id) b.bar->SetButtonHandler(id, [&] { called = true; });
+    for (int id = 0; id <= 8; ++id) b.bar->SetButtonHandler(static_cast<bar::Handler>(id), [&] { called = true; });
     b.bar->SetButtonVisible(false, "PTak");
     b.bar->SetButtonsColor(Qt::white);
     b.bar->SetButtonsFontColor(Qt::red);
@@ -324,7 +324,7 @@ TEST(ControlPanelLayout, ALayoutOutsideTheTableLeavesTheBarEmpty) {
     b.bar->HideClock();
     b.bar->ShowClock();
     b.bar->SetClockFill(0.5);
-    for (int row = 0; row <= 8; ++row) b.bar->SetInfoText(row, "x");
+    for (int row = 0; row <= 8; ++row) b.bar->SetInfoText(static_cast<InfoRow>(row), "x");
     b.bar->ShowControls(true);
     EXPECT_FALSE(called);
     EXPECT_TRUE(b.bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());

@@ -42,7 +42,7 @@ TEST(ControlPanelStatus, EveryMessageSharesTheSizeFittedToProszePoprawic) {
       int fitted = -1;
       for (const Kind& k : kinds) {
         SCOPED_TRACE(k.text.toStdString() + " " + std::to_string(size.width()) + (bold ? " bold" : ""));
-        b.bar->ShowStatus(k.kind);
+        b.bar->ShowStatus(static_cast<BarStatus>(k.kind));
         ASSERT_TRUE(b.bar->status);
         QLabel* label = b.bar->status;
         EXPECT_EQ(label->objectName(), QStringLiteral("LabelStatus"));
@@ -73,8 +73,8 @@ TEST(ControlPanelStatus, KindFiveShowsOnlyTheBackground) {
     SCOPED_TRACE(kind);
     Bar b(1024, 96);
     b.ApplyTrainingLayout();
-    b.bar->ShowStatus(ControlPanel::Dobrze);
-    b.bar->ShowStatus(kind);
+    b.bar->ShowStatus(BarStatus::Dobrze);
+    b.bar->ShowStatus(static_cast<BarStatus>(kind));
     ASSERT_TRUE(b.bar->status);
     EXPECT_EQ(b.bar->status->text(), QStringLiteral(" "));
     EXPECT_TRUE(Shown(b.bar).isEmpty());
@@ -86,13 +86,13 @@ TEST(ControlPanelStatus, ShowControlsAllShowsEveryPartAgain) {
   b.ApplyTrainingLayout();
   b.bar->SetButtonVisible(false, "PTak");
   b.bar->HideClock();
-  b.bar->ShowStatus(ControlPanel::NoStatus);
+  b.bar->ShowStatus(BarStatus::None);
   EXPECT_TRUE(Shown(b.bar).isEmpty());
   b.bar->ShowControls(true);
   EXPECT_FALSE(b.bar->status);
   EXPECT_EQ(Shown(b.bar).size(), 5);  // three buttons, the clock, the info panel
   // The marks are gone: a status message and ShowControls (false) bring everything back.
-  b.bar->ShowStatus(ControlPanel::Zle);
+  b.bar->ShowStatus(BarStatus::Zle);
   b.bar->ShowControls(false);
   EXPECT_EQ(Shown(b.bar).size(), 5);
 }
@@ -104,7 +104,7 @@ TEST(ControlPanelStatus, APartHiddenOnRequestStaysHiddenThroughAStatusMessage) {
   b.bar->HideClock();
   EXPECT_TRUE(b.bar->PTak->isHidden());
   EXPECT_TRUE(b.bar->clock->isHidden());
-  b.bar->ShowStatus(ControlPanel::Dobrze);
+  b.bar->ShowStatus(BarStatus::Dobrze);
   b.bar->ShowControls(false);
   EXPECT_TRUE(b.bar->PTak->isHidden());
   EXPECT_TRUE(b.bar->clock->isHidden());
@@ -115,7 +115,7 @@ TEST(ControlPanelStatus, APartHiddenOnRequestStaysHiddenThroughAStatusMessage) {
   // Showing clears the mark.
   b.bar->SetButtonVisible(true, "PTak");
   b.bar->ShowClock();
-  b.bar->ShowStatus(ControlPanel::MinalCzas);
+  b.bar->ShowStatus(BarStatus::MinalCzas);
   b.bar->ShowControls(false);
   EXPECT_FALSE(b.bar->PTak->isHidden());
   EXPECT_FALSE(b.bar->clock->isHidden());

@@ -119,6 +119,31 @@ TEST(InfoPanel, TimeLeftStopsAtZeroOncePastTheTotal) {
   }
 }
 
+TEST(InfoPanel, BothSpansReadAsDurationsInEveryLocale) {
+  struct Case {
+    int working, total;
+    const char* workingText;
+    const char* leftText;
+  } const cases[] = {
+      {71, 3600, "00:01:11", "00:58:49"},   // not "12:01:11 AM" under en_US
+      {0, 1800, "00:00:00", "00:30:00"},
+      {13 * 3600 + 5, 3600, "13:00:05", "00:00:00"},  // a 12-hour clock would read 1 PM
+      {25 * 3600 + 61, 3600, "25:01:01", "00:00:00"},  // past a day, not round the clock
+  };
+  for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), kPolish, QLocale::c(),
+                                QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(locale.name().toStdString() + " " + std::to_string(c.working));
+      Summary s(locale);
+      TRN_RESULTS r = Results(1, 0, 0);
+      r.CzasPracy = Seconds(c.working);
+      s.panel->ShowSummary(r, Seconds(c.total));
+      EXPECT_EQ(s.Text("LabelWorkingTimeValue").toStdString(), c.workingText);
+      EXPECT_EQ(s.Text("LabelTimeLeftValue").toStdString(), c.leftText);
+    }
+  }
+}
+
 struct Place {
   const char* name;
   const char* text;

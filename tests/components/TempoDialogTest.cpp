@@ -6,7 +6,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTest>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "components/ControlPanelFixture.h"
 #include "components/TempoDialog.h"
@@ -68,6 +71,43 @@ TEST(TempoDialog, HoweverItIsClosedTheCheckedTempoCounts) {
     static_cast<QDialog&>(dialog).reject();
   });
   EXPECT_EQ(b.bar->ChooseTempo(3), 2);
+}
+
+TEST(TempoDialog, ArrowKeysMoveTheChoiceFromAnyControl) {
+  struct Case {
+    int current;
+    std::vector<Qt::Key> keys;
+    bool onOk;  // the keys go to the OK button instead of the focused choice
+    int expected;
+  };
+  const Case cases[] = {
+      {1, {Qt::Key_Down}, false, 2},
+      {1, {Qt::Key_Down, Qt::Key_Down}, false, 3},
+      {3, {Qt::Key_Down}, false, 1},  // wraps round
+      {1, {Qt::Key_Up}, false, 3},
+      {2, {Qt::Key_Right, Qt::Key_Left, Qt::Key_Left}, false, 1},
+      {0, {Qt::Key_Down}, false, 1},  // from no choice
+      {0, {Qt::Key_Up}, false, 3},
+      {2, {Qt::Key_Down}, true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.current) + (c.onOk ? " on OK" : ""));
+    Bar b(1024, 96);
+    Driver driver([&](QWidget& dialog) {
+      dialog.show();
+      QWidget* target = c.onOk ? dialog.findChild<QPushButton*>(QStringLiteral("BOK")) : dialog.focusWidget();
+      ASSERT_NE(target, nullptr);
+      if (!c.onOk) {
+        EXPECT_TRUE(qobject_cast<QRadioButton*>(target) != nullptr) << "the keyboard starts on the choice";
+      }
+      for (Qt::Key key : c.keys) QTest::keyClick(c.onOk ? target : dialog.focusWidget(), key);
+      if (!c.onOk) {
+        const auto* focused = qobject_cast<QRadioButton*>(dialog.focusWidget());
+        EXPECT_TRUE(focused != nullptr && focused->isChecked()) << "the focus follows the choice";
+      }
+    });
+    EXPECT_EQ(b.bar->ChooseTempo(c.current), c.expected);
+  }
 }
 
 TEST(TempoDialog, HasItsCaptionControlsAndDefaultButton) {

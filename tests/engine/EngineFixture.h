@@ -23,8 +23,8 @@ class FakeTrainingScreen : public ITrainingScreen {
   void SetInfo(const std::string& text) override { calls.push_back("SetInfo " + text); }
   void SetSecInfo(const std::string& text) override { calls.push_back("SetSecInfo " + text); }
   void HideCenterPanel() override { calls.push_back("HideCenterPanel"); }
-  void ControlPanelShowStatus(int status) override {
-    calls.push_back("ShowStatus " + std::to_string(status));
+  void ControlPanelShowStatus(BarStatus status) override {
+    calls.push_back("ShowStatus " + std::to_string(static_cast<int>(status)));
   }
   void HideControlPanel() override { calls.push_back("HideControlPanel"); }
   int StartLevel() const override { return startLevel; }

@@ -41,7 +41,7 @@ TEST_F(EngineTest, DrawResetsTheTaskRecordAndCopiesTheTexts) {
   engine->properties.materialPractice = true;
   engine->properties.category = 1;
   engine->properties.materialLevel = 0;
-  engine->task.state = 9;
+  engine->task.state = RunState::Correcting;
   engine->task.cursorCol = 0;
   engine->task.correctionCount = 2;
   engine->task.lines[1] = "stale";
@@ -49,7 +49,7 @@ TEST_F(EngineTest, DrawResetsTheTaskRecordAndCopiesTheTexts) {
   engine->NextTask(engine->EffectiveLevel());
 
   const CCwiczenie& t = engine->task;
-  EXPECT_EQ(t.state, 0);
+  EXPECT_EQ(t.state, RunState::Running);
   EXPECT_EQ(t.cursorCol, 2);
   EXPECT_EQ(t.correctionCount, 0);
   EXPECT_EQ(t.lines[1], "");
@@ -131,7 +131,7 @@ TEST_P(EndOfScaleTest, MoveBeyondAnEndFinishesTheTraining) {
 
   engine->NextTask(engine->EffectiveLevel());
   EXPECT_EQ(screen.calls, kEndOfTrainingCalls);
-  EXPECT_EQ(engine->task.state, 8);
+  EXPECT_EQ(engine->task.state, RunState::Ending);
   EXPECT_EQ(engine->task.countdown, 7);
 }
 
@@ -195,7 +195,7 @@ TEST_P(LastSentenceLevelTest, IsSkippedFromEitherSide) {
   EXPECT_EQ(page.items["CBSzybkosc"], 2);
   EXPECT_EQ(engine->task.kind, 2);
   EXPECT_EQ(engine->task.correctAnswer.rfind("szczeka5.", 0), 0u);
-  EXPECT_EQ(engine->task.state, 0);
+  EXPECT_EQ(engine->task.state, RunState::Running);
   EXPECT_TRUE(screen.calls.empty());
 }
 
@@ -269,7 +269,7 @@ TEST_P(MaterialPracticeTest, DrawsFromTheChosenFileAndMovesWithinIt) {
   EXPECT_EQ(page.texts["EPoziomMaterial"], std::to_string(c.materialLevel + 2));
   EXPECT_EQ(page.positions["UDPoziomMaterial"], c.materialLevel + 2);
   EXPECT_EQ(engine->levels.RemainingCount(c.index + 1), 1);
-  EXPECT_EQ(engine->task.state, 0);
+  EXPECT_EQ(engine->task.state, RunState::Running);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MaterialPracticeTest,
@@ -289,7 +289,7 @@ TEST_F(EngineTest, LevelWithoutTasksRaisesAndTheEngineStaysUsable) {
   // A level beyond the material: the decision ends the run, and the draw reports the error.
   engine->properties.level = 99;
   EXPECT_THROW(engine->NextTask(engine->EffectiveLevel()), EngineError);
-  EXPECT_EQ(engine->task.state, 8);
+  EXPECT_EQ(engine->task.state, RunState::Ending);
 
   engine->properties.level = 0;
   engine->NextTask(engine->EffectiveLevel());

@@ -16,10 +16,7 @@
 namespace {
 
 TEST(EndToEnd, AutoplayStoresExactlyTheRunItPrinted) {
-  if (!std::filesystem::exists(KV_BIN_DIR "/qev_Kormelandistavur.so")) {
-    GTEST_SKIP() << "qev_Kormelandistavur.so is not built in this tree (no training form yet): "
-                    "the end-to-end run needs the real module";
-  }
+  ASSERT_TRUE(std::filesystem::exists(KV_BIN_DIR "/qev_Kormelandistavur.so")) << "the run needs the built module";
   testfiles::TempDir dir;
   const QString db = QString::fromStdString(dir.file("demo.sqlite"));
   QProcess trening;

@@ -9,7 +9,7 @@
 #include "common/TestFiles.h"
 #include "components/InfoPanel.h"
 #include "module/KormelandistavurClasses.h"
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 #include "platform/HostDir.h"
 #include "platform/MessageService.h"
 #include "platform/UpDown.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "common/TestFiles.h"
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 
 namespace fs = std::filesystem;
 

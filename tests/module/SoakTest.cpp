@@ -7,12 +7,15 @@
 #include <QComboBox>
 #include <QScreen>
 #include <QTimer>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "common/TestFiles.h"
 #include "common/TrainingDriver.h"
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 #include "platform/HostDir.h"
 #include "platform/MessageService.h"
 #include "platform/WavePlayer.h"
@@ -82,6 +85,27 @@ TEST_F(ModuleInProcess, RunsInARowDeliverOneFreshRecordEach) {
   EXPECT_EQ(delivered[1].Correct, 2);
   EXPECT_DOUBLE_EQ(delivered[1].StartTime, secondStart);
   EXPECT_EQ(Form().engine().results.Total, 0) << "the record is reset after the callback";
+}
+
+TEST_F(ModuleInProcess, HostNumbersOutside32BitsAreRefusedNotCut) {
+  const long outside[][2] = {{LONG_MAX, 0}, {0, LONG_MIN}, {2147483648L, 1}, {1, -2147483649L}};
+  for (const auto& numbers : outside) {
+    SCOPED_TRACE(std::to_string(numbers[0]) + ", " + std::to_string(numbers[1]));
+    messages_.messages.clear();
+    EXPECT_EQ(ShowExerForm(numbers[0], numbers[1]), -1);
+    ASSERT_EQ(messages_.messages.size(), 1u);
+    const long refused = numbers[0] == 0 || numbers[0] == 1 ? numbers[1] : numbers[0];
+    EXPECT_NE(messages_.messages[0].text.find(std::to_string(refused)), std::string::npos) << messages_.messages[0].text;
+    EXPECT_FALSE(Form().running());
+  }
+  EXPECT_TRUE(delivered.empty()) << "no run, no record";
+
+  // The ends of the range are numbers like any other.
+  const auto always = [](const CKormelandistavur&) { return true; };
+  PlayRun(0, INT32_MIN, INT32_MAX, always);
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].HostParam1, INT32_MIN);
+  EXPECT_EQ(delivered[0].HostParam2, INT32_MAX);
 }
 
 // What a host may do from inside its callback: neither a nested run nor finalizing pulls the

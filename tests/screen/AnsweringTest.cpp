@@ -22,6 +22,13 @@ class AnsweringTest : public ScreenTest {
     form->FormKeyDown(key);
     form->TimerOpoznienieTimer();
   }
+  // The first sentence level holds no task; an empty segment keeps its level.
+  void UseArchiveWithAnEmptyLevel() {
+    testfiles::WriteBytes(dir.file("qev_Kormelandistavur.dat"),
+                          BuildTestArchive("POZIOM\nPOZIOM\n1. Ala ma kota (psa, rybę, ptaka)\nPOZIOM\n1. X y z (a, b, c)\n",
+                                           kPairs));
+    SetField("EPoziomNizszy", 0);
+  }
 };
 
 TEST_F(AnsweringTest, TheGridShowsTheTaskAndAShuffledSetOfAnswers) {
@@ -129,9 +136,9 @@ TEST_F(AnsweringTest, AHeldKeyActsOncePer200Milliseconds) {
   EXPECT_EQ(Task().cursorRow, 2);
   // Handing in is locked the same way; GOTOWE is not.
   form->FormKeyDown(platform::kKeyEnter);
-  EXPECT_EQ(State(), Form::kRunning);
+  EXPECT_EQ(State(), RunState::Running);
   Bar().PGotowe->click();
-  EXPECT_EQ(State(), Form::kEvaluating);
+  EXPECT_EQ(State(), RunState::Evaluating);
 }
 
 TEST_F(AnsweringTest, MouseAndTouch) {
@@ -180,7 +187,7 @@ TEST_F(AnsweringTest, HandingInAnEmptyGapIsWrong) {
   ASSERT_EQ(Text(1, 0), Task().correctAnswer);
   form->FormKeyDown(platform::kKeyG);
   Tick(2);
-  ASSERT_EQ(State(), Form::kFeedback);
+  ASSERT_EQ(State(), RunState::Feedback);
   EXPECT_FALSE(Task().answerCorrect);
   EXPECT_EQ(Status(), "ŹLE");
   EXPECT_EQ(form->SDuzaRamka->penColor(), QColor(0xFF, 0, 0));
@@ -189,7 +196,7 @@ TEST_F(AnsweringTest, HandingInAnEmptyGapIsWrong) {
 TEST_F(AnsweringTest, TheCorrectAnswerIsShownInTheGapAndFramed) {
   StartRun();
   AnswerAndHandIn(false);
-  while (State() != Form::kShowingAnswer) Tick();
+  while (State() != RunState::ShowingAnswer) Tick();
   const std::string correct = Task().correctAnswer;
   EXPECT_EQ(Text(0, 0), Task().lines[0] + " " + correct + ".");
   EXPECT_EQ(form->MarkLabel(0, 0)->MarkedText().toStdString(), Task().lines[0] + " " + correct);
@@ -202,7 +209,7 @@ TEST_F(AnsweringTest, TheCorrectAnswerIsShownInTheGapAndFramed) {
   EXPECT_EQ(form->SDuzaRamka->penColor(), QColor(0x59, 0xB3, 0x2F));
   EXPECT_FALSE(form->SKursor->isVisible());
   EXPECT_FALSE(ButtonShown("PTak"));
-  while (State() != Form::kRunning) Tick();
+  while (State() != RunState::Running) Tick();
   for (int r = 0; r < 4; ++r) EXPECT_FALSE(form->SRamkaOdpowiedzi[r]->isVisible());
 }
 
@@ -251,7 +258,7 @@ TEST_F(AnsweringTest, SkipTempoAndDiagnosticKeys) {
   });
   Key(platform::kKeyMultiply);
   ControlPanel::SetTempoDialogDriverForTesting(nullptr);
-  EXPECT_EQ(form->tempo, 3);
+  EXPECT_EQ(form->run().tempo, 3);
   EXPECT_EQ(form->engine().properties.tempo, 3);
 
   form->FormKeyUp(platform::kKeyDivide);
@@ -278,23 +285,20 @@ TEST_F(AnsweringTest, QtKeyEventsReachTheForm) {
   EXPECT_EQ(Task().cursorCol, 2);
   form->TimerOpoznienieTimer();
   QTest::keyClick(form.get(), Qt::Key_Return);
-  EXPECT_EQ(State(), Form::kEvaluating);
+  EXPECT_EQ(State(), RunState::Evaluating);
   QTest::keyClick(form.get(), Qt::Key_Escape);
-  EXPECT_EQ(State(), Form::kEnding);
+  EXPECT_EQ(State(), RunState::Ending);
 }
 
 TEST_F(AnsweringTest, ALevelWithoutTasksShowsTheErrorAndEscStillEnds) {
-  testfiles::WriteBytes(dir.file("qev_Kormelandistavur.dat"),
-                        BuildTestArchive("POZIOM\nPOZIOM\n1. Ala ma kota (psa, rybę, ptaka)\nPOZIOM\n1. X y z (a, b, c)\n",
-                                         kPairs));
-  SetField("EPoziomNizszy", 0);  // an empty level keeps its level instead of ending the run
+  UseArchiveWithAnEmptyLevel();
   Check("CkCzasReakcji", true);
   SetField("ECzasReakcji", 1);
   StartRun();
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text,
             "Moduł: " + dir.str() + "/qev_Kormelandistavur.so\nBłąd ustawienia wartości dla ćwiczenia.");
-  EXPECT_EQ(State(), Form::kRunning);
+  EXPECT_EQ(State(), RunState::Running);
   for (int c = 0; c < 3; ++c) {
     for (int r = 0; r < 4; ++r) EXPECT_FALSE(Shown(c, r));
   }
@@ -302,12 +306,31 @@ TEST_F(AnsweringTest, ALevelWithoutTasksShowsTheErrorAndEscStillEnds) {
   Key(platform::kKeyInsert);
   Key(platform::kKeyEnter);
   Tick(200);
-  EXPECT_EQ(State(), Form::kRunning);
+  EXPECT_EQ(State(), RunState::Running);
   EXPECT_TRUE(form->engine().answerRecords.empty());
   form->FormKeyDown(platform::kKeyEscape);
   EXPECT_EQ(TicksToClose(), 8);
   ASSERT_EQ(DeliveredRecords().size(), 1u);
   EXPECT_EQ(DeliveredRecords()[0].record.Total, 0);
+}
+
+TEST_F(AnsweringTest, ALevelWithoutTasksStillEndsWhenTheTrainingTimeIsUp) {
+  UseArchiveWithAnEmptyLevel();
+  SetField("ECzasTreningu", 5);
+  StartRun();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  // The run ends on the tick that reaches its five minutes, not a tick before or after.
+  const double limit = form->engine().runStart + 5 * 60 / platform::kSecondsPerDay;
+  const double halfTick = 0.5 / platform::kSecondsPerDay;
+  for (int i = 0; i < 400 && State() == RunState::Running; ++i) Tick();
+  EXPECT_EQ(State(), RunState::TimeOver);
+  EXPECT_NEAR(platform::Now(), limit, halfTick);
+  EXPECT_EQ(Info(), "MINĄŁ CZAS TRENINGU");
+  EXPECT_TRUE(form->run().finished);
+  EXPECT_EQ(TicksToClose(), 8);
+  ASSERT_EQ(DeliveredRecords().size(), 1u);
+  EXPECT_EQ(DeliveredRecords()[0].record.Total, 0);
+  EXPECT_EQ(DeliveredRecords()[0].record.UsrBreak, 0);
 }
 
 TEST_F(AnsweringTest, ATaskAcrossMidnightKeepsItsTimes) {
@@ -316,7 +339,7 @@ TEST_F(AnsweringTest, ATaskAcrossMidnightKeepsItsTimes) {
   platform::SetNowForTesting(platform::EncodeDateTime(2026, 12, 22, 23, 59, 30));
   StartRun();  // the task starts at 23:59:36
   Tick(30);    // 00:00:06
-  EXPECT_EQ(State(), Form::kRunning);
+  EXPECT_EQ(State(), RunState::Running);
   EXPECT_NEAR(Bar().clock->fill(), 0.5, 0.02);
   AnswerAndHandIn(true);
   Tick(7);
@@ -326,9 +349,9 @@ TEST_F(AnsweringTest, ATaskAcrossMidnightKeepsItsTimes) {
 
   // The next task starts at 00:00:13 and times out after a minute of work, not at once.
   Tick(59);
-  EXPECT_EQ(State(), Form::kRunning);
+  EXPECT_EQ(State(), RunState::Running);
   Tick(2);
-  EXPECT_EQ(State(), Form::kTimedOut);
+  EXPECT_EQ(State(), RunState::TimedOut);
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST_F(GridGeometryTest, ASentenceLevelGivingWayToPairsRelaysTheGridBeforeTheTas
   StartRun();
   ExpectLayout(true);
   AnswerAndHandIn(true);
-  while (State() != Form::kRunning) Tick();
+  while (State() != RunState::Running) Tick();
   ASSERT_EQ(Task().kind, 2);
   EXPECT_FALSE(form->sentenceMode);
   ExpectLayout(false);

@@ -1,88 +1,16 @@
-// The task's paths through the run states, tick by tick, for each tempo: the state after each
-// tick, the bar's status message and the sounds played in that tick, then the record of the task.
-#include <QStringList>
-
+// The task's paths through the run states on the training form, tick by tick, for each tempo,
+// then the record of the task and what the grid shows.
+#include "common/RunPathTraces.h"
 #include "tests/screen/ScreenFixture.h"
 
 namespace screentest {
 namespace {
 
-enum class Path { Right, Correction, NoCorrection, TimeOut };
-
-struct PathCase {
-  const char* name;
-  int tempo;
-  Path path;
-  // One step per tick: "state" or "state:status" or "state:status:sound" (status may be empty).
-  const char* steps;
-};
-
-const char* const R = "5 2:DOBRZE:_ping_dobrze.wav 2:DOBRZE 2:DOBRZE 2:DOBRZE 4 0";
-const char* const R23 = "2:DOBRZE:_ping_dobrze.wav 2:DOBRZE 2:DOBRZE 2:DOBRZE 4 0";
-
-const PathCase kCases[] = {
-    {"RightTempo1", 1, Path::Right, R},
-    {"RightTempo2", 2, Path::Right, R23},
-    {"RightTempo3", 3, Path::Right, R23},
-    {"CorrectionTempo1", 1, Path::Correction,
-     "5 2:ŹLE:_ping_zle.wav 2:ŹLE 2:ŹLE 2:ŹLE 9:PROSZĘ POPRAWIĆ 9:PROSZĘ POPRAWIĆ:proszę poprawić.wav 0"},
-    {"CorrectionTempo2", 2, Path::Correction,
-     "2:ŹLE:_ping_zle.wav 2:ŹLE 2:ŹLE 2:ŹLE 9:PROSZĘ POPRAWIĆ 9:PROSZĘ POPRAWIĆ:proszę poprawić.wav 0"},
-    {"CorrectionTempo3", 3, Path::Correction,
-     "2:ŹLE:_ping_zle.wav 2:ŹLE 2:ŹLE 2:ŹLE 9:PROSZĘ POPRAWIĆ 9:PROSZĘ POPRAWIĆ:proszę poprawić.wav 0"},
-    {"NoCorrectionTempo1", 1, Path::NoCorrection,
-     "5 2:ŹLE:_ping_zle.wav 2:ŹLE 2:ŹLE 2:ŹLE 10:ŹLE "
-     "6:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
-     "6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
-     "6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 4 0"},
-    {"NoCorrectionTempo2", 2, Path::NoCorrection,
-     "2:ŹLE:_ping_zle.wav 2:ŹLE 2:ŹLE 2:ŹLE 10:ŹLE "
-     "6:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
-     "6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 4 0"},
-    {"NoCorrectionTempo3", 3, Path::NoCorrection,
-     "2:ŹLE:_ping_zle.wav 2:ŹLE 2:ŹLE 2:ŹLE 10:ŹLE "
-     "6:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
-     "6:PRAWIDŁOWE WYKONANIE 4 0"},
-    // The first tick is the one at which the reaction time has passed.
-    {"TimeOutTempo1", 1, Path::TimeOut,
-     "7 7:MINĄŁ CZAS:minął czas.wav 7:MINĄŁ CZAS 10:MINĄŁ CZAS "
-     "6:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
-     "6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
-     "6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 4 0"},
-    {"TimeOutTempo2", 2, Path::TimeOut,
-     "7 7:MINĄŁ CZAS:minął czas.wav 7:MINĄŁ CZAS 10:MINĄŁ CZAS "
-     "6:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
-     "6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE 4 0"},
-    {"TimeOutTempo3", 3, Path::TimeOut,
-     "7 7:MINĄŁ CZAS:minął czas.wav 7:MINĄŁ CZAS 10:MINĄŁ CZAS "
-     "6:PRAWIDŁOWE WYKONANIE:prawidłowe wykonanie.wav 6:PRAWIDŁOWE WYKONANIE 6:PRAWIDŁOWE WYKONANIE "
-     "6:PRAWIDŁOWE WYKONANIE 4 0"},
-};
-
-struct Step {
-  int state;
-  std::string status, sound;
-};
-
-std::vector<Step> ParseSteps(const char* text) {
-  // Statuses hold blanks, so steps are split where a number starts a new step.
-  std::vector<Step> steps;
-  const QStringList words = QString::fromUtf8(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  QString current;
-  auto flush = [&] {
-    if (current.isEmpty()) return;
-    const QStringList parts = current.split(QLatin1Char(':'));
-    steps.push_back({parts[0].toInt(), parts.size() > 1 ? parts[1].toStdString() : "",
-                     parts.size() > 2 ? parts[2].toStdString() : ""});
-    current.clear();
-  };
-  for (const QString& word : words) {
-    if (word[0].isDigit()) flush();
-    current += (current.isEmpty() ? QString() : QStringLiteral(" ")) + word;
-  }
-  flush();
-  return steps;
-}
+using runpaths::kCases;
+using runpaths::ParseSteps;
+using runpaths::Path;
+using runpaths::PathCase;
+using runpaths::Step;
 
 class RunPathsTest : public ScreenTest, public ::testing::WithParamInterface<PathCase> {};
 
@@ -104,7 +32,7 @@ TEST_P(RunPathsTest, TicksStatesStatusesAndSounds) {
     platform::AdvanceSeconds(60);
   } else {
     AnswerAndHandIn(c.path == Path::Right);
-    EXPECT_EQ(State(), 5);
+    EXPECT_EQ(State(), RunState::Evaluating);
     EXPECT_FALSE(ButtonShown("PTak"));
     EXPECT_FALSE(form->SKursor->isVisible());
   }
@@ -133,19 +61,8 @@ TEST_P(RunPathsTest, TicksStatesStatusesAndSounds) {
     return;
   }
   ASSERT_EQ(records.size(), 1u);
-  const CWyniki& r = records[0];
-  EXPECT_EQ(r.isCorrect, c.path == Path::Right);
-  EXPECT_EQ(r.timedOut, c.path == Path::TimeOut ? 1 : 0);
-  EXPECT_EQ(r.correctionsUsed, 0);
-  EXPECT_EQ(r.pauseCount, 0);
-  EXPECT_EQ(r.levelShown, 1);
-  // Every tick outside the running and evaluating states is pause time of the task; the
-  // answer time is what remains.
-  const bool timeOut = c.path == Path::TimeOut;
-  const int working = timeOut ? 1 : (c.tempo == 1 ? 2 : 1);
-  EXPECT_NEAR(r.taskPauseTime * platform::kSecondsPerDay, static_cast<double>(steps.size()) - working, 1e-3);
-  EXPECT_NEAR(r.answerTime * platform::kSecondsPerDay, timeOut ? 61 : working, 1e-3);
-  EXPECT_EQ(State(), 0);
+  runpaths::ExpectTaskRecord(records[0], c, steps.size());
+  EXPECT_EQ(State(), RunState::Running);
   EXPECT_TRUE(ButtonShown("PGotowe"));
 }
 
@@ -158,10 +75,10 @@ TEST_F(FeedbackTest, WithoutVisualAndSoundFeedbackNoStatusAndNoSound) {
   MakeForm();
   form->show();
   for (bool right : {true, false}) {
-    while (State() != TKormelandistavurMainForm::kRunning) Tick();
+    while (State() != RunState::Running) Tick();
     AnswerAndHandIn(right);
     Tick(2);
-    EXPECT_EQ(State(), TKormelandistavurMainForm::kFeedback);
+    EXPECT_EQ(State(), RunState::Feedback);
     EXPECT_EQ(Status(), "");
     EXPECT_FALSE(ButtonShown("PGotowe")) << "hidden since the hand-in";
     // The frame still tells right from wrong.
@@ -179,14 +96,14 @@ TEST_F(FeedbackTest, ThreeCorrectionsThenTheAnswer) {
   const int taskIndex = Task().taskIndex;
   for (int wrong = 1; wrong <= 3; ++wrong) {
     AnswerAndHandIn(false);
-    while (State() != TKormelandistavurMainForm::kRunning) Tick();
+    while (State() != RunState::Running) Tick();
     EXPECT_EQ(Task().taskIndex, taskIndex);
     EXPECT_EQ(Task().correctionCount, wrong);
   }
   AnswerAndHandIn(false);
-  while (State() == TKormelandistavurMainForm::kEvaluating || State() == TKormelandistavurMainForm::kFeedback) Tick();
-  EXPECT_EQ(State(), TKormelandistavurMainForm::kAnswerPrompt);
-  while (State() != TKormelandistavurMainForm::kRunning) Tick();
+  while (State() == RunState::Evaluating || State() == RunState::Feedback) Tick();
+  EXPECT_EQ(State(), RunState::AnswerPrompt);
+  while (State() != RunState::Running) Tick();
   ASSERT_EQ(form->engine().answerRecords.size(), 1u);
   EXPECT_EQ(form->engine().answerRecords[0].correctionsUsed, 3);
   EXPECT_FALSE(form->engine().answerRecords[0].isCorrect);
@@ -199,7 +116,7 @@ TEST_F(FeedbackTest, TheTimeOutRunsTheClockDownIn51Steps) {
   StartRun();
   platform::AdvanceSeconds(60);
   Tick();
-  ASSERT_EQ(State(), TKormelandistavurMainForm::kTimedOut);
+  ASSERT_EQ(State(), RunState::TimedOut);
   EXPECT_TRUE(Task().timedOut);
   EXPECT_EQ(Info(), "");
   EXPECT_FALSE(form->SKursor->isVisible());
@@ -213,7 +130,7 @@ TEST_F(FeedbackTest, TheTimeOutRunsTheClockDownIn51Steps) {
   form->TimerOpoznienieTimer();
   EXPECT_EQ(Bar().clock->fill(), 0.0f);
   EXPECT_FALSE(form->TimerOpoznienie->isActive());
-  while (State() == TKormelandistavurMainForm::kTimedOut) Tick();
+  while (State() == RunState::TimedOut) Tick();
   EXPECT_EQ(form->TimerOpoznienie->interval(), 200) << "the key-repeat lock again";
 }
 

@@ -16,72 +16,72 @@ using Form = TKormelandistavurMainForm;
 class RunStatesTest : public ScreenTest {
  protected:
   // Brings a tempo-1 run into the state; true when it got there.
-  bool Reach(int state) {
+  bool Reach(RunState state) {
     PlainSettings(1);
     switch (state) {
-      case Form::kStarting:
+      case RunState::Starting:
         MakeForm();
         form->show();
         break;
-      case Form::kRunning:
+      case RunState::Running:
         StartRun();
         break;
-      case Form::kPaused:
+      case RunState::Paused:
         StartRun();
         form->FormKeyDown(platform::kKeyPause);
         break;
-      case Form::kEvaluating:
+      case RunState::Evaluating:
         StartRun();
         AnswerAndHandIn(true);
         break;
-      case Form::kFeedback:
+      case RunState::Feedback:
         StartRun();
         AnswerAndHandIn(true);
         Tick(2);
         break;
-      case Form::kBetweenTasks:
+      case RunState::BetweenTasks:
         StartRun();
         AnswerAndHandIn(true);
         Tick(6);
         break;
-      case Form::kCorrecting:
+      case RunState::Correcting:
         Check("CkLiczbaPoprawek", true);
         StartRun();
         AnswerAndHandIn(false);
         Tick(6);
         break;
-      case Form::kAnswerPrompt:
+      case RunState::AnswerPrompt:
         StartRun();
         AnswerAndHandIn(false);
         Tick(6);
         break;
-      case Form::kShowingAnswer:
+      case RunState::ShowingAnswer:
         StartRun();
         AnswerAndHandIn(false);
         Tick(7);
         break;
-      case Form::kTimedOut:
+      case RunState::TimedOut:
         Check("CkCzasReakcji", true);
         SetField("ECzasReakcji", 1);
         StartRun();
         platform::AdvanceSeconds(60);
         Tick();
         break;
-      case Form::kTimeOver:
+      case RunState::TimeOver:
         SetField("ECzasTreningu", 5);
         StartRun();
         AnswerAndHandIn(true);
         platform::AdvanceSeconds(5 * 60);
         Tick(7);
         break;
-      case Form::kLevelMessage:
+      case RunState::LevelMessage:
         Check("CkInformacjaZmianyPoziomu", true);
         StartRun();
         AnswerAndHandIn(true);
         form->engine().levelChange = 'C';
         Tick(7);
         break;
-      case Form::kEnding:
+      case RunState::Ending:
         StartRun();
         form->FormKeyDown(platform::kKeyEscape);
         break;
@@ -97,7 +97,7 @@ TEST_F(RunStatesTest, OpeningInstructionThenFirstTask) {
   MakeForm();
   form->show();
   EXPECT_TRUE(form->TimerSec->isActive());
-  EXPECT_EQ(State(), Form::kStarting);
+  EXPECT_EQ(State(), RunState::Starting);
   EXPECT_EQ(Info(), "Proszę wybrać właściwy wyraz.");
   EXPECT_FALSE(form->CenterPanel->isVisible());
   EXPECT_TRUE(Bar().isVisible());
@@ -107,9 +107,9 @@ TEST_F(RunStatesTest, OpeningInstructionThenFirstTask) {
 
   // 5 / tempo + 1 ticks at tempo 1.
   Tick(5);
-  EXPECT_EQ(State(), Form::kStarting);
+  EXPECT_EQ(State(), RunState::Starting);
   Tick();
-  EXPECT_EQ(State(), Form::kRunning);
+  EXPECT_EQ(State(), RunState::Running);
   EXPECT_TRUE(form->CenterPanel->isVisible());
   EXPECT_TRUE(ButtonShown("PTak") && ButtonShown("PNie") && ButtonShown("PGotowe"));
   EXPECT_EQ(Task().cursorCol, 2);
@@ -128,7 +128,7 @@ TEST_F(RunStatesTest, OpeningLastsByTempo) {
     MakeForm();
     form->show();
     int ticks = 0;
-    while (State() == Form::kStarting && ticks < 20) {
+    while (State() == RunState::Starting && ticks < 20) {
       Tick();
       ++ticks;
     }
@@ -186,11 +186,11 @@ TEST_F(RunStatesTest, ASecondRunStartsCleanAndDeliversItsOwnRecord) {
   ASSERT_EQ(DeliveredRecords().size(), 1u);
 
   form->show();
-  ASSERT_EQ(State(), Form::kStarting);
-  EXPECT_FALSE(form->finished);
-  EXPECT_FALSE(form->userBreak);
+  ASSERT_EQ(State(), RunState::Starting);
+  EXPECT_FALSE(form->run().finished);
+  EXPECT_FALSE(form->run().userBreak);
   EXPECT_EQ(Info(), "Proszę wybrać właściwy wyraz.");
-  while (State() == Form::kStarting) Tick();
+  while (State() == RunState::Starting) Tick();
   EXPECT_EQ(Status(), "");
   EXPECT_EQ(form->SDuzaRamka->penColor(), QColor(0xFC, 0xE9, 0x03));
   EXPECT_TRUE(ButtonShown("PTak"));
@@ -217,7 +217,7 @@ TEST_F(RunStatesTest, AMaterialLevelThatIsNoNumberIsReportedAndTheRunStarts) {
 // --- Esc ---
 
 struct EscCase {
-  int state;
+  RunState state;
   int ticksToClose;  // 0: closes at once
 };
 
@@ -230,7 +230,7 @@ TEST_P(EscTest, EndsTheRunWithOneRecord) {
   if (c.ticksToClose == 0) {
     EXPECT_FALSE(form->running());
   } else {
-    EXPECT_EQ(State(), Form::kEnding);
+    EXPECT_EQ(State(), RunState::Ending);
     EXPECT_EQ(Info(), "KONIEC TRENINGU");
     EXPECT_FALSE(form->CenterPanel->isVisible());
     EXPECT_EQ(Status(), "");
@@ -249,15 +249,15 @@ TEST_P(EscTest, EndsTheRunWithOneRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, EscTest,
-                         ::testing::Values(EscCase{Form::kStarting, 8}, EscCase{Form::kRunning, 8},
-                                           EscCase{Form::kPaused, 8}, EscCase{Form::kEvaluating, 8},
-                                           EscCase{Form::kFeedback, 8}, EscCase{Form::kBetweenTasks, 8},
-                                           EscCase{Form::kCorrecting, 8}, EscCase{Form::kAnswerPrompt, 8},
-                                           EscCase{Form::kShowingAnswer, 8}, EscCase{Form::kTimedOut, 8},
-                                           EscCase{Form::kLevelMessage, 8}, EscCase{Form::kEnding, 0},
-                                           EscCase{Form::kTimeOver, 0}),
+                         ::testing::Values(EscCase{RunState::Starting, 8}, EscCase{RunState::Running, 8},
+                                           EscCase{RunState::Paused, 8}, EscCase{RunState::Evaluating, 8},
+                                           EscCase{RunState::Feedback, 8}, EscCase{RunState::BetweenTasks, 8},
+                                           EscCase{RunState::Correcting, 8}, EscCase{RunState::AnswerPrompt, 8},
+                                           EscCase{RunState::ShowingAnswer, 8}, EscCase{RunState::TimedOut, 8},
+                                           EscCase{RunState::LevelMessage, 8}, EscCase{RunState::Ending, 0},
+                                           EscCase{RunState::TimeOver, 0}),
                          [](const ::testing::TestParamInfo<EscCase>& info) {
-                           return "State" + std::to_string(info.param.state);
+                           return std::string(RunStateName(info.param.state));
                          });
 
 TEST_F(RunStatesTest, EscLastsSevenByTempo) {
@@ -282,10 +282,10 @@ TEST_F(RunStatesTest, WindowCloseDeliversTheRecordOnce) {
 
 // --- Pause ---
 
-class PauseKeyTest : public RunStatesTest, public ::testing::WithParamInterface<int> {};
+class PauseKeyTest : public RunStatesTest, public ::testing::WithParamInterface<RunState> {};
 
 TEST_P(PauseKeyTest, DoesNothingOutsideRunningAndPaused) {
-  const int state = GetParam();
+  const RunState state = GetParam();
   ASSERT_TRUE(Reach(state));
   const int countdown = Task().countdown;
   const bool centre = form->CenterPanel->isVisible();
@@ -298,10 +298,10 @@ TEST_P(PauseKeyTest, DoesNothingOutsideRunningAndPaused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, PauseKeyTest,
-                         ::testing::Values(Form::kStarting, Form::kEvaluating, Form::kFeedback, Form::kBetweenTasks,
-                                           Form::kCorrecting, Form::kAnswerPrompt, Form::kShowingAnswer,
-                                           Form::kTimedOut, Form::kLevelMessage, Form::kEnding, Form::kTimeOver),
-                         [](const ::testing::TestParamInfo<int>& info) { return "State" + std::to_string(info.param); });
+                         ::testing::Values(RunState::Starting, RunState::Evaluating, RunState::Feedback, RunState::BetweenTasks,
+                                           RunState::Correcting, RunState::AnswerPrompt, RunState::ShowingAnswer,
+                                           RunState::TimedOut, RunState::LevelMessage, RunState::Ending, RunState::TimeOver),
+                         [](const ::testing::TestParamInfo<RunState>& info) { return std::string(RunStateName(info.param)); });
 
 TEST_F(RunStatesTest, PauseFreezesReactionTimeWorkingTimeAndTrainingTime) {
   PlainSettings(1);
@@ -313,14 +313,14 @@ TEST_F(RunStatesTest, PauseFreezesReactionTimeWorkingTimeAndTrainingTime) {
   // One right answer first, so that the summary has something to count.
   AnswerAndHandIn(true);
   Tick(7);
-  ASSERT_EQ(State(), Form::kRunning);
+  ASSERT_EQ(State(), RunState::Running);
   Tick(20);
   const std::string worked = Bar().infoValues[2]->text().toStdString();
   const std::string left = Bar().infoValues[3]->text().toStdString();
   EXPECT_EQ(worked, "00:00:33");  // since the form was shown, less this task's pauses
 
   form->FormKeyDown(platform::kKeyPause);
-  EXPECT_EQ(State(), Form::kPaused);
+  EXPECT_EQ(State(), RunState::Paused);
   EXPECT_EQ(Info(), "PAUZA");
   EXPECT_FALSE(form->CenterPanel->isVisible());
   ASSERT_TRUE(form->infoPanel->isVisible());
@@ -330,16 +330,16 @@ TEST_F(RunStatesTest, PauseFreezesReactionTimeWorkingTimeAndTrainingTime) {
 
   // Ten minutes of pause: past the reaction time and the training time, yet neither falls due.
   Tick(600);
-  EXPECT_EQ(State(), Form::kPaused);
+  EXPECT_EQ(State(), RunState::Paused);
   EXPECT_EQ(Bar().infoValues[2]->text().toStdString(), worked);
   EXPECT_NEAR(form->engine().pauseTimeTotal * platform::kSecondsPerDay, 600, 1e-3);
 
   form->FormKeyDown(platform::kKeyPause);
-  EXPECT_EQ(State(), Form::kRunning);
+  EXPECT_EQ(State(), RunState::Running);
   EXPECT_FALSE(form->infoPanel->isVisible());
   EXPECT_TRUE(form->CenterPanel->isVisible());
   Tick();
-  EXPECT_EQ(State(), Form::kRunning) << "the reaction time stood still";
+  EXPECT_EQ(State(), RunState::Running) << "the reaction time stood still";
   EXPECT_EQ(Bar().infoValues[2]->text().toStdString(), "00:00:34");
   EXPECT_NE(Bar().infoValues[3]->text().toStdString(), left);
   EXPECT_EQ(Task().pauseCount, 1);
@@ -347,18 +347,18 @@ TEST_F(RunStatesTest, PauseFreezesReactionTimeWorkingTimeAndTrainingTime) {
   // The reaction time runs out 60 s of work after the task started (at 13 s, now 634 s with
   // 600 s paused).
   Tick(38);
-  EXPECT_EQ(State(), Form::kRunning);
+  EXPECT_EQ(State(), RunState::Running);
   Tick(2);
-  EXPECT_EQ(State(), Form::kTimedOut);
+  EXPECT_EQ(State(), RunState::TimedOut);
 
   // The training time: 5 minutes plus the 10 minutes paused.
-  while (State() != Form::kRunning) Tick();
+  while (State() != RunState::Running) Tick();
   AnswerAndHandIn(true);
-  while (State() != Form::kBetweenTasks) Tick();
+  while (State() != RunState::BetweenTasks) Tick();
   const double runMinutes = (platform::Now() - form->engine().runStart) * 24 * 60;
   ASSERT_GT(runMinutes, 5);
   Tick();
-  EXPECT_EQ(State(), Form::kRunning) << "no time over at " << runMinutes << " minutes";
+  EXPECT_EQ(State(), RunState::Running) << "no time over at " << runMinutes << " minutes";
   ASSERT_FALSE(form->engine().segments.empty());
   EXPECT_EQ(form->engine().segments.back().Pauses, 1);
 }
@@ -375,10 +375,10 @@ TEST_F(RunStatesTest, TimeOverAfterTheTaskWithoutRecordingIt) {
   platform::AdvanceSeconds(5 * 60);
   AnswerAndHandIn(true);
   Tick(6);
-  ASSERT_EQ(State(), Form::kBetweenTasks);
+  ASSERT_EQ(State(), RunState::BetweenTasks);
   Tick();
-  EXPECT_EQ(State(), Form::kTimeOver);
-  EXPECT_TRUE(form->finished);
+  EXPECT_EQ(State(), RunState::TimeOver);
+  EXPECT_TRUE(form->run().finished);
   EXPECT_EQ(Info(), "MINĄŁ CZAS TRENINGU");
   EXPECT_FALSE(form->CenterPanel->isVisible());
   EXPECT_EQ(form->engine().answerRecords.size(), 1u);
@@ -386,7 +386,7 @@ TEST_F(RunStatesTest, TimeOverAfterTheTaskWithoutRecordingIt) {
   // Every key but Esc is ignored now.
   for (int key : {platform::kKeyPause, platform::kKeyEnter, platform::kKeyInsert, platform::kKeyAdd}) {
     form->FormKeyDown(key);
-    EXPECT_EQ(State(), Form::kTimeOver);
+    EXPECT_EQ(State(), RunState::TimeOver);
   }
   EXPECT_EQ(TicksToClose(), 8);
   ASSERT_EQ(DeliveredRecords().size(), 1u);
@@ -400,9 +400,9 @@ TEST_F(RunStatesTest, EndOfTheScaleEndsTheRun) {
   // Three wrong answers use level 0 up; its decision moves down from level 0: the end.
   for (int i = 0; i < 3; ++i) {
     AnswerAndHandIn(false);
-    while (State() != Form::kRunning && State() != Form::kEnding) Tick();
+    while (State() != RunState::Running && State() != RunState::Ending) Tick();
   }
-  EXPECT_EQ(State(), Form::kEnding);
+  EXPECT_EQ(State(), RunState::Ending);
   EXPECT_EQ(Info(), "KONIEC TRENINGU");
   EXPECT_FALSE(form->CenterPanel->isVisible());
   EXPECT_FALSE(Bar().isVisible());
@@ -424,27 +424,27 @@ TEST_F(RunStatesTest, LevelMessageOnAndOff) {
     SetField("EPoziom", 2);  // one task; all right moves up, onto the pairs
     StartRun();
     AnswerAndHandIn(true);
-    while (State() != Form::kRunning) Tick();
+    while (State() != RunState::Running) Tick();
     EXPECT_EQ(form->engine().properties.level, 3) << "the last sentence level is skipped";
     EXPECT_EQ(settings->UDPoziom->position(), 4);
     AnswerAndHandIn(true);
-    while (State() != Form::kBetweenTasks) Tick();
+    while (State() != RunState::BetweenTasks) Tick();
     Tick();
     if (!on) {
-      EXPECT_EQ(State(), Form::kRunning);
+      EXPECT_EQ(State(), RunState::Running);
       continue;
     }
-    EXPECT_EQ(State(), Form::kLevelMessage);
+    EXPECT_EQ(State(), RunState::LevelMessage);
     EXPECT_EQ(Info(), "Następne zadania będą trudniejsze.");
     EXPECT_EQ(form->LInfo->y(), form->height() / 3);
     EXPECT_FALSE(form->CenterPanel->isVisible());
     EXPECT_EQ(form->engine().levelChange, 0);
     // 7 / tempo + 1 ticks, then the next task.
     Tick(3);
-    EXPECT_EQ(State(), Form::kLevelMessage);
+    EXPECT_EQ(State(), RunState::LevelMessage);
     const std::size_t records = form->engine().answerRecords.size();
     Tick();
-    EXPECT_EQ(State(), Form::kRunning);
+    EXPECT_EQ(State(), RunState::Running);
     EXPECT_TRUE(form->CenterPanel->isVisible());
     EXPECT_EQ(form->engine().answerRecords.size(), records + 1);
   }
@@ -460,15 +460,15 @@ TEST_F(RunStatesTest, LevelMessageTexts) {
   for (const auto& [indicator, text] : texts) {
     AnswerAndHandIn(true);
     form->engine().levelChange = indicator;
-    while (State() != Form::kLevelMessage) Tick();
+    while (State() != RunState::LevelMessage) Tick();
     EXPECT_EQ(Info(), text);
-    while (State() != Form::kRunning) Tick();
+    while (State() != RunState::Running) Tick();
   }
 }
 
 // --- Keys and devices switched off ---
 
-TEST_F(RunStatesTest, KeyboardOffIgnoresAnsweringKeysButNotEscAndPause) {
+TEST_F(RunStatesTest, KeyboardOffIgnoresAnsweringKeysButNotTabEscAndPause) {
   PlainSettings(1);
   Check("CkKlawiatura", false);
   StartRun();
@@ -478,15 +478,18 @@ TEST_F(RunStatesTest, KeyboardOffIgnoresAnsweringKeysButNotEscAndPause) {
     form->FormKeyUp(key);
     form->TimerOpoznienieTimer();
   }
-  form->FormKeyUp(platform::kKeyTab);
-  EXPECT_EQ(State(), Form::kRunning);
+  EXPECT_EQ(State(), RunState::Running);
   EXPECT_EQ(Task().filledCount, 0);
   EXPECT_EQ(Task().cursorCol, 2);
   EXPECT_EQ(Task().cursorRow, 0);
+  // Releasing Tab is no answering key: it moves the cursor as Space would, keyboard or not.
+  form->FormKeyUp(platform::kKeyTab);
+  EXPECT_EQ(Task().cursorCol, 0);
+  EXPECT_EQ(Task().cursorRow, 0);
   form->FormKeyDown(platform::kKeyPause);
-  EXPECT_EQ(State(), Form::kPaused);
+  EXPECT_EQ(State(), RunState::Paused);
   form->FormKeyDown(platform::kKeyEscape);
-  EXPECT_EQ(State(), Form::kEnding);
+  EXPECT_EQ(State(), RunState::Ending);
 }
 
 TEST_F(RunStatesTest, AnsweringKeysDoNothingWhileAMessageIsShown) {
@@ -494,12 +497,12 @@ TEST_F(RunStatesTest, AnsweringKeysDoNothingWhileAMessageIsShown) {
   StartRun();
   AnswerAndHandIn(true);
   Tick(2);
-  ASSERT_EQ(State(), Form::kFeedback);
+  ASSERT_EQ(State(), RunState::Feedback);
   const int filled = Task().filledCount;
   form->FormKeyDown(platform::kKeyBackspace);
   form->FormKeyDown(platform::kKeyEnter);
   EXPECT_EQ(Task().filledCount, filled);
-  EXPECT_EQ(State(), Form::kFeedback);
+  EXPECT_EQ(State(), RunState::Feedback);
 }
 
 TEST_F(RunStatesTest, MouseOffIgnoresClicksAndButtons) {
@@ -514,7 +517,7 @@ TEST_F(RunStatesTest, MouseOffIgnoresClicksAndButtons) {
   EXPECT_EQ(Task().cursorRow, 0);
   EXPECT_EQ(Task().filledCount, 0);
   Bar().PGotowe->click();
-  EXPECT_EQ(State(), Form::kRunning);
+  EXPECT_EQ(State(), RunState::Running);
 }
 
 TEST_F(RunStatesTest, TouchScreenHidesThePointerForTheRun) {
@@ -535,7 +538,7 @@ TEST_F(RunStatesTest, NoReactionTimeNoClockNoTimeOut) {
   EXPECT_TRUE(Bar().clock.isNull());
   platform::AdvanceSeconds(2 * 86400.0);
   Tick();
-  EXPECT_EQ(State(), Form::kRunning);
+  EXPECT_EQ(State(), RunState::Running);
 }
 
 }  // namespace

@@ -140,9 +140,9 @@ class ScreenTest : public ::testing::Test {
     if (!form) MakeForm();
     form->show();
     ASSERT_TRUE(form->running());
-    ASSERT_EQ(State(), TKormelandistavurMainForm::kStarting);
-    while (State() == TKormelandistavurMainForm::kStarting) Tick();
-    ASSERT_EQ(State(), TKormelandistavurMainForm::kRunning);
+    ASSERT_EQ(State(), RunState::Starting);
+    while (State() == RunState::Starting) Tick();
+    ASSERT_EQ(State(), RunState::Running);
     sounds.calls.clear();
   }
   void Tick(int n = 1) {
@@ -161,7 +161,7 @@ class ScreenTest : public ::testing::Test {
   }
 
   CCwiczenie& Task() { return form->engine().task; }
-  int State() { return form->engine().task.state; }
+  RunState State() { return form->engine().task.state; }
   ControlPanel& Bar() { return *form->controlPanel; }
   // The bar's status message, empty when none is shown.
   std::string Status() {

@@ -23,7 +23,7 @@ struct TrainingBar {
     bar->setGeometry(0, 768 - 96, 1024, 96);
     bar->SetInfoMode(infoMode);
     bar->ApplyLayout(10, false, withClock, withClock ? 40 : 30, true, true);
-    bar->SetInfoText(1, "Kormelandistavur");
+    bar->SetInfoText(InfoRow::ModuleName, "Kormelandistavur");
     bar->SetButtonsFontColor(Qt::red);
     bar->SetButtonsColor(Qt::white);
     bar->SetButtonsFrameWidth(3);
@@ -36,11 +36,11 @@ struct TrainingBar {
 
 KV_SHOT("bar", 1024, 768) {
   TrainingBar t;
-  t.bar->SetInfoText(2, "00:04:12");
-  t.bar->SetInfoText(3, "00:25:48");
-  t.bar->SetInfoText(4, "3");
-  t.bar->SetInfoText(5, "7");
-  t.bar->SetInfoText(6, "2");
+  t.bar->SetInfoText(InfoRow::WorkingTime, "00:04:12");
+  t.bar->SetInfoText(InfoRow::TimeLeft, "00:25:48");
+  t.bar->SetInfoText(InfoRow::Level, "3");
+  t.bar->SetInfoText(InfoRow::Right, "7");
+  t.bar->SetInfoText(InfoRow::Wrong, "2");
   t.bar->SetClockFill(0.5);
   t.window.show();
   return shots::Save(*t.bar, folder, QStringLiteral("bar"));
@@ -48,8 +48,8 @@ KV_SHOT("bar", 1024, 768) {
 
 KV_SHOT("bar-status", 1024, 768) {
   TrainingBar t(true, 1);
-  t.bar->SetInfoText(7, "3");
-  t.bar->ShowStatus(ControlPanel::ProszePoprawic);
+  t.bar->SetInfoText(InfoRow::LevelNumber, "3");
+  t.bar->ShowStatus(BarStatus::ProszePoprawic);
   t.window.show();
   return shots::Save(*t.bar, folder, QStringLiteral("bar-status"));
 }
@@ -67,7 +67,7 @@ KV_SHOT("bar-layouts", 1024, 768) {
     bar->setGeometry(0, 768 - kHeight, 1024, kHeight);
     bar->SetInfoMode(1);
     bar->ApplyLayout(layout, true, true, 40, true, true);
-    bar->SetInfoText(7, std::to_string(layout));
+    bar->SetInfoText(InfoRow::LevelNumber, std::to_string(layout));
     bar->SetButtonsFontColor(Qt::red);
     bar->SetButtonsColor(Qt::white);
     bar->SetButtonsFrameWidth(3);

@@ -64,9 +64,9 @@ class Run {
       form->TimerSecTimer();
     }
   }
-  int State() const { return form->engine().task.state; }
+  RunState State() const { return form->engine().task.state; }
   void ToTask() {
-    while (State() == Form::kStarting) Tick();
+    while (State() == RunState::Starting) Tick();
   }
   // A few seconds of thinking, so that the clock and the times have moved.
   void Think(int seconds) { Tick(seconds); }
@@ -86,7 +86,7 @@ class Run {
     form->FormKeyDown(platform::kKeyEnter);
     form->TimerOpoznienieTimer();
   }
-  void Until(int state) {
+  void Until(RunState state) {
     for (int i = 0; i < 60 && State() != state; ++i) Tick();
   }
   bool Save(const QString& folder, const char* name) { return shots::Save(*form, folder, QString::fromLatin1(name)); }
@@ -139,7 +139,7 @@ KV_SHOT("screen-right", 1024, 768) {
   run.ToTask();
   run.Think(12);
   run.HandIn(true);
-  run.Until(Form::kFeedback);
+  run.Until(RunState::Feedback);
   return run.Save(folder, "screen-right");
 }
 
@@ -148,7 +148,7 @@ KV_SHOT("screen-wrong", 1024, 768) {
   run.ToTask();
   run.Think(12);
   run.HandIn(false);
-  run.Until(Form::kFeedback);
+  run.Until(RunState::Feedback);
   return run.Save(folder, "screen-wrong");
 }
 
@@ -157,7 +157,7 @@ KV_SHOT("screen-correct-it", 1024, 768) {
   run.ToTask();
   run.Think(12);
   run.HandIn(false);
-  run.Until(Form::kCorrecting);
+  run.Until(RunState::Correcting);
   return run.Save(folder, "screen-correct-it");
 }
 
@@ -166,7 +166,7 @@ KV_SHOT("screen-answer", 1024, 768) {
   run.ToTask();
   run.Think(12);
   run.HandIn(false);
-  run.Until(Form::kShowingAnswer);
+  run.Until(RunState::ShowingAnswer);
   return run.Save(folder, "screen-answer");
 }
 
@@ -176,7 +176,7 @@ KV_SHOT("screen-pause", 1024, 768) {
   for (bool right : {true, true, false}) {
     run.Think(9);
     run.HandIn(right);
-    run.Until(Form::kRunning);
+    run.Until(RunState::Running);
   }
   run.Think(5);
   run.form->FormKeyDown(platform::kKeyPause);
@@ -189,7 +189,7 @@ KV_SHOT("screen-level", 1024, 768) {
   run.Think(8);
   run.HandIn(true);
   run.form->engine().levelChange = 'N';
-  run.Until(Form::kLevelMessage);
+  run.Until(RunState::LevelMessage);
   return run.Save(folder, "screen-level");
 }
 

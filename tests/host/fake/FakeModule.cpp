@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 
 namespace {
 QFrame* g_panel = nullptr;

@@ -6,7 +6,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "module/ScriptModule.h"
+#include "include/ScriptModule.h"
 
 typedef struct HostLibrary {
   void* handle;
