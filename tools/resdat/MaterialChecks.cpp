@@ -95,8 +95,11 @@ bool TakesLongForm(const std::string& preposition, const std::string& word) {
 }
 
 std::string LongFormNote(const Token& preposition, const Token& word) {
-  return "\"" + Utf8(preposition.raw + " " + word.raw) + "\" should read \"" + Utf8(preposition.raw + "e " + word.raw) +
-         "\"";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on one long chain of +.
+  std::string note = "\"";
+  note.append(Utf8(preposition.raw + " " + word.raw)).append("\" should read \"");
+  note.append(Utf8(preposition.raw + "e " + word.raw)).append("\"");
+  return note;
 }
 
 // Inflected forms of one word share their beginning: all of the shorter word but its last two
