@@ -457,6 +457,10 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
   // Both carry over from the sentences file into the pairs file.
   int runningLevel = -1;
   int currentLevel = -1;  // none
+  int storedTasks = 0;
+
+  // A damaged archive looks empty, as a missing one does; the log says what is wrong with it.
+  if (!archive.damage().empty()) LogWrite(kModuleName, "Archiwum " + archive.path() + " jest uszkodzone: " + archive.damage() + ".");
 
   for (int part = 1; part <= 2; ++part) {
     const char* file = part == 1 ? kSentencesFile : kPairsFile;
@@ -493,9 +497,14 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
             break;
           }
           case LineKind::kTask: {
-            bool gapFirst = false;
-            CZestaw task = ParseTaskLine(words, part, &gapFirst);
-            const bool stored = currentLevel >= 0 && levels.AddTask(currentLevel, std::move(task));
+            CZestaw task = ParseTaskLine(words, part);
+            // A task without its correct word cannot be answered: it is left out.
+            const bool answerable = !task.answers[3].empty();
+            if (!answerable)
+              LogWrite(kModuleName, "Pominięto zadanie bez poprawnej odpowiedzi (część " + std::to_string(part) +
+                                        ", wiersz " + std::to_string(lineNumber) + ").");
+            const bool stored = answerable && currentLevel >= 0 && levels.AddTask(currentLevel, std::move(task));
+            if (stored) ++storedTasks;
             const int level = stored ? currentLevel : -1;
             const int index = stored ? levels.TaskCount(currentLevel) - 1 : -1;
             if (diagnostics != nullptr) {
@@ -505,7 +514,7 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
               using K = MaterialNote::Kind;
               if (currentLevel < 0 || (part == 2 && levelCount[2] == 0))
                 Note(diagnostics, K::kTaskBeforeFirstLevel, part, lineNumber, level, index);
-              if (gapFirst) Note(diagnostics, K::kGapBeforeFirstWord, part, lineNumber, level, index);
+              if (!answerable) Note(diagnostics, K::kGapBeforeFirstWord, part, lineNumber, level, index);
               if (words.wordCut) Note(diagnostics, K::kWordCut, part, lineNumber, level, index);
               if (words.moreWords) Note(diagnostics, K::kTooManyWords, part, lineNumber, level, index);
               if (line.size() >= kMaxLineBytes) Note(diagnostics, K::kLineCut, part, lineNumber, level, index);
@@ -522,6 +531,12 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
         page.SetMaximum("UDPoziom", std::min<std::int32_t>(levelCount[0], kSpinnerMaximum));
         page.SetLevelMaximum(0, levelCount[0]);
         currentLevel = -1;
+        // Material from which no task at all can be drawn is not loadable.
+        if (storedTasks == 0) {
+          LogWrite(kModuleName, "Materiał nie zawiera żadnego zadania.");
+          LogWrite(kModuleName, kErrorText[part]);
+          return false;
+        }
       }
       LogWrite(kModuleName, kDoneText[part]);
     } catch (const std::exception&) {

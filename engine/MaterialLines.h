@@ -49,6 +49,7 @@ std::vector<int> TasksPerLevel(const char* data, std::size_t size);
 struct MaterialSource {
   int part = 0;  // 1 sentences file, 2 pairs file
   int line = 0;  // counted from 1 in its file
+  bool operator==(const MaterialSource&) const = default;
 };
 
 // Something in the material that the loader read but that a content author should look at.
@@ -56,7 +57,8 @@ struct MaterialNote {
   enum class Kind {
     kTaskBeforeFirstLevel,  // a task line before any "POZIOM" line: dropped (or, at the top of
                             // the pairs file, joined to the last sentence level)
-    kGapBeforeFirstWord,    // the word list starts with "(": stored without a correct answer
+    kGapBeforeFirstWord,    // no correct word (the word list opens the line, or no word follows
+                            // the numbering): the task cannot be answered and is dropped
     kWordCut,               // a word longer than 25 bytes: cut to 25
     kTooManyWords,          // more than 20 words: the rest ignored
     kLineCut,               // 9,998 bytes or more: anything past that ignored

@@ -59,7 +59,7 @@ void CheckSortOfNames(const std::uint8_t* data, std::size_t size) {
     put(1);
   }
   if (block.size() > static_cast<std::size_t>(RESDATFILE::kDirectoryBlock)) return;
-  const RESDATFILEHDR parsed = resdat::ParseDirectory(block.data(), block.size());
+  const RESDATFILEHDR parsed = resdat::ParseDirectory(block.data(), block.size()).entries;
   std::vector<std::string> expected;
   for (const std::string& n : names) expected.push_back(platform::LowerCp1250(n));
   std::sort(expected.begin(), expected.end());
@@ -70,8 +70,7 @@ void CheckSortOfNames(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   CheckSortOfNames(data, size);
-  std::vector<unsigned char> block(data, data + size);
-  const RESDATFILEHDR parsed = resdat::ParseDirectory(block.data(), block.size());
+  const RESDATFILEHDR parsed = resdat::ParseDirectory(data, size).entries;
   for (std::size_t i = 1; i < parsed.size(); ++i) {
     if (resdat::CompareNames(parsed[i - 1].name, parsed[i].name) > 0) std::abort();  // must come out sorted
   }
@@ -81,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fwrite(data, 1, size, f);
   std::fclose(f);
   RESDATFILE archive(ScratchFile());
-  if (archive.directory().size() != parsed.size()) std::abort();
+  // A damaged archive keeps no directory; a sound one the directory the parser found.
+  if (archive.directory().size() != (archive.status() == 0 ? parsed.size() : 0u)) std::abort();
+  if (archive.status() != 0 && archive.damage().empty()) std::abort();
   for (std::size_t i = 0; i < archive.directory().size() && i < 64; ++i) {
     const FILEENTRY& e = archive.directory()[i];
     // Every name read must be found again. FindEntry takes UTF-8, so only plain ASCII names are asked.

@@ -24,6 +24,9 @@ class MainWindow : public QMainWindow {
   ExerciseModule* SelectedModule() const;
   QTreeWidget* modules() const { return modules_; }
   QPushButton* startButton() const { return start_; }
+  QPushButton* historyButton() const { return history_; }
+  // Why the selected exercise does not work, in full; hidden while it works.
+  QLabel* reasonLabel() const { return reason_; }
 
  private:
   void FillModules();
@@ -33,6 +36,7 @@ class MainWindow : public QMainWindow {
   HostContext& context_;
   QLabel* userLabel_;
   QTreeWidget* modules_;
+  QLabel* reason_;
   QPushButton* start_;
   QPushButton* settings_;
   QPushButton* history_;

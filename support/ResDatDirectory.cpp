@@ -1,7 +1,11 @@
 #include "support/ResDatDirectory.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -32,7 +36,7 @@ std::uint8_t KindFromExtension(std::string_view name) {
 
 namespace {
 
-// One record while the directory is read: its lowered name (in the block) and its fields.
+// One record while the directory is read: its lowered name and its fields.
 struct NameKey {
   const unsigned char* bytes;
   std::uint32_t length;
@@ -94,17 +98,17 @@ void SortNames(NameKey* a, std::size_t n, std::size_t depth, NameKey* scratch) {
 
 }  // namespace
 
-RESDATFILEHDR ParseDirectory(unsigned char* block, std::size_t length) {
-  RESDATFILEHDR directory;
+Directory ParseDirectory(const unsigned char* block, std::size_t length) {
+  Directory out;
   length = std::min<std::size_t>(length, static_cast<std::size_t>(RESDATFILE::kDirectoryBlock));
-  if (block == nullptr || length < 4) return directory;
+  if (block == nullptr || length < 4) return out;
   const std::int32_t count = Int32At(block);
-  if (count <= 0) return directory;
+  out.announced = count;
+  if (count <= 0) return out;
 
-  // The code page's lowering as one table: a call per byte would cost more than the parse.
-  unsigned char lower[256];
-  for (int c = 0; c < 256; ++c) lower[c] = static_cast<unsigned char>(platform::LowerCp1250(static_cast<char>(c)));
-
+  // The names, lowered, back to back: the sort reads them from these few pages.
+  std::vector<unsigned char> names(length);
+  unsigned char* lowered = names.data();
   // A count beyond what the block can hold must not reserve more than the block could describe.
   std::vector<NameKey> keys;
   keys.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), length / kRecordOverhead));
@@ -112,18 +116,19 @@ RESDATFILEHDR ParseDirectory(unsigned char* block, std::size_t length) {
   for (std::int32_t i = 0; i < count; ++i) {
     if (length - pos < 4) break;
     pos += 4;  // not interpreted
-    unsigned char* name = block + pos;
+    const unsigned char* name = block + pos;
     const void* zero = std::memchr(name, 0, length - pos);
     if (zero == nullptr) break;  // the name runs off the block
     const std::size_t nameLength = static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - name);
     if (length - pos - nameLength - 1 < 12) break;  // offset, size or kind cut off
-    // Lowered in place: the sort then reads the names from the block's few pages.
-    for (std::size_t k = 0; k < nameLength; ++k) name[k] = lower[name[k]];
+    for (std::size_t k = 0; k < nameLength; ++k) lowered[k] = platform::kCp1250Lower[name[k]];
     pos += nameLength + 1;
-    keys.push_back({name, static_cast<std::uint32_t>(nameLength), Int32At(block + pos), Int32At(block + pos + 4),
+    keys.push_back({lowered, static_cast<std::uint32_t>(nameLength), Int32At(block + pos), Int32At(block + pos + 4),
                     static_cast<std::uint8_t>(Int32At(block + pos + 8) & 0xFF)});
+    lowered += nameLength;
     pos += 12;
   }
+  out.cut = keys.size() < static_cast<std::size_t>(count);
 
   // Archives that resdat writes are already in this order; only others need the sort.
   if (!std::is_sorted(keys.begin(), keys.end(), [](const NameKey& x, const NameKey& y) { return LessFrom(x, y, 0); })) {
@@ -131,15 +136,70 @@ RESDATFILEHDR ParseDirectory(unsigned char* block, std::size_t length) {
     SortNames(keys.data(), keys.size(), 0, scratch.data());
   }
 
-  directory.reserve(keys.size());
+  out.entries.reserve(keys.size());
   for (const NameKey& k : keys) {
-    FILEENTRY& e = directory.emplace_back();
+    FILEENTRY& e = out.entries.emplace_back();
     e.name.assign(reinterpret_cast<const char*>(k.bytes), k.length);
     e.size = k.size;
     e.offset = k.offset;
     e.kind = k.kind == kKindUnknown ? KindFromExtension(e.name) : k.kind;
   }
-  return directory;
+  return out;
+}
+
+std::optional<std::string> DirectoryDamage(const Directory& directory, std::size_t length, std::uint64_t fileSize) {
+  if (length < 4) return "plik ma " + std::to_string(fileSize) + " B, za mało nawet na liczbę wpisów katalogu";
+  if (directory.announced <= 0) return std::nullopt;
+  const std::string records =
+      "pełnych wpisów: " + std::to_string(directory.entries.size()) + " z " + std::to_string(directory.announced);
+  if (directory.cut) {
+    if (length >= static_cast<std::size_t>(RESDATFILE::kDirectoryBlock) && fileSize > length)
+      return "katalog nie mieści się w pierwszych " + std::to_string(RESDATFILE::kDirectoryBlock) + " B pliku (" +
+             records + ")";
+    return "katalog jest urwany (" + records + ")";
+  }
+  const FILEENTRY* first = nullptr;
+  std::size_t outside = 0;
+  for (const FILEENTRY& e : directory.entries) {
+    if (e.size <= 0) continue;
+    if (e.offset >= 0 && static_cast<std::uint64_t>(e.offset) + static_cast<std::uint64_t>(e.size) <= fileSize)
+      continue;
+    if (first == nullptr) first = &e;
+    ++outside;
+  }
+  if (first == nullptr) return std::nullopt;
+  std::string text = "wpis „" + platform::FromCp1250(first->name) + "” ";
+  if (first->offset < 0) {
+    text += "wskazuje przed początek pliku (bajt " + std::to_string(first->offset) + ")";
+  } else {
+    text += "sięga poza koniec pliku (bajty " + std::to_string(first->offset) + "–" +
+            std::to_string(static_cast<std::int64_t>(first->offset) + first->size) + ", plik ma " +
+            std::to_string(fileSize) + " B)";
+  }
+  if (outside > 1) text += "; wpisów poza plikiem: " + std::to_string(outside);
+  return text;
+}
+
+std::optional<std::string> ReadDirectory(std::FILE* file, Directory& out) {
+  // One block per thread, kept from open to open.
+  thread_local std::unique_ptr<unsigned char[]> block =
+      std::make_unique_for_overwrite<unsigned char[]>(RESDATFILE::kDirectoryBlock);
+  std::size_t got = 0;
+  if (std::fseek(file, 0, SEEK_SET) == 0) got = std::fread(block.get(), 1, RESDATFILE::kDirectoryBlock, file);
+  // Only the bytes really read are parsed: a short file ends the directory there.
+  out = ParseDirectory(block.get(), got);
+  struct stat st {};
+  const std::uint64_t fileSize = fstat(fileno(file), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : got;
+  return DirectoryDamage(out, got, fileSize);
+}
+
+std::optional<std::string> ArchiveDamage(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  Directory directory;
+  std::optional<std::string> damage = ReadDirectory(file, directory);
+  std::fclose(file);
+  return damage;
 }
 
 int FindLowered(const RESDATFILEHDR& directory, std::string_view key) {

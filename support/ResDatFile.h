@@ -38,7 +38,11 @@ class RESDATFILE {
   // The entry's bytes (at most its size; fewer when the file is shorter). Empty for a bad index.
   std::vector<char> ReadEntry(int index);
 
-  int status() const { return status_; }  // 0 ready, -1 the file could not be opened
+  // 0 ready; -1 the file could not be opened or is damaged (then as if it were missing).
+  int status() const { return status_; }
+  // What is wrong with a damaged archive, in Polish ("katalog jest urwany ..."); empty when the
+  // archive is ready or its file could not be opened.
+  const std::string& damage() const { return damage_; }
   const std::string& path() const { return path_; }
   const RESDATFILEHDR& directory() const { return directory_; }
 
@@ -50,5 +54,6 @@ class RESDATFILE {
   RESDATFILEHDR directory_;
   std::FILE* file_ = nullptr;
   int status_ = 0;
+  std::string damage_;
   std::unique_ptr<std::vector<std::uint8_t>> waveBuffer_;  // exists only when status is 0
 };
