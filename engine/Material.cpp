@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,8 +17,6 @@
 #include "support/MemIStream.h"
 #include "support/ResDatFile.h"
 
-// ---- the list of levels ----
-
 void CVektorPoziomow::AddLevel(const CPoziom& level) {
   if (size() > level.number) return;
   levels_.push_back(level);
@@ -28,9 +27,98 @@ void CVektorPoziomow::AddLevel(const CPoziom& level) {
   drawnFlags_.push_back(std::move(flags));
 }
 
-bool CVektorPoziomow::AddTask(int level, const CZestaw& task) { return AddTask(level, CZestaw(task)); }
+// ---- packed tasks ----
 
-bool CVektorPoziomow::AddTask(int level, CZestaw&& task) {
+PackedTask::PackedTask(const char* text, std::size_t size, const std::array<Piece, kFields>& fields,
+                       std::int32_t lineCount, std::int32_t answerCount, std::int32_t kind)
+    : fields_(fields), textSize_(static_cast<std::uint16_t>(size)), lineCount_(lineCount), answerCount_(answerCount),
+      kind_(kind) {
+  if (size == 0) return;
+  text_ = std::make_unique_for_overwrite<char[]>(size);
+  std::memcpy(text_.get(), text, size);
+}
+
+namespace {
+
+// The fields of a task record, laid out back to back.
+struct LaidOut {
+  std::string text;
+  std::array<PackedTask::Piece, PackedTask::kFields> fields{};
+};
+
+LaidOut LayOut(const CZestaw& t) {
+  const std::array<const std::string*, PackedTask::kFields> in = {
+      &t.lines[0],     &t.lines[1],     &t.lines[2],     &t.lines[3],   &t.pairWords[0],
+      &t.pairWords[1], &t.pairWords[2], &t.pairWords[3], &t.correctAnswer, &t.answers[0],
+      &t.answers[1],   &t.answers[2],   &t.answers[3]};
+  LaidOut out;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (out.text.size() + in[i]->size() > PackedTask::kMaxText)
+      throw std::length_error("the texts of a task take more than 65,535 bytes");
+    out.fields[i] = {static_cast<std::uint16_t>(out.text.size()), static_cast<std::uint16_t>(in[i]->size())};
+    out.text += *in[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+PackedTask::PackedTask(const CZestaw& t) {
+  const LaidOut laid = LayOut(t);
+  *this = PackedTask(laid.text.data(), laid.text.size(), laid.fields, t.lineCount, t.answerCount, t.kind);
+}
+
+CZestaw PackedTask::Unpack() const {
+  CZestaw t;
+  for (int i = 0; i < 4; ++i) {
+    t.lines[static_cast<std::size_t>(i)] = Field(i);
+    t.pairWords[static_cast<std::size_t>(i)] = Field(4 + i);
+    t.answers[static_cast<std::size_t>(i)] = Field(kAnswers + i);
+  }
+  t.correctAnswer = Field(kCorrect);
+  t.lineCount = lineCount_;
+  t.answerCount = answerCount_;
+  t.kind = kind_;
+  return t;
+}
+
+TaskList::TaskList(std::initializer_list<CZestaw> tasks) { *this = tasks; }
+
+TaskList& TaskList::operator=(std::initializer_list<CZestaw> tasks) {
+  tasks_.clear();
+  tasks_.reserve(tasks.size());
+  for (const CZestaw& t : tasks) tasks_.emplace_back(t);
+  return *this;
+}
+
+TaskList::TaskList(const TaskList& other) { *this = other; }
+
+TaskList& TaskList::operator=(const TaskList& other) {
+  if (this == &other) return *this;
+  tasks_.clear();
+  tasks_.reserve(other.size());
+  for (const PackedTask& t : other.tasks_) tasks_.emplace_back(t.Unpack());
+  return *this;
+}
+
+TaskList::operator std::vector<CZestaw>() const {
+  std::vector<CZestaw> out;
+  out.reserve(size());
+  for (const PackedTask& t : tasks_) out.push_back(t.Unpack());
+  return out;
+}
+
+std::size_t TaskList::HeldBytes() const {
+  std::size_t bytes = tasks_.capacity() * sizeof(PackedTask);
+  for (const PackedTask& t : tasks_) bytes += t.TextBytes();
+  return bytes;
+}
+
+// ---- the list of levels ----
+
+bool CVektorPoziomow::AddTask(int level, const CZestaw& task) { return AddTask(level, PackedTask(task)); }
+
+bool CVektorPoziomow::AddTask(int level, PackedTask&& task) {
   if (!Valid(level)) return false;
   CPoziom& l = levels_[static_cast<std::size_t>(level)];
   const auto index = static_cast<std::int32_t>(l.tasks.size());
@@ -246,7 +334,7 @@ class Pieces {
   Span Of(std::string_view v) const {
     return v.empty() ? Span{} : Span{static_cast<std::size_t>(v.data() - buffer_.data()), v.size()};
   }
-  std::string Text(Span s) const { return std::string(buffer_.data() + s.at, s.size); }
+  const char* Data() const { return buffer_.data(); }
 
  private:
   void Room(std::size_t n) {
@@ -334,6 +422,10 @@ LineKind Classify(const LineWords& words) {
 }
 
 CZestaw ParseTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord) {
+  return ParsePackedTaskLine(words, kind, gapBeforeFirstWord).Unpack();
+}
+
+PackedTask ParsePackedTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord) {
   // Both keep their room from line to line.
   thread_local std::string utf8;
   thread_local Pieces p;
@@ -410,14 +502,12 @@ CZestaw ParseTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord
   std::array<Span, 3> wrong{};
   WrongWords(W, k, p, wrong);
 
-  // Each string is made once, at its final size.
-  return CZestaw{{p.Text(before), {}, {}, {}},
-                 {p.Text(pair[0]), p.Text(pair[1]), p.Text(pair[2]), {}},
-                 p.Text(correct),
-                 {p.Text(wrong[0]), p.Text(wrong[1]), p.Text(wrong[2]), p.Text(correctTrimmed)},
-                 kind,
-                 4,
-                 kind};
+  // The pieces built for the line become the task's one buffer as they lie, in one copy.
+  const auto piece = [](Span s) { return PackedTask::Piece{static_cast<std::uint16_t>(s.at), static_cast<std::uint16_t>(s.size)}; };
+  return PackedTask(p.Data(), p.Mark(), {piece(before), {}, {}, {}, piece(pair[0]), piece(pair[1]), piece(pair[2]), {},
+                                         piece(correct), piece(wrong[0]), piece(wrong[1]), piece(wrong[2]),
+                                         piece(correctTrimmed)},
+                    kind, 4, kind);
 }
 
 }  // namespace material
@@ -497,9 +587,9 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
             break;
           }
           case LineKind::kTask: {
-            CZestaw task = ParseTaskLine(words, part);
+            PackedTask task = ParsePackedTaskLine(words, part);
             // A task without its correct word cannot be answered: it is left out.
-            const bool answerable = !task.answers[3].empty();
+            const bool answerable = !task.Field(PackedTask::kAnswers + 3).empty();
             if (!answerable)
               LogWrite(kModuleName, "Pominięto zadanie bez poprawnej odpowiedzi (część " + std::to_string(part) +
                                         ", wiersz " + std::to_string(lineNumber) + ").");

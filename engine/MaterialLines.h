@@ -39,6 +39,8 @@ LineKind Classify(const LineWords& words);
 // out in UTF-8. gapBeforeFirstWord, when given, tells whether the word list starts with "("
 // so the task has no correct word (its correct answer is left empty).
 CZestaw ParseTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord = nullptr);
+// The same, packed as a level keeps it.
+PackedTask ParsePackedTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord = nullptr);
 
 // How many task lines follow each "POZIOM" line of a file's bytes ([0]: before the first one).
 std::vector<int> TasksPerLevel(const char* data, std::size_t size);

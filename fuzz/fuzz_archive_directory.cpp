@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every name read must be found again. FindEntry takes UTF-8, so only plain ASCII names are asked.
     bool ascii = true;
     for (unsigned char c : e.name) ascii = ascii && c < 0x80;
-    if (ascii && archive.FindEntry(e.name) < 0) std::abort();
+    if (ascii && archive.FindEntry(std::string(e.name)) < 0) std::abort();
     const std::vector<char> bytes = archive.ReadEntry(static_cast<int>(i));
     if (e.size <= 0 && !bytes.empty()) std::abort();
     if (e.size > 0 && bytes.size() > static_cast<std::size_t>(e.size)) std::abort();

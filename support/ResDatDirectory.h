@@ -27,9 +27,11 @@ inline constexpr std::size_t kRecordOverhead = 17;
 // (the folder separator of entry names is a backslash); kKindUnknown when none matches.
 std::uint8_t KindFromExtension(std::string_view loweredName);
 
-// A parsed directory: the entries sorted by name, and what the block announced.
+// A parsed directory: the entries sorted by name, their names views into one block of the
+// lowered names back to back, which the directory owns; and what the block announced.
 struct Directory {
   RESDATFILEHDR entries;
+  std::unique_ptr<char[]> names;
   std::int32_t announced = 0;  // the count at the start of the block (0 when the block is shorter)
   bool cut = false;            // fewer than `announced` records lie wholly within the bytes given
 };

@@ -48,6 +48,7 @@ RESDATFILE::RESDATFILE(const std::string& path) : path_(path) {
   if (!damage_.empty()) {
     // A damaged archive fails as a missing one does: no handle, no directory, no lookups.
     directory_.clear();
+    names_.reset();
     std::fclose(file_);
     file_ = nullptr;
     status_ = -1;
@@ -63,6 +64,7 @@ RESDATFILE::~RESDATFILE() {
 void RESDATFILE::ReadDirectory() {
   resdat::Directory parsed;
   damage_ = resdat::ReadDirectory(file_, parsed).value_or(std::string());
+  names_ = std::move(parsed.names);
   directory_ = std::move(parsed.entries);
 }
 

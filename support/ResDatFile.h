@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TImage;
 
 // One directory entry of the resource archive.
 struct FILEENTRY {
-  std::string name;     // Windows-1250 bytes, lowered
+  std::string_view name;  // Windows-1250 bytes, lowered; a view into the directory's block of names
   std::int32_t size = 0;
   std::int32_t offset = 0;
   std::uint8_t kind = 0;  // 1 text, 2 JPEG, 3 wave, 4 bitmap, 255 unknown, others as stored
@@ -51,6 +52,7 @@ class RESDATFILE {
   bool ReadAt(std::int32_t offset, char* dest, std::size_t size);
 
   std::string path_;
+  std::unique_ptr<char[]> names_;  // the directory's names, back to back
   RESDATFILEHDR directory_;
   std::FILE* file_ = nullptr;
   int status_ = 0;

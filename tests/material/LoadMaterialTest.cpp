@@ -73,7 +73,7 @@ struct Loaded {
     }
   }
 
-  const CZestaw& task(int level, int index) const {
+  CZestaw task(int level, int index) const {
     return levels[level].tasks[static_cast<std::size_t>(index)];
   }
 };

@@ -148,7 +148,7 @@ TEST_F(ArchiveTest, ManyShuffledNamesComeOutInByteOrder) {
   for (const std::string& n : names) expected.push_back(platform::LowerCp1250(n));
   std::sort(expected.begin(), expected.end());  // std::string orders as unsigned bytes
   std::vector<std::string> got;
-  for (const FILEENTRY& e : archive->directory()) got.push_back(e.name);
+  for (const FILEENTRY& e : archive->directory()) got.emplace_back(e.name);
   EXPECT_EQ(got, expected);
   for (const std::string& n : {std::string("std\\clock_12"), Cp("Proszę wybrać właściwy wyraz 5"), std::string("std")}) {
     const int i = archive->FindEntry(platform::FromCp1250(n));
@@ -218,7 +218,7 @@ TEST_F(ArchiveTest, DirectoryCutShortIsDamaged) {
     const resdat::Directory parsed =
         resdat::ParseDirectory(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size());
     std::vector<std::string> names;
-    for (const FILEENTRY& e : parsed.entries) names.push_back(e.name);
+    for (const FILEENTRY& e : parsed.entries) names.emplace_back(e.name);
     EXPECT_EQ(names, c.names) << c.what;
     ExpectDamaged(Open(c.bytes), c.what, c.phrase);
   }
