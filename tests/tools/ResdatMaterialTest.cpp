@@ -158,22 +158,39 @@ TEST(ResdatMaterial, ACorrectAnswerAmongTheWrongOnesIsWarned) {
       << r.out;
 }
 
-// The checks of what a task says: each case is one material and the warnings it must give
-// (none when the list is empty); a warning named nowhere in a case must not appear either.
+// A check of what a task says: a material and the warnings it must give (none when the list
+// is empty); a warning named nowhere in the case must not appear either.
+struct CheckCase {
+  const char* what;
+  std::string sentences;  // lines after one "POZIOM" line
+  std::string pairs;
+  std::vector<std::string> warnings;
+};
+
+void ExpectWarnings(const CheckCase& c) {
+  testfiles::TempDir dir;
+  const std::string archive =
+      WriteArchive(dir, {{kSentencesFile, Cp("POZIOM\n" + c.sentences)}, {kPairsFile, Cp("POZIOM\n" + c.pairs)}});
+  const ToolRun r = Resdat(dir, archive);
+  ASSERT_EQ(r.exitCode, 0) << c.what << "\n" << r.err;
+  // The warnings close the output; a level without tasks is another check's warning.
+  std::size_t found = 0;
+  const std::string block = r.out.substr(r.out.rfind("\n\n") + 2);
+  for (std::size_t at = block.find("\n  "); at != std::string::npos; at = block.find("\n  ", at + 1))
+    if (block.compare(at + 3, 5, "level") != 0) ++found;
+  for (const std::string& expected : c.warnings)
+    EXPECT_NE(r.out.find(expected), std::string::npos) << c.what << ": missing " << expected << "\n" << r.out;
+  EXPECT_EQ(found, c.warnings.size()) << c.what << "\n" << block;
+}
+
 TEST(ResdatMaterial, ContentChecksFindTheirFaultsAndKeepQuietOnSoundTasks) {
-  struct Case {
-    const char* what;
-    std::string sentences;  // lines after one "POZIOM" line
-    std::string pairs;
-    std::vector<std::string> warnings;
-  };
-  const Case cases[] = {
+  const CheckCase cases[] = {
       {"a wrong answer repeats a word of the sentence, in any case of letters",
        "Dziadek jest stary, a wnuk młody (Stary, siwy, łysy)\n", "",
        {"zdania.txt:2: wrong answer 1 \"Stary\" stands in the shown text (\"stary\")"}},
       {"the correct answer is already in the sentence", "Ala ma kota, a Ola też ma kota (psa, rybę, ptaka)\n", "",
        {"zdania.txt:2: the correct answer \"kota\" stands in the shown text"}},
-      {"a wrong answer of two words found as a run of the words", "Zimą jest w domu ciepło, a na dworze zimno (w domu, gorąco, sucho)\n",
+      {"a wrong answer of two words found as a run of the words", "Zimą jest w domu ciepło, a na dworze mroźno (w domu, gorąco, sucho)\n",
        "", {"zdania.txt:2: wrong answer 1 \"w domu\" stands in the shown text"}},
       {"a pair word offered as an answer", "", "duży - mały, wysoki - niski (mały, gruby, chudy)\n",
        {"poziomy.txt:2: wrong answer 1 \"mały\" stands in the shown text"}},
@@ -204,21 +221,71 @@ TEST(ResdatMaterial, ContentChecksFindTheirFaultsAndKeepQuietOnSoundTasks) {
        "Świnia ryje w ziemi, a naruszenie prawa to wykroczenie, bo prawa chroni czaszka (mandat, kara, grzywna)\n",
        "świnia - chlew, pralka - prać, chronometr - czas (zegar, doba, godzina)\n", {}},
   };
-  for (const Case& c : cases) {
-    testfiles::TempDir dir;
-    const std::string archive = WriteArchive(
-        dir, {{kSentencesFile, Cp("POZIOM\n" + c.sentences)}, {kPairsFile, Cp("POZIOM\n" + c.pairs)}});
-    const ToolRun r = Resdat(dir, archive);
-    ASSERT_EQ(r.exitCode, 0) << c.what << "\n" << r.err;
-    // The warnings close the output; a level without tasks is another check's warning.
-    std::size_t found = 0;
-    const std::string block = r.out.substr(r.out.rfind("\n\n") + 2);
-    for (std::size_t at = block.find("\n  "); at != std::string::npos; at = block.find("\n  ", at + 1))
-      if (block.compare(at + 3, 5, "level") != 0) ++found;
-    for (const std::string& expected : c.warnings)
-      EXPECT_NE(r.out.find(expected), std::string::npos) << c.what << ": missing " << expected << "\n" << r.out;
-    EXPECT_EQ(found, c.warnings.size()) << c.what << "\n" << r.out;
-  }
+  for (const CheckCase& c : cases) ExpectWarnings(c);
+}
+
+// The answer told by its look: a root shared with the task, the same words as another task,
+// a lone infinitive, a line that names no answer.
+TEST(ResdatMaterial, GiveAwayChecksFindTheirFaultsAndKeepQuietOnSoundTasks) {
+  const CheckCase cases[] = {
+      {"the answer's root after another prefix in the sentence, no wrong answer with it",
+       "Wiosną ptaki przylatują, a jesienią odlatują (wracają, pływają, nurkują)\n", "",
+       {"zdania.txt:2: the correct answer \"odlatują\" shares its root \"latują\" with \"przylatują\""}},
+      {"ó and o, ą and ę folded; a whole word after a prefix",
+       "W ulu mieszkają pszczoły, a w mrowisku mrówki (osy, pająki, krety)\n"
+       "Ząb boli, a dentysta leczy zęby (oczy, uszy, nogi)\n"
+       "Południe jest środkiem dnia, a północ środkiem nocy (tygodnia, miesiąca, roku)\n",
+       "",
+       {"zdania.txt:2: the correct answer \"mrówki\" shares its root \"mrów\" with \"mrowisku\"",
+        "zdania.txt:3: the correct answer \"zęby\" shares its root \"zęb\" with \"Ząb\"",
+        "zdania.txt:4: the correct answer \"nocy\" shares its root \"noc\" with \"północ\""}},
+      {"a pair task's own words count; a wrong answer with the root carries it",
+       "Wiosną ptaki przylatują, a jesienią odlatują (wylatują, pływają, nurkują)\n",
+       "kawa - kawiarnia, cukier - cukiernia (sklep, kuchnia, piekarnia)\n"
+       "emigrant - wyjazd, imigrant - przyjazd (objazd, paszport, granica)\n",
+       {"poziomy.txt:2: the correct answer \"cukiernia\" shares its root \"cukier\" with \"cukier\""}},
+      {"a level whose marker says the root is shared on purpose",
+       "", "POZIOM wspólny rdzeń: wyrazy od jednego rdzenia\nkawa - kawiarnia, cukier - cukiernia (sklep, kuchnia, bar)\n",
+       {}},
+      {"short or look-alike beginnings are no root",
+       "Autobus zatrzymuje się na przystanku, a pociąg na stacji (lotnisku, parkingu, basenie)\n"
+       "Kot łapie myszy, a bocian żaby (kości, orzechy, marchewki)\n",
+       "", {}},
+      {"two tasks in different levels and files with mostly the same words",
+       "Zegar pokazuje czas, a termometr temperaturę (godzinę, wagę, drogę)\nPOZIOM\n"
+       "Termometr pokazuje temperaturę, a zegar godzinę (wagę, drogę, datę)\n",
+       "waga - ciężar, zegar - czas (temperatura, droga, data)\n",
+       {"zdania.txt:4: much the same words as the task at qev_Kormelandistavur_zdania.txt:2 (level 1 (number 0), "
+        "task 1): \"termometr\", \"pokazuje\", \"temperaturę\", \"zegar\"",
+        // Found as a pair inside the sentence already: said once.
+        "poziomy.txt:2: the pair \"zegar - czas\" is also in the sentence task at qev_Kormelandistavur_zdania.txt:2"}},
+      {"one shared word in longer tasks is no repeat",
+       "Kot miauczy, a pies szczeka (muczy, gdacze, kwacze)\nPies ma budę, a ptak gniazdo (ul, norę, stajnię)\n", "",
+       {}},
+      {"the only infinitive, and the only option that is not one",
+       "",
+       "brać - wziąć, mówić - powiedzieć (mowa, mówca, rozmowa)\n"
+       "kot - mruczy, pies - szczeka (warczeć, skomleć, wyć)\n",
+       {"poziomy.txt:2: the correct answer \"powiedzieć\" is the only infinitive among the options",
+        "poziomy.txt:3: the correct answer \"szczeka\" is the only option that is not an infinitive"}},
+      {"verbs among verbs, and nouns in -ść, -ość, -ęć that are no verbs",
+       "",
+       "iść - chodzić, jechać - jeździć (pojechać, wyjechać, przyjechać)\n"
+       "radość - smutek, miłość - nienawiść (złość, zazdrość, pogarda)\n"
+       "móc - mógł, nieść - niósł (niesie, niesiony, nosił)\n",
+       {}},
+      {"task lines that name no correct answer",
+       "Ala ma kota, psa, rybę\nAla ma kota , (psa, rybę, ptaka)\n1. (psa, rybę, ptaka)\n",
+       "kot - miauczy, pies - (warczy, skomle, wyje)\n",
+       {"zdania.txt:2: task line without its correct answer: no word opens the \"(\" list",
+        "zdania.txt:3: task line without its correct answer: the word before the \"(\" list is \",\"",
+        // A list that opens the line is the loader's note alone.
+        "zdania.txt:4: gap before the first word",
+        "poziomy.txt:2: task line without its correct answer: the word before the \"(\" list is \"-\"",
+        // What the loader took for the answer, the separator and the word before it.
+        "poziomy.txt:2: the correct answer \"pies -\" stands in the shown text"}},
+  };
+  for (const CheckCase& c : cases) ExpectWarnings(c);
 }
 
 TEST(ResdatMaterial, FailsOnAnArchiveWithoutTheMaterial) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Material.h"
@@ -41,8 +42,28 @@ std::string Where(const Warning& w) {
   return w.part == 0 ? std::string() : std::string(FileOfPart(w.part)) + ":" + std::to_string(w.line) + ": ";
 }
 
-std::vector<Warning> CollectWarnings(const CVektorPoziomow& levels, const MaterialDiagnostics& diag) {
-  std::vector<Warning> out;
+// What the checks read from the files' own lines, beside what the loader made of them.
+struct FileFindings {
+  std::vector<bool> sharedRoot;  // per level: its marker's comment says the root is shared on purpose
+  std::vector<Warning> lines;    // task lines that name no correct answer
+};
+
+FileFindings ReadFileFindings(RESDATFILE& archive) {
+  FileFindings out;
+  for (int part : {1, 2}) {
+    const std::vector<char> bytes = archive.ReadEntry(archive.FindEntry(FileOfPart(part)));
+    const std::string_view file(bytes.data(), bytes.size());
+    for (const std::string& comment : materialchecks::LevelComments(file))
+      out.sharedRoot.push_back(materialchecks::SharesRootOnPurpose(comment));
+    for (const materialchecks::LineFinding& f : materialchecks::LinesWithoutAnswer(file, part))
+      out.lines.push_back({part, f.line, f.text});
+  }
+  return out;
+}
+
+std::vector<Warning> CollectWarnings(const CVektorPoziomow& levels, const MaterialDiagnostics& diag,
+                                     const FileFindings& files) {
+  std::vector<Warning> out = files.lines;
   for (const MaterialNote& note : diag.notes) {
     Warning w{note.source.part, note.source.line, {}};
     switch (note.kind) {
@@ -100,15 +121,36 @@ std::vector<Warning> CollectWarnings(const CVektorPoziomow& levels, const Materi
       }
       for (const std::string& text : materialchecks::AnswerInShownText(task)) add(text);
       for (const std::string& text : materialchecks::PrepositionForms(task)) add(text);
+      for (const std::string& text : materialchecks::InfinitiveGiveAway(task)) add(text);
+      const auto li = static_cast<std::size_t>(l);
+      if (li >= files.sharedRoot.size() || !files.sharedRoot[li])
+        for (const std::string& text : materialchecks::RootGiveAway(task)) add(text);
     }
   }
-  for (const materialchecks::Overlap& o : materialchecks::FindOverlaps(levels)) {
+  const std::vector<materialchecks::Overlap> overlaps = materialchecks::FindOverlaps(levels);
+  for (const materialchecks::Overlap& o : overlaps) {
     const MaterialSource pair = sourceOf(o.pairLevel, o.pairTask);
     const MaterialSource sentence = sourceOf(o.sentenceLevel, o.sentenceTask);
     out.push_back({pair.part, pair.line,
                    "the pair " + Quoted(o.pair) + " is also in the sentence task at " +
                        std::string(FileOfPart(sentence.part)) + ":" + std::to_string(sentence.line) + " (" +
                        LevelName(o.sentenceLevel) + ", task " + std::to_string(o.sentenceTask + 1) + ")"});
+  }
+  for (const materialchecks::Repeat& r : materialchecks::FindRepeats(levels)) {
+    // A pair already found inside the sentence is said once.
+    const bool overlap = std::any_of(overlaps.begin(), overlaps.end(), [&](const materialchecks::Overlap& o) {
+      return o.pairLevel == r.level && o.pairTask == r.task && o.sentenceLevel == r.earlierLevel &&
+             o.sentenceTask == r.earlierTask;
+    });
+    if (overlap) continue;
+    const MaterialSource at = sourceOf(r.level, r.task);
+    const MaterialSource earlier = sourceOf(r.earlierLevel, r.earlierTask);
+    std::string words;
+    for (const std::string& w : r.shared) words += (words.empty() ? "" : ", ") + Quoted(w);
+    out.push_back({at.part, at.line,
+                   "much the same words as the task at " + std::string(FileOfPart(earlier.part)) + ":" +
+                       std::to_string(earlier.line) + " (" + LevelName(r.earlierLevel) + ", task " +
+                       std::to_string(r.earlierTask + 1) + "): " + words});
   }
   // Line warnings in file order, then the levels.
   std::stable_sort(out.begin(), out.end(), [](const Warning& a, const Warning& b) {
@@ -127,7 +169,7 @@ std::string ShownText(const CZestaw& task) {
 }
 
 void PrintText(const CVektorPoziomow& levels, const std::array<std::int32_t, 3>& levelCount,
-               const MaterialDiagnostics& diag) {
+               const MaterialDiagnostics& diag, const FileFindings& files) {
   std::printf("%s: %s\n%s: %s\nlevels in all: %d\n", kSentencesFile, Counted(levelCount[1], "level").c_str(),
               kPairsFile, Counted(levelCount[2], "level").c_str(), levelCount[0]);
   for (int l = 0; l < levels.size(); ++l) {
@@ -149,7 +191,7 @@ void PrintText(const CVektorPoziomow& levels, const std::array<std::int32_t, 3>&
                   Quoted(task.answers[2]).c_str());
     }
   }
-  const std::vector<Warning> warnings = CollectWarnings(levels, diag);
+  const std::vector<Warning> warnings = CollectWarnings(levels, diag, files);
   if (warnings.empty()) {
     std::printf("\nno warnings\n");
     return;
@@ -273,7 +315,7 @@ int RunMaterialCommand(int argc, char** argv) {
     const std::string text = Json(levels, levelCount);
     std::fwrite(text.data(), 1, text.size(), stdout);
   } else {
-    PrintText(levels, levelCount, diag);
+    PrintText(levels, levelCount, diag, ReadFileFindings(archive));
   }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
