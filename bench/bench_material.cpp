@@ -182,8 +182,8 @@ int main(int argc, char** argv) {
   if (load >= 0 && split > 0)
     std::printf("  LoadMaterial, %d lines: %.1f ms = %.1fx | plain line split %.2f ms | <= 10x: %s\n", kTaskLines,
                 load / 1e6, load / split, split / 1e6, load <= 10 * split ? "met" : "MISSED");
-  const double material = reporter.Counter("BM_Material1M_Resident/iterations:1", "material_MB");
-  const double resident = reporter.Counter("BM_Material1M_Resident/iterations:1", "resident_MB");
+  const double material = reporter.Counter("BM_Material1M_Resident/iterations:1/repeats:1", "material_MB");
+  const double resident = reporter.Counter("BM_Material1M_Resident/iterations:1/repeats:1", "resident_MB");
   if (material > 0 && resident >= 0)
     std::printf("  memory of a 1,000,000-task material: %.0f MB resident = %.2fx | its files %.0f MB | <= 3x: %s\n",
                 resident, resident / material, material, resident <= 3 * material ? "met" : "MISSED");

@@ -193,7 +193,19 @@ constexpr std::array<bool, 256> kBlank = MakeBlankTable();
 
 bool IsBlank(char c) { return kBlank[static_cast<unsigned char>(c)]; }
 
-std::string_view Trimmed(std::string_view s) {
+// Per byte: blank, or the word marks it gives.
+constexpr std::uint8_t kClassBlank = 0x80;
+constexpr std::array<std::uint8_t, 256> MakeByteClass() {
+  std::array<std::uint8_t, 256> t{};
+  for (int b = 0x80; b < 256; ++b) t[static_cast<std::size_t>(b)] = kMarkHigh;
+  t[','] = kMarkComma;
+  t['-'] = kMarkDash;
+  for (unsigned char c : {' ', '\t', '\r', '\n', '\v', '\f', '\0'}) t[c] = kClassBlank;
+  return t;
+}
+constexpr std::array<std::uint8_t, 256> kByteClass = MakeByteClass();
+
+inline std::string_view Trimmed(std::string_view s) {
   std::size_t b = 0;
   std::size_t e = s.size();
   while (b < e && IsBlank(s[b])) ++b;
@@ -208,8 +220,6 @@ std::size_t Find(std::string_view s, char c) {
   }
   return std::string_view::npos;
 }
-
-bool Contains(std::string_view s, char c) { return Find(s, c) != std::string_view::npos; }
 
 std::string_view KeepBefore(std::string_view s, char c) {
   const std::size_t p = Find(s, c);
@@ -243,47 +253,37 @@ const Utf8Of& Utf8Table() {
   return table;
 }
 
-// Eight bytes at a time: a word is at most 25 bytes.
-bool IsAscii(std::string_view s) {
-  std::uint64_t high = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    std::uint64_t chunk;
-    std::memcpy(&chunk, s.data() + i, 8);
-    high |= chunk;
-  }
-  for (; i < s.size(); ++i) high |= static_cast<unsigned char>(s[i]);
-  return (high & 0x8080808080808080ULL) == 0;
-}
-
 // The words of a task line after the numbering word, in UTF-8. The grammar's marks ("(", ",",
 // ")", "-", ".") and blanks are ASCII, the same bytes in both code pages, so the fields can be
 // cut from the UTF-8 words; only the lengths it compares are those of the Windows-1250 words.
 class TaskWords {
  public:
-  TaskWords(const LineWords& words, std::string& buffer) {
+  // Room for every word at three bytes a character, and three bytes more: each character is
+  // copied as the table's four bytes.
+  using Buffer = std::array<char, kMaxWords * kMaxWordBytes * 3 + 3>;
+
+  TaskWords(const LineWords& words, Buffer& buffer) {
     base_ = IsNumbering(words[0]) ? 1 : 0;
     n_ = std::max(0, words.count - base_);
-    // Room for every word at three bytes a character, so the views below stay valid.
-    buffer.clear();
-    buffer.reserve(static_cast<std::size_t>(kMaxWords) * kMaxWordBytes * 3);
     const Utf8Of& table = Utf8Table();
+    char* out = buffer.data();
     for (int i = 0; i < n_; ++i) {
       const std::string_view cp = words[base_ + i];
       const auto slot = static_cast<std::size_t>(i);
       cpSize_[slot] = cp.size();
-      if (IsAscii(cp)) {
+      marks_[slot] = words.marks[static_cast<std::size_t>(base_ + i)];
+      if ((marks_[slot] & kMarkHigh) == 0) {
         data_[slot] = cp.data();
         size_[slot] = cp.size();
         continue;
       }
-      const std::size_t at = buffer.size();
+      data_[slot] = out;
       for (char c : cp) {
         const auto b = static_cast<unsigned char>(c);
-        buffer.append(table.bytes[b].data(), table.length[b]);
+        std::memcpy(out, table.bytes[b].data(), 4);
+        out += table.length[b];
       }
-      data_[slot] = buffer.data() + at;
-      size_[slot] = buffer.size() - at;
+      size_[slot] = static_cast<std::size_t>(out - data_[slot]);
     }
   }
 
@@ -295,6 +295,12 @@ class TaskWords {
   }
   // "Longer than one character": a Windows-1250 character is one byte.
   bool Long(int i) const { return In(i) && cpSize_[static_cast<std::size_t>(i)] > 1; }
+  // Whether the word holds a mark (kMarkComma, kMarkDash): ASCII, the same in both code pages.
+  bool Has(int i, std::uint8_t mark) const { return In(i) && (marks_[static_cast<std::size_t>(i)] & mark) != 0; }
+  // The word up to its first `c` (a mark the word may hold), looked for only when it is there.
+  std::string_view Before(int i, char c, std::uint8_t mark) const {
+    return Has(i, mark) ? KeepBefore((*this)(i), c) : (*this)(i);
+  }
 
  private:
   static bool IsNumbering(std::string_view w) { return !w.empty() && (w.back() == '.' || w.back() == ','); }
@@ -306,6 +312,7 @@ class TaskWords {
   const char* data_[kMaxWords];
   std::size_t size_[kMaxWords];
   std::size_t cpSize_[kMaxWords];
+  std::uint8_t marks_[kMaxWords];
 };
 
 // The pieces of one task line, built side by side in one buffer that keeps its room from line to
@@ -354,7 +361,7 @@ void WrongWords(const TaskWords& W, int k, Pieces& p, std::array<Pieces::Span, 3
       p.Append(w);
       p.Push(' ');
       ++j;
-      if (Contains(w, ',')) break;
+      if (W.Has(j - 1, kMarkComma)) break;
     } while (j < W.n());
     // After the first "(", up to the first "," and then up to the first ")": together, up to
     // whichever of the two comes first.
@@ -396,6 +403,7 @@ LineWords SplitWords(std::string_view line) {
   LineWords out;
   std::size_t i = 0;
   const std::size_t size = line.size();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
   for (;;) {
     while (i < size && IsBlank(line[i])) ++i;
     if (i >= size) break;
@@ -403,14 +411,23 @@ LineWords SplitWords(std::string_view line) {
       out.moreWords = true;
       break;
     }
+    // The word's marks come with the same look at each byte that finds its end.
     const std::size_t start = i;
-    while (i < size && !IsBlank(line[i])) ++i;
-    std::size_t length = i - start;
-    if (length > kMaxWordBytes) {
-      length = kMaxWordBytes;
-      out.wordCut = true;
+    const std::size_t readEnd = std::min(size, start + kMaxWordBytes);
+    std::uint8_t marks = 0;
+    std::uint8_t c;
+    while (i < readEnd && ((c = kByteClass[bytes[i]]) & kClassBlank) == 0) {
+      marks |= c;
+      ++i;
     }
-    out.word[static_cast<std::size_t>(out.count++)] = line.substr(start, length);
+    const std::size_t length = i - start;
+    if (i == readEnd) {
+      while (i < size && !IsBlank(line[i])) ++i;
+      if (i > readEnd) out.wordCut = true;
+    }
+    const auto slot = static_cast<std::size_t>(out.count++);
+    out.word[slot] = line.substr(start, length);
+    out.marks[slot] = marks;
   }
   return out;
 }
@@ -427,7 +444,7 @@ CZestaw ParseTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord
 
 PackedTask ParsePackedTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord) {
   // Both keep their room from line to line.
-  thread_local std::string utf8;
+  thread_local TaskWords::Buffer utf8;
   thread_local Pieces p;
   const TaskWords W(words, utf8);
   p.Clear();
@@ -448,7 +465,7 @@ PackedTask ParsePackedTaskLine(const LineWords& words, int kind, bool* gapBefore
   if (kind == 2) {
     int m = 0;
     std::size_t mark = p.Mark();
-    p.Append(KeepBefore(W(0), '-'));
+    p.Append(W.Before(0, '-', kMarkDash));
     if (W.Long(m + 1)) {
       p.Push(' ');
       p.Append(W(m + 1));
@@ -458,8 +475,8 @@ PackedTask ParsePackedTaskLine(const LineWords& words, int kind, bool* gapBefore
 
     mark = p.Mark();
     const std::string_view second = W(m + 2);
-    if (Contains(second, ',')) {
-      p.Append(KeepBefore(second, ','));
+    if (W.Has(m + 2, kMarkComma)) {
+      p.Append(W.Before(m + 2, ',', kMarkComma));
     } else if (W.Long(m + 3)) {
       ++m;
       p.Append(second);
@@ -471,7 +488,7 @@ PackedTask ParsePackedTaskLine(const LineWords& words, int kind, bool* gapBefore
     pair[1] = p.Of(Trimmed(KeepBefore(p.Since(mark), ',')));
 
     mark = p.Mark();
-    p.Append(KeepBefore(W(m + 3), '-'));
+    p.Append(W.Before(m + 3, '-', kMarkDash));
     if (W.Long(m + 4)) {
       ++m;
       p.Push(' ');
@@ -565,9 +582,9 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
       std::size_t marker = 0;
       if (currentLevel >= 0) levels.ReserveTasks(currentLevel, levels.TaskCount(currentLevel) + ahead[0]);
       levelCount[static_cast<std::size_t>(part)] = 0;
-      std::string line;
+      std::string_view line;
       int lineNumber = 0;
-      while (in.ReadLine(line, kMaxLineBytes)) {
+      while (in.NextLine(line, kMaxLineBytes)) {
         ++lineNumber;
         const LineWords words = SplitWords(line);
         switch (Classify(words)) {

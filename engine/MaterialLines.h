@@ -3,6 +3,7 @@
 // loader can tell a content author about the lines it read.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,14 @@ inline constexpr std::size_t kMaxWordBytes = 25;
 
 // The first 20 words of a line. The words are views into the line (no allocation per word);
 // a longer word is cut to its first 25 bytes.
+// What the splitting noted about the bytes of a word (as read, so within its first 25 bytes).
+inline constexpr std::uint8_t kMarkHigh = 1;    // a byte above 0x7F
+inline constexpr std::uint8_t kMarkComma = 2;   // ","
+inline constexpr std::uint8_t kMarkDash = 4;    // "-"
+
 struct LineWords {
   std::array<std::string_view, kMaxWords> word{};
+  std::array<std::uint8_t, kMaxWords> marks{};  // kMark... of each word read
   int count = 0;           // words read
   bool wordCut = false;    // some word was longer than 25 bytes
   bool moreWords = false;  // words from the 21st on were ignored
