@@ -20,7 +20,7 @@ int PlayDemo(HostContext& context, const DemoOptions& options, QTextStream& out,
     err << QStringLiteral("Nie znaleziono działającego ćwiczenia (qev_*.so obok programu).\n");
     return 1;
   }
-  if (!context.store.IsOpen()) err << context.store.Error() << QStringLiteral("\nWyniki nie zostaną zapisane.\n");
+  if (!context.store.IsOpen()) err << context.store.Error() << QStringLiteral("\nWyniki zostaną odłożone i zapisane w bazie przy następnym uruchomieniu.\n");
   if (!context.SetUser(options.user)) {
     err << QStringLiteral("Nie można wybrać użytkownika „%1”: %2\n").arg(options.user, context.store.Error());
     return 1;

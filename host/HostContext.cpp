@@ -16,9 +16,13 @@ bool HostContext::SetUser(const QString& name) {
   const QString trimmed = name.trimmed();
   if (trimmed.isEmpty()) return false;
   if (store.IsOpen()) {
-    const auto found = store.UserNamed(trimmed);
-    if (!found) return false;
-    user = RunUser{found->id, found->name};
+    if (const auto found = store.UserNamed(trimmed)) {
+      user = RunUser{found->id, found->name};
+    } else if (store.IsOpen() && store.Fault() != StoreFault::None) {
+      user = RunUser{0, trimmed};
+    } else {
+      return false;
+    }
   } else {
     user = RunUser{1, trimmed};
   }
@@ -26,7 +30,7 @@ bool HostContext::SetUser(const QString& name) {
 }
 
 RunOutcome HostContext::Run(ExerciseModule& module, const std::function<void()>& started) {
-  RunOutcome outcome = RunTraining(module, store, user, defaults.value(&module), ++runsWithoutStore, started);
+  RunOutcome outcome = RunTraining(module, store, user, defaults.value(&module), ++runsWithoutStore, started, &pending);
   // Left in the terminal, for whoever wonders why a setting did not come back.
   if (!outcome.restore.skipped.isEmpty()) {
     qWarning().noquote() << QStringLiteral("Ustawienia użytkownika %1 pominięte przy odtwarzaniu: %2")
@@ -35,8 +39,21 @@ RunOutcome HostContext::Run(ExerciseModule& module, const std::function<void()>&
   return outcome;
 }
 
+bool HostContext::OpenStore(const StoreTarget& target) {
+  const bool opened = store.Open(target);
+  const PendingResults::Replayed replayed = pending.Replay(store);
+  if (!replayed.error.isEmpty()) {
+    qWarning().noquote() << QStringLiteral("Odłożone wyniki: %1").arg(replayed.error);
+  }
+  return opened;
+}
+
 QString HostContext::StoreNote(const RunOutcome& outcome, const ResultsStore& store) {
   if (outcome.stored) return QStringLiteral("Zapisano w bazie wyników: %1").arg(store.Path());
+  if (outcome.pending) {
+    return QStringLiteral("Wynik zachowano i zostanie zapisany w bazie przy następnym uruchomieniu.\n%1")
+        .arg(outcome.storeError);
+  }
   if (!store.IsOpen()) {
     return QStringLiteral("Wyniki NIE zostały zapisane: %1").arg(store.Error().isEmpty() ? QStringLiteral("brak bazy wyników")
                                                                                           : store.Error());

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "host/ModuleCatalog.h"
+#include "host/PendingResults.h"
 #include "host/ResultsStore.h"
 #include "host/TrainingRun.h"
 
@@ -12,6 +13,7 @@
 struct HostContext {
   ModuleCatalog catalog;
   ResultsStore store;
+  PendingResults pending;  // what the store could not take yet
   QHash<const ExerciseModule*, QString> defaults;
   RunUser user;
   int runsWithoutStore = 0;  // run numbers while there is no database
@@ -19,9 +21,14 @@ struct HostContext {
   // Loads the modules of the folder and notes the page of each as built.
   void LoadModules(const QString& folder, QApplication* application, QScreen* screen);
   // Picks (or creates) the user of that name; without a database the user lives for the session.
+  // A new name that a database cannot take now waits with its results (number 0).
   bool SetUser(const QString& name);
   // One run of the module for the current user.
   RunOutcome Run(ExerciseModule& module, const std::function<void()>& started = {});
+  // Opens the database and writes what waits for it; the pending file's trouble, if any, is
+  // added to the store's error.
+  bool OpenStore(const StoreTarget& target);
+  bool OpenStore(const QString& target) { return OpenStore(StoreTarget::Parse(target)); }
   // A line for the user about where the run went.
   static QString StoreNote(const RunOutcome& outcome, const ResultsStore& store);
 };

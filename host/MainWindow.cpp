@@ -6,20 +6,28 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "host/DatabaseDialog.h"
 #include "host/HistoryView.h"
 #include "host/PanelProperties.h"
 #include "host/ResultsView.h"
 #include "host/SettingsDialog.h"
 #include "host/SettingsRestore.h"
+#include "host/StoreMessage.h"
 #include "host/UserDialog.h"
 
 namespace {
 constexpr int kModuleRole = Qt::UserRole + 1;
-}
+
+QSettings ComputerSettings() { return QSettings(QStringLiteral("trening"), QStringLiteral("trening")); }
+
+// The store's reason without the driver's detail line.
+QString FirstLine(const QString& text) { return text.section(u'\n', 0, 0); }
+}  // namespace
 
 MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(parent), context_(context) {
   setWindowTitle(QStringLiteral("Trening czytania"));
@@ -31,7 +39,14 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
   auto* change = new QPushButton(QStringLiteral("Zmień użytkownika…"), central);
   userRow->addWidget(userLabel_, 1);
   userRow->addWidget(change);
+  auto* database = new QPushButton(QStringLiteral("Baza wyników…"), central);
+  userRow->addWidget(database);
   layout->addLayout(userRow);
+
+  storeNote_ = new QLabel(central);
+  storeNote_->setWordWrap(true);
+  storeNote_->setStyleSheet(QStringLiteral("QLabel { background: #FFF4CE; color: #5A4300; padding: 6px; }"));
+  layout->addWidget(storeNote_);
 
   modules_ = new QTreeWidget(central);
   modules_->setColumnCount(2);
@@ -67,6 +82,7 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
   setCentralWidget(central);
 
   connect(change, &QPushButton::clicked, this, &MainWindow::ChooseUser);
+  connect(database, &QPushButton::clicked, this, &MainWindow::ChooseDatabase);
   connect(start_, &QPushButton::clicked, this, &MainWindow::StartRun);
   connect(settings_, &QPushButton::clicked, this, &MainWindow::ShowSettings);
   connect(history_, &QPushButton::clicked, this, &MainWindow::ShowHistory);
@@ -76,8 +92,7 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
     if (start_->isEnabled()) StartRun();
   });
 
-  statusBar()->showMessage(context_.store.IsOpen() ? QStringLiteral("Baza wyników: %1").arg(context_.store.Path())
-                                                   : QStringLiteral("Bez bazy wyników: %1").arg(context_.store.Error()));
+  UpdateStore();
   FillModules();
   UpdateUser();
   resize(640, 420);
@@ -141,6 +156,55 @@ void MainWindow::UpdateButtons() {
                      QStringLiteral(" nie działa: ") + m->Error());
 }
 
+void MainWindow::UpdateStore() {
+  const ResultsStore& store = context_.store;
+  const qsizetype waiting = context_.pending.Entries(store.Target().Key()).size();
+  QString status = store.IsOpen() ? QStringLiteral("Baza wyników: %1").arg(store.Path())
+                                  : QStringLiteral("Bez bazy wyników: wyniki są odkładane na tym komputerze");
+  if (waiting > 0) status += QStringLiteral(" · odłożone wyniki czekają na zapis: %1").arg(waiting);
+  statusBar()->showMessage(status);
+  QString note;
+  if (store.IsOpen() && !store.IsWritable()) {
+    note = QStringLiteral("Baza wyników jest tylko do odczytu. Można ćwiczyć: wyniki są odkładane na tym komputerze "
+                          "i zostaną zapisane w bazie, gdy będzie można w niej zapisywać.");
+  } else if (!store.IsOpen()) {
+    note = QStringLiteral("%1\nMożna ćwiczyć: wyniki są odkładane na tym komputerze i zostaną zapisane w bazie "
+                          "przy następnym uruchomieniu, gdy baza będzie dostępna.")
+               .arg(FirstLine(store.Error()));
+  }
+  storeNote_->setText(note);
+  storeNote_->setVisible(!note.isEmpty());
+}
+
+void MainWindow::ChooseDatabase() {
+  DatabaseDialog dialog(context_.store.Target(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const StoreTarget target = dialog.Target();
+  if (!target.Valid()) {
+    ShowFocusedMessage(this, QMessageBox::Warning, QStringLiteral("Baza wyników"), target.error);
+    return;
+  }
+  if (ChangeDatabase(target)) {
+    QSettings settings = ComputerSettings();
+    DatabaseDialog::Remember(settings, target);
+  }
+}
+
+bool MainWindow::ChangeDatabase(const StoreTarget& target) {
+  const bool opened = context_.OpenStore(target);
+  // The same learner goes on, as that database knows them.
+  if (!context_.user.name.isEmpty()) context_.SetUser(context_.user.name);
+  UpdateStore();
+  UpdateUser();
+  if (!opened) {
+    ShowFocusedMessage(this, QMessageBox::Warning, QStringLiteral("Baza wyników"),
+                       context_.store.Error() +
+                           QStringLiteral("\n\nTreningi będą działać, a ich wyniki zostaną odłożone na tym komputerze "
+                                          "i zapisane w bazie przy następnym uruchomieniu."));
+  }
+  return opened;
+}
+
 void MainWindow::UpdateUser() {
   userLabel_->setText(context_.user.name.isEmpty()
                           ? QStringLiteral("Nie wybrano użytkownika.")
@@ -154,9 +218,8 @@ bool MainWindow::ChooseUser() {
   UserDialog dialog(names, context_.user.name, this);
   if (dialog.exec() != QDialog::Accepted) return !context_.user.name.isEmpty();
   if (!context_.SetUser(dialog.Name())) {
-    QMessageBox::warning(this, QStringLiteral("Użytkownik"),
-                         QStringLiteral("Nie można zapisać użytkownika „%1”: %2")
-                             .arg(dialog.Name(), context_.store.Error()));
+    ShowFocusedMessage(this, QMessageBox::Warning, QStringLiteral("Użytkownik"),
+                       QStringLiteral("Nie można zapisać użytkownika „%1”: %2").arg(dialog.Name(), context_.store.Error()));
     return !context_.user.name.isEmpty();
   }
   UpdateUser();
@@ -170,15 +233,27 @@ void MainWindow::ShowSettings() {
   RestoreSettings(panel, UserSettings(context_.store, *m, context_.user, context_.defaults.value(m)));
   SettingsDialog dialog(panel, QStringLiteral("Ustawienia: %1 (%2)").arg(m->Title(), context_.user.name), this);
   dialog.exec();
-  if (panel != nullptr && context_.store.IsOpen()) {
-    context_.store.SaveSettings(context_.user.id, m->Name(), panelprops::Read(panel));
+  if (panel == nullptr) return;
+  bool keptAside = false;
+  QString error;
+  // A change that the database cannot take is kept aside, and the user hears of it either way.
+  if (!SaveUserSettings(context_.store, &context_.pending, context_.user, m->Name(), panelprops::Read(panel),
+                        &keptAside, &error)) {
+    ShowFocusedMessage(this, QMessageBox::Warning, QStringLiteral("Ustawienia"),
+                       QStringLiteral("Ustawień nie zapisano.\n%1").arg(error));
+  } else if (keptAside) {
+    ShowFocusedMessage(this, QMessageBox::Information, QStringLiteral("Ustawienia"),
+                       QStringLiteral("Ustawienia zachowano i zostaną zapisane w bazie przy następnym uruchomieniu.\n%1")
+                           .arg(error));
   }
+  UpdateStore();
 }
 
 void MainWindow::StartRun() {
   ExerciseModule* m = SelectedModule();
   if (m == nullptr || !m->Usable() || context_.user.name.isEmpty()) return;
   const RunOutcome outcome = context_.Run(*m);
+  UpdateStore();
   if (!outcome.record) {
     QMessageBox::warning(this, QStringLiteral("Trening"),
                          outcome.showResult != 0 ? QStringLiteral("Nie udało się uruchomić treningu.")
@@ -195,6 +270,15 @@ void MainWindow::ShowHistory() {
   if (m == nullptr || !context_.store.IsOpen()) return;
   QList<RunRecord> runs;
   for (const auto& r : context_.store.Runs(context_.user.id, m->Name())) runs << r.record;
-  HistoryView view(QStringLiteral("%1: %2").arg(context_.user.name, m->Title()), runs, this);
+  QString heading = QStringLiteral("%1: %2").arg(context_.user.name, m->Title());
+  // A run that took its number and never delivered a record: its program died on the way.
+  QStringList interrupted;
+  for (const auto& r : context_.store.Interrupted(context_.user.id, m->Name())) {
+    interrupted << QStringLiteral("nr %1").arg(r.runNumber);
+  }
+  if (!interrupted.isEmpty()) {
+    heading += QStringLiteral("\nTreningi przerwane, bez wyników: %1").arg(interrupted.join(QStringLiteral(", ")));
+  }
+  HistoryView view(heading, runs, this);
   view.exec();
 }

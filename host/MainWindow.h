@@ -20,6 +20,10 @@ class MainWindow : public QMainWindow {
   void ShowSettings();
   void StartRun();
   void ShowHistory();
+  // "Baza wyników…": a file here or a school's server; the choice is remembered.
+  void ChooseDatabase();
+  // Uses that database from now on; false (after telling the user) when it cannot be opened.
+  bool ChangeDatabase(const StoreTarget& target);
 
   ExerciseModule* SelectedModule() const;
   QTreeWidget* modules() const { return modules_; }
@@ -27,14 +31,18 @@ class MainWindow : public QMainWindow {
   QPushButton* historyButton() const { return history_; }
   // Why the selected exercise does not work, in full; hidden while it works.
   QLabel* reasonLabel() const { return reason_; }
+  QLabel* storeNote() const { return storeNote_; }
 
  private:
   void FillModules();
   void UpdateUser();
   void UpdateButtons();
+  // Where results go, in the status line and, when they are kept aside, above the list.
+  void UpdateStore();
 
   HostContext& context_;
   QLabel* userLabel_;
+  QLabel* storeNote_;
   QTreeWidget* modules_;
   QLabel* reason_;
   QPushButton* start_;

@@ -1,51 +1,72 @@
 #include "host/ResultsStore.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 #include <QVariant>
 
 #include <atomic>
 #include <vector>
 
+#include "platform/Clock.h"
+
 namespace {
 
-// Step n takes a file from version n to n + 1. A released step never changes; a new version
+// One statement of a migration step. Most are the same on both back-ends, with the few words
+// that differ written as {id}, {id64}, {real}, {nocase} and {now}; a statement only one of them
+// needs names that one.
+struct Statement {
+  const char* sql;
+  enum { Both, SqliteOnly, PostgresOnly } only = Both;
+};
+
+// Step n takes a database from version n to n + 1. A released step never changes; a new version
 // appends one.
-const std::vector<std::vector<const char*>>& MigrationSteps() {
-  static const std::vector<std::vector<const char*>> steps = {
+const std::vector<std::vector<Statement>>& MigrationSteps() {
+  static const std::vector<std::vector<Statement>> steps = {
       // 1: the first release.
-      {"CREATE TABLE users ("
-       " id INTEGER PRIMARY KEY,"
-       " name TEXT NOT NULL UNIQUE COLLATE NOCASE,"
-       " created TEXT NOT NULL DEFAULT (datetime('now')))",
-       "CREATE TABLE runs ("
-       " id INTEGER PRIMARY KEY,"
-       " user_id INTEGER NOT NULL REFERENCES users(id),"
-       " module TEXT NOT NULL,"
-       " run_number INTEGER NOT NULL,"
-       " start_time REAL NOT NULL, czas_pracy REAL NOT NULL, pause_time REAL NOT NULL,"
-       " host_param1 INTEGER NOT NULL, host_param2 INTEGER NOT NULL,"
-       " level_start INTEGER NOT NULL, level_stop INTEGER NOT NULL,"
-       " correct INTEGER NOT NULL, incorrect INTEGER NOT NULL, total INTEGER NOT NULL,"
-       " time_exp INTEGER NOT NULL, pauses INTEGER NOT NULL, reserved INTEGER NOT NULL,"
-       " corrections INTEGER NOT NULL,"
-       " score REAL NOT NULL, min_time REAL NOT NULL, max_time REAL NOT NULL, avg_time REAL NOT NULL,"
-       " script TEXT NOT NULL, props TEXT NOT NULL,"
-       " percent REAL NOT NULL, usr_break INTEGER NOT NULL,"
-       " UNIQUE (user_id, module, run_number))"},
+      {{"CREATE COLLATION IF NOT EXISTS trening_nocase"
+        " (provider = icu, locale = 'und-u-ks-level2', deterministic = false)",
+        Statement::PostgresOnly},
+       {"CREATE TABLE users ("
+        " id {id},"
+        " name TEXT NOT NULL UNIQUE {nocase},"
+        " created TEXT NOT NULL DEFAULT ({now}))"},
+       {"CREATE TABLE runs ("
+        " id {id64},"
+        " user_id INTEGER NOT NULL REFERENCES users(id),"
+        " module TEXT NOT NULL,"
+        " run_number INTEGER NOT NULL,"
+        " start_time {real} NOT NULL, czas_pracy {real} NOT NULL, pause_time {real} NOT NULL,"
+        " host_param1 INTEGER NOT NULL, host_param2 INTEGER NOT NULL,"
+        " level_start INTEGER NOT NULL, level_stop INTEGER NOT NULL,"
+        " correct INTEGER NOT NULL, incorrect INTEGER NOT NULL, total INTEGER NOT NULL,"
+        " time_exp INTEGER NOT NULL, pauses INTEGER NOT NULL, reserved INTEGER NOT NULL,"
+        " corrections INTEGER NOT NULL,"
+        " score {real} NOT NULL, min_time {real} NOT NULL, max_time {real} NOT NULL, avg_time {real} NOT NULL,"
+        " script TEXT NOT NULL, props TEXT NOT NULL,"
+        " percent {real} NOT NULL, usr_break INTEGER NOT NULL,"
+        " UNIQUE (user_id, module, run_number))"}},
       // 2: each user's current settings per module, so that a change made in the settings
       // window outlives the session; filled from each user's last run.
-      {"CREATE TABLE settings ("
-       " user_id INTEGER NOT NULL REFERENCES users(id),"
-       " module TEXT NOT NULL,"
-       " props TEXT NOT NULL,"
-       " PRIMARY KEY (user_id, module))",
-       "INSERT INTO settings (user_id, module, props)"
-       " SELECT r.user_id, r.module, r.props FROM runs r"
-       " WHERE r.run_number = (SELECT MAX(run_number) FROM runs o"
-       "                       WHERE o.user_id = r.user_id AND o.module = r.module)"},
+      {{"CREATE TABLE settings ("
+        " user_id INTEGER NOT NULL REFERENCES users(id),"
+        " module TEXT NOT NULL,"
+        " props TEXT NOT NULL,"
+        " PRIMARY KEY (user_id, module))"},
+       {"INSERT INTO settings (user_id, module, props)"
+        " SELECT r.user_id, r.module, r.props FROM runs r"
+        " WHERE r.run_number = (SELECT MAX(run_number) FROM runs o"
+        "                       WHERE o.user_id = r.user_id AND o.module = r.module)"}},
+      // 3: the version in a table of its own on both back-ends; a run's number is taken when it
+      // starts (finished = 0 until its record arrives), and every run carries a token of its own.
+      {{"CREATE TABLE schema_version (version INTEGER NOT NULL)"},
+       {"ALTER TABLE runs ADD COLUMN finished INTEGER NOT NULL DEFAULT 1"},
+       {"ALTER TABLE runs ADD COLUMN token TEXT"},
+       {"CREATE UNIQUE INDEX runs_token ON runs (token)"}},
   };
   return steps;
 }
@@ -54,25 +75,34 @@ const char* const kRunColumns =
     "start_time, czas_pracy, pause_time, host_param1, host_param2, level_start, level_stop, correct,"
     " incorrect, total, time_exp, pauses, reserved, corrections, score, min_time, max_time, avg_time,"
     " script, props, percent, usr_break";
+constexpr int kRecordFields = 22;
 
 // An empty text is stored as '' (the columns are NOT NULL), never as NULL.
 QString NotNull(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
 
-const char* const kUpsertSettings =
-    "INSERT INTO settings (user_id, module, props) VALUES (?, ?, ?)"
-    " ON CONFLICT (user_id, module) DO UPDATE SET props = excluded.props";
+QString Placeholders(int n) {
+  QStringList marks;
+  for (int i = 0; i < n; ++i) marks << QStringLiteral("?");
+  return marks.join(QStringLiteral(", "));
+}
 
-void BindRecord(QSqlQuery& q, const RunRecord& r) {
-  for (const QVariant& v : {QVariant(r.StartTime), QVariant(r.CzasPracy), QVariant(r.PauseTime),
+// Prepares and runs one statement with its values bound. A statement that fails to prepare (the
+// server plans it behind a lock, or the connection is gone) keeps that error.
+bool Exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {}) {
+  if (!q.prepare(sql)) return false;
+  for (const QVariant& v : values) q.addBindValue(v);
+  return q.exec();
+}
+
+QVariantList RecordValues(const RunRecord& r) {
+  return {QVariant(r.StartTime), QVariant(r.CzasPracy), QVariant(r.PauseTime),
                             QVariant(r.HostParam1), QVariant(r.HostParam2), QVariant(r.LevelStart),
                             QVariant(r.LevelStop), QVariant(r.Correct), QVariant(r.Incorrect), QVariant(r.Total),
                             QVariant(r.TimeExp), QVariant(r.Pauses), QVariant(r.Reserved),
                             QVariant(r.Corrections), QVariant(static_cast<double>(r.Score)),
                             QVariant(static_cast<double>(r.MinTime)), QVariant(static_cast<double>(r.MaxTime)),
                             QVariant(static_cast<double>(r.AvgTime)), QVariant(NotNull(r.Script)), QVariant(NotNull(r.Props)),
-                            QVariant(r.Percent), QVariant(r.UsrBreak ? 1 : 0)}) {
-    q.addBindValue(v);
-  }
+                            QVariant(r.Percent), QVariant(r.UsrBreak ? 1 : 0)};
 }
 
 // The record from the columns of kRunColumns, starting at `at`.
@@ -103,6 +133,29 @@ RunRecord ReadRecord(const QSqlQuery& q, int at) {
   return r;
 }
 
+// A complete row of runs: finished or only started.
+bool InsertRun(QSqlQuery& q, int userId, const QString& module, int runNumber, const RunRecord& record,
+               bool finished, const QString& token) {
+  QVariantList values{userId, module, runNumber};
+  values << RecordValues(record) << (finished ? 1 : 0)
+         << (token.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(token));
+  return Exec(q,
+              QStringLiteral("INSERT INTO runs (user_id, module, run_number, %1, finished, token) VALUES (%2)")
+                  .arg(QLatin1String(kRunColumns), Placeholders(kRecordFields + 5)),
+              values);
+}
+
+bool NextNumber(QSqlQuery& q, int userId, const QString& module, int* number) {
+  if (!Exec(q, QStringLiteral("SELECT COALESCE(MAX(run_number), 0) + 1 FROM runs WHERE user_id = ? AND module = ?"),
+            {userId, module}) ||
+      !q.next()) {
+    return false;
+  }
+  *number = q.value(0).toInt();
+  q.finish();
+  return true;
+}
+
 }  // namespace
 
 ResultsStore::ResultsStore() {
@@ -123,174 +176,432 @@ void ResultsStore::Close() {
   open_ = false;
 }
 
-bool ResultsStore::Fail(const QString& what, const QString& detail) {
-  error_ = QStringLiteral("Baza wyników „%1”: %2").arg(path_, what);
-  if (!detail.isEmpty()) error_ += QStringLiteral(" (%1)").arg(detail);
-  Close();
+QSqlDatabase ResultsStore::Db() const { return QSqlDatabase::database(connection_, false); }
+
+bool ResultsStore::Fail(StoreFault fault, const QString& detail, const QString& what) {
+  fault_ = fault;
+  error_ = QStringLiteral("Baza wyników „%1”: %2.")
+               .arg(target_.Text(), what.isEmpty() ? FaultSentence(fault, target_.backend) : what);
+  if (!detail.trimmed().isEmpty()) error_ += QStringLiteral("\nSzczegóły: %1").arg(detail.trimmed());
   return false;
 }
 
-bool ResultsStore::Open(const QString& path) {
+bool ResultsStore::Failed(const QSqlError& error) {
+  fault_ = ClassifyError(target_.backend, error);
+  if (fault_ == StoreFault::Other && !IsSqlite() && open_) {
+    // Qt's driver may fail on a lost connection without a word: ask the server once.
+    QSqlQuery probe(Db());
+    if (!probe.exec(QStringLiteral("SELECT 1"))) fault_ = StoreFault::Unreachable;
+  }
+  error_ = QStringLiteral("Baza wyników „%1”: %2.").arg(target_.Text(), FaultSentence(fault_, target_.backend));
+  if (!error.text().trimmed().isEmpty()) error_ += QStringLiteral("\nSzczegóły: %1").arg(error.text().trimmed());
+  return false;
+}
+
+QString ResultsStore::Dialect(const char* sql) const {
+  QString text = QString::fromUtf8(sql);
+  const bool lite = IsSqlite();
+  text.replace(QLatin1String("{id64}"), lite ? QLatin1String("INTEGER PRIMARY KEY")
+                                             : QLatin1String("BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"));
+  text.replace(QLatin1String("{id}"), lite ? QLatin1String("INTEGER PRIMARY KEY")
+                                           : QLatin1String("INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"));
+  text.replace(QLatin1String("{real}"), lite ? QLatin1String("REAL") : QLatin1String("DOUBLE PRECISION"));
+  text.replace(QLatin1String("{nocase}"), lite ? QLatin1String("COLLATE NOCASE") : QLatin1String("COLLATE trening_nocase"));
+  text.replace(QLatin1String("{now}"), lite ? QLatin1String("datetime('now')")
+                                            : QLatin1String("to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS')"));
+  return text;
+}
+
+bool ResultsStore::Open(const QString& target) { return Open(StoreTarget::Parse(target)); }
+
+bool ResultsStore::Open(const StoreTarget& target) {
   Close();
-  path_ = path;
+  target_ = target;
   error_.clear();
-  if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
-    return Fail(QStringLiteral("brak sterownika SQLite dla Qt (pakiet libqt6sql6-sqlite)"), QString());
+  fault_ = StoreFault::None;
+  readOnly_ = false;
+  if (!target_.Valid()) return Fail(StoreFault::Other, QString(), target_.error);
+  const QString driver = IsSqlite() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
+  if (!QSqlDatabase::isDriverAvailable(driver)) {
+    return Fail(StoreFault::Other, QString(),
+                IsSqlite() ? QStringLiteral("brak sterownika SQLite dla Qt (pakiet libqt6sql6-sqlite)")
+                           : QStringLiteral("brak sterownika PostgreSQL dla Qt (pakiet libqt6sql6-psql)"));
   }
-  const QFileInfo info(path);
-  if (info.exists() && !info.isFile()) return Fail(QStringLiteral("to nie jest plik"), QString());
-  QString what;
-  QString detail;
+  bool ok = false;
   {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-    db.setDatabaseName(path);
-    what = Prepare(db, detail);
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, connection_);
+    ok = Connect(db) && Prepare(db);
   }
-  if (!what.isEmpty()) return Fail(what, detail);
+  if (!ok) {
+    Close();
+    return false;
+  }
   open_ = true;
+  // Open for reading: the reason stays at hand for whoever shows where results go.
+  if (readOnly_) Fail(StoreFault::ReadOnly, QString());
   return true;
 }
 
-QString ResultsStore::Prepare(QSqlDatabase& db, QString& detail) {
+bool ResultsStore::Connect(QSqlDatabase& db) {
+  if (IsSqlite()) {
+    const QFileInfo info(target_.file);
+    if (info.exists() && !info.isFile()) return Fail(StoreFault::Other, QString(), QStringLiteral("to nie jest plik"));
+    const QFileInfo folder(info.absolutePath());
+    // A file SQLite may not write, or whose folder takes no journal beside it, is only read:
+    // then nothing, not even a journal, is ever written.
+    if (info.exists()) {
+      readOnly_ = !info.isWritable() || !folder.isWritable();
+    } else if (folder.isDir() && !folder.isWritable()) {
+      return Fail(StoreFault::ReadOnly, QString(),
+                  QStringLiteral("w folderze bazy nie można zapisywać, więc nie można w nim założyć bazy"));
+    }
+    db.setDatabaseName(target_.file);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMs_);
+    if (readOnly_) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db.setConnectOptions(options);
+    if (!db.open()) {
+      Failed(db.lastError());
+      return Fail(fault_ == StoreFault::Other ? StoreFault::Unreachable : fault_, db.lastError().text());
+    }
+    return true;
+  }
+  if (!target_.host.isEmpty()) db.setHostName(target_.host);
+  if (target_.port >= 0) db.setPort(target_.port);
+  db.setDatabaseName(target_.database);
+  db.setUserName(target_.user);
+  // Empty: libpq takes PGPASSWORD or its password file itself.
+  db.setPassword(target_.password);
+  QString options = target_.options;
+  if (!options.contains(QLatin1String("connect_timeout"))) {
+    options += QStringLiteral("%1connect_timeout=10").arg(options.isEmpty() ? "" : ";");
+  }
+  db.setConnectOptions(options);
   if (!db.open()) {
-    detail = db.lastError().text();
-    return QStringLiteral("nie można otworzyć pliku");
+    Failed(db.lastError());
+    return Fail(fault_ == StoreFault::Other ? StoreFault::Unreachable : fault_, db.lastError().text());
   }
   QSqlQuery q(db);
-  auto failed = [&](const QString& what) {
-    detail = q.lastError().text();
-    return what;
+  // Whole milliseconds of our own, not outside input.
+  if (!q.exec(QStringLiteral("SET lock_timeout = %1").arg(lockWaitMs_)) ||
+      !q.exec(QStringLiteral("SET client_min_messages = warning"))) {
+    Failed(q.lastError());
+    return Fail(fault_, q.lastError().text());
+  }
+  return true;
+}
+
+int ResultsStore::CountTables(QSqlQuery& q, bool* ok) {
+  *ok = q.exec(IsSqlite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master")
+                          : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables"
+                                           " WHERE table_schema = current_schema()")) &&
+        q.next();
+  return *ok ? q.value(0).toInt() : 0;
+}
+
+std::optional<int> ResultsStore::ReadVersion(QSqlQuery& q) {
+  int version = 0;
+  if (IsSqlite()) {
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) return std::nullopt;
+    version = q.value(0).toInt();
+  }
+  if (!q.exec(IsSqlite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master"
+                                          " WHERE type = 'table' AND name = 'schema_version'")
+                         : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables"
+                                          " WHERE table_schema = current_schema() AND table_name = 'schema_version'")) ||
+      !q.next()) {
+    return std::nullopt;
+  }
+  if (q.value(0).toInt() > 0) {
+    if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM schema_version")) || !q.next()) return std::nullopt;
+    version = std::max(version, q.value(0).toInt());
+  }
+  q.finish();
+  return version;
+}
+
+bool ResultsStore::Prepare(QSqlDatabase& db) {
+  QSqlQuery q(db);
+  auto failed = [&](StoreFault otherwise) {
+    const StoreFault cause = ClassifyError(target_.backend, q.lastError());
+    return Fail(cause == StoreFault::Other ? otherwise : cause, q.lastError().text());
   };
-  // Reading first: a file that is not a database, or a damaged one, fails here before anything
-  // is written to it.
-  if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()) {
-    return failed(QStringLiteral("plik jest uszkodzony albo nie jest bazą danych"));
+  if (IsSqlite()) {
+    // Reading first: a file that is not a database, or a damaged one, fails here before
+    // anything is written to it. A lock held by another program is waited out, then reported
+    // as what it is.
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()) return failed(StoreFault::Damaged);
+    if (q.value(0).toString() != QStringLiteral("ok")) return Fail(StoreFault::Damaged, q.value(0).toString());
+    q.finish();
   }
-  if (q.value(0).toString() != QStringLiteral("ok")) {
-    detail = q.value(0).toString();
-    return QStringLiteral("plik jest uszkodzony");
+  const std::optional<int> version = ReadVersion(q);
+  if (!version) return failed(StoreFault::Damaged);
+  if (*version > kSchemaVersion) {
+    return Fail(StoreFault::Newer, QString(),
+                QStringLiteral("zapisana przez nowszą wersję programu (wersja %1)").arg(*version));
   }
-  if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) {
-    return failed(QStringLiteral("nie można odczytać wersji"));
-  }
-  const int version = q.value(0).toInt();
-  if (version > kSchemaVersion) {
-    return QStringLiteral("zapisana przez nowszą wersję programu (wersja %1)").arg(version);
-  }
-  if (version == 0) {
-    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) || !q.next()) {
-      return failed(QStringLiteral("nie można odczytać zawartości"));
+  bool ok = false;
+  const int tables = CountTables(q, &ok);
+  if (!ok) return failed(StoreFault::Damaged);
+  if (*version == 0 && tables != 0) return Fail(StoreFault::Foreign, QString());
+  if (IsSqlite() && !q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) return failed(StoreFault::Other);
+  if (*version < kSchemaVersion) {
+    if (readOnly_) {
+      return Fail(StoreFault::ReadOnly, QString(),
+                  QStringLiteral("plik bazy jest tylko do odczytu, a trzeba go uaktualnić do wersji %1").arg(kSchemaVersion));
     }
-    if (q.value(0).toInt() != 0) return QStringLiteral("to nie jest baza programu trening");
+    if (!Migrate(q)) return false;
   }
-  if (!q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) return failed(QStringLiteral("nie można ustawić bazy"));
-  for (int v = version; v < kSchemaVersion; ++v) {
-    if (!db.transaction()) {
-      detail = db.lastError().text();
-      return QStringLiteral("nie można zacząć zmiany");
+  if (!IsSqlite()) {
+    // A role that may only read, or a server that only reads (a standby).
+    if (!q.exec(QStringLiteral("SELECT current_setting('transaction_read_only') = 'on'"
+                               " OR NOT has_table_privilege('runs', 'INSERT, UPDATE')"
+                               " OR NOT has_table_privilege('users', 'INSERT')"
+                               " OR NOT has_table_privilege('settings', 'INSERT, UPDATE')")) ||
+        !q.next()) {
+      return failed(StoreFault::Other);
     }
-    bool ok = true;
-    for (const char* statement : MigrationSteps()[static_cast<size_t>(v)]) {
-      if (!q.exec(QString::fromUtf8(statement))) {
-        ok = false;
-        break;
-      }
-    }
-    // The version is part of the file's header and of the same transaction.
-    if (ok) ok = q.exec(QStringLiteral("PRAGMA user_version = %1").arg(v + 1));
-    if (!ok) {
-      detail = q.lastError().text();
-      db.rollback();
-      return QStringLiteral("nie można uaktualnić do wersji %1").arg(v + 1);
-    }
-    if (!db.commit()) {
-      detail = db.lastError().text();
-      db.rollback();
-      return QStringLiteral("nie można zapisać zmiany");
+    readOnly_ = q.value(0).toBool();
+    q.finish();
+  }
+  return true;
+}
+
+bool ResultsStore::Migrate(QSqlQuery& q) {
+  auto failed = [&](const QString& what) {
+    const QSqlError error = q.lastError();
+    Rollback(q);
+    const StoreFault cause = ClassifyError(target_.backend, error);
+    return Fail(cause, error.text(), cause == StoreFault::Other || cause == StoreFault::ReadOnly ? what : QString());
+  };
+  // One exclusive transaction for every step; the version is read again inside it, so that of
+  // several programs opening a new database at once one migrates and the others find it done.
+  const bool began = IsSqlite() ? q.exec(QStringLiteral("BEGIN EXCLUSIVE"))
+                                : q.exec(QStringLiteral("BEGIN")) &&
+                                      q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(74617261)"));
+  if (!began) return failed(QStringLiteral("nie można zacząć zmiany bazy"));
+  q.finish();
+  const std::optional<int> version = ReadVersion(q);
+  if (!version) return failed(QStringLiteral("nie można odczytać wersji bazy"));
+  if (*version >= kSchemaVersion) {
+    Rollback(q);
+    return true;
+  }
+  bool ok = false;
+  const int tables = CountTables(q, &ok);
+  if (!ok) return failed(QStringLiteral("nie można odczytać zawartości bazy"));
+  if (*version == 0 && tables != 0) {
+    Rollback(q);
+    return Fail(StoreFault::Foreign, QString());
+  }
+  for (int v = *version; v < kSchemaVersion; ++v) {
+    for (const Statement& s : MigrationSteps()[static_cast<size_t>(v)]) {
+      if ((s.only == Statement::SqliteOnly && !IsSqlite()) || (s.only == Statement::PostgresOnly && IsSqlite())) continue;
+      if (!q.exec(Dialect(s.sql))) return failed(QStringLiteral("nie można uaktualnić bazy do wersji %1").arg(v + 1));
     }
   }
-  return QString();
+  const QString writeFailed = QStringLiteral("nie można zapisać wersji bazy");
+  if (!q.exec(QStringLiteral("DELETE FROM schema_version"))) return failed(writeFailed);
+  if (!Exec(q, QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"), {kSchemaVersion})) {
+    return failed(writeFailed);
+  }
+  // The header's version too, so that an older program refuses the file as newer.
+  if (IsSqlite() && !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion))) return failed(writeFailed);
+  return Commit(q);
+}
+
+bool ResultsStore::Begin(QSqlQuery& q) {
+  if (!Reconnect()) return false;
+  if (!q.exec(IsSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))) return Failed(q.lastError());
+  return true;
+}
+
+bool ResultsStore::Commit(QSqlQuery& q) {
+  q.finish();
+  if (q.exec(QStringLiteral("COMMIT"))) return true;
+  Failed(q.lastError());
+  Rollback(q);
+  return false;
+}
+
+void ResultsStore::Rollback(QSqlQuery& q) {
+  q.finish();
+  q.exec(QStringLiteral("ROLLBACK"));
+}
+
+bool ResultsStore::Reconnect() {
+  if (IsSqlite() || fault_ != StoreFault::Unreachable || !open_) return true;
+  QSqlDatabase db = Db();
+  db.close();
+  if (!db.open()) {
+    Failed(db.lastError());
+    if (fault_ == StoreFault::Other) Fail(StoreFault::Unreachable, db.lastError().text());
+    return false;
+  }
+  QSqlQuery q(db);
+  q.exec(QStringLiteral("SET lock_timeout = %1").arg(lockWaitMs_));
+  q.exec(QStringLiteral("SET client_min_messages = warning"));
+  fault_ = StoreFault::None;
+  return true;
 }
 
 QList<ResultsStore::User> ResultsStore::Users() {
   QList<User> users;
   if (!open_) return users;
-  QSqlQuery q(QSqlDatabase::database(connection_));
-  if (!q.exec(QStringLiteral("SELECT id, name FROM users ORDER BY name COLLATE NOCASE"))) return users;
+  QSqlQuery q(Db());
+  if (!q.exec(QStringLiteral("SELECT id, name FROM users ORDER BY name"))) return users;
   while (q.next()) users.append({q.value(0).toInt(), q.value(1).toString()});
   return users;
 }
 
-std::optional<ResultsStore::User> ResultsStore::UserNamed(const QString& name) {
-  const QString trimmed = name.trimmed();
-  if (!open_ || trimmed.isEmpty()) return std::nullopt;
-  QSqlQuery q(QSqlDatabase::database(connection_));
-  q.prepare(QStringLiteral("INSERT INTO users (name) VALUES (?) ON CONFLICT (name) DO NOTHING"));
-  q.addBindValue(trimmed);
-  if (!q.exec()) {
-    error_ = q.lastError().text();
+std::optional<ResultsStore::User> ResultsStore::SelectUser(QSqlQuery& q, const QString& name) {
+  if (!Exec(q, QStringLiteral("SELECT id, name FROM users WHERE name = ?"), {name})) {
+    Failed(q.lastError());
     return std::nullopt;
   }
-  q.prepare(QStringLiteral("SELECT id, name FROM users WHERE name = ?"));
-  q.addBindValue(trimmed);
-  if (!q.exec() || !q.next()) return std::nullopt;
-  return User{q.value(0).toInt(), q.value(1).toString()};
+  if (!q.next()) return std::nullopt;
+  User user{q.value(0).toInt(), q.value(1).toString()};
+  q.finish();
+  return user;
+}
+
+std::optional<ResultsStore::User> ResultsStore::FindUser(const QString& name) {
+  const QString trimmed = name.trimmed();
+  if (!open_ || trimmed.isEmpty()) return std::nullopt;
+  QSqlQuery q(Db());
+  return SelectUser(q, trimmed);
+}
+
+std::optional<ResultsStore::User> ResultsStore::UserNamed(const QString& name) {
+  const QString trimmed = name.trimmed();
+  if (!open_ || trimmed.isEmpty() || !Reconnect()) return std::nullopt;
+  QSqlQuery q(Db());
+  if (auto found = SelectUser(q, trimmed)) return found;
+  if (readOnly_) {
+    Fail(StoreFault::ReadOnly, QString());
+    return std::nullopt;
+  }
+  if (!Exec(q, QStringLiteral("INSERT INTO users (name) VALUES (?) ON CONFLICT (name) DO NOTHING"), {trimmed})) {
+    Failed(q.lastError());
+    return std::nullopt;
+  }
+  return SelectUser(q, trimmed);
 }
 
 int ResultsStore::NextRunNumber(int userId, const QString& module) {
   if (!open_) return 1;
-  QSqlQuery q(QSqlDatabase::database(connection_));
-  q.prepare(QStringLiteral("SELECT COALESCE(MAX(run_number), 0) + 1 FROM runs WHERE user_id = ? AND module = ?"));
-  q.addBindValue(userId);
-  q.addBindValue(module);
-  if (!q.exec() || !q.next()) return 1;
-  return q.value(0).toInt();
+  QSqlQuery q(Db());
+  int number = 1;
+  return NextNumber(q, userId, module, &number) ? number : 1;
+}
+
+std::optional<ResultsStore::Reservation> ResultsStore::ReserveRun(int userId, const QString& module) {
+  if (!IsWritable()) return std::nullopt;
+  QSqlQuery q(Db());
+  if (!Begin(q)) return std::nullopt;
+  auto failed = [&] {
+    const QSqlError error = q.lastError();
+    Rollback(q);
+    Failed(error);
+    return std::nullopt;
+  };
+  if (!IsSqlite()) {
+    // Programs numbering the same user's runs take turns on the user's row.
+    if (!Exec(q, QStringLiteral("SELECT id FROM users WHERE id = ? FOR UPDATE"), {userId})) return failed();
+  }
+  Reservation r;
+  r.token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  if (!NextNumber(q, userId, module, &r.runNumber)) return failed();
+  RunRecord started;
+  started.StartTime = platform::Now();
+  if (!InsertRun(q, userId, module, r.runNumber, started, false, r.token)) return failed();
+  if (!Commit(q)) return std::nullopt;
+  return r;
+}
+
+bool ResultsStore::CancelRun(const QString& token) {
+  if (!IsWritable() || !Reconnect()) return false;
+  QSqlQuery q(Db());
+  return Exec(q, QStringLiteral("DELETE FROM runs WHERE token = ? AND finished = 0"), {token}) || Failed(q.lastError());
+}
+
+bool ResultsStore::UpsertSettings(QSqlQuery& q, int userId, const QString& module, const QString& props) {
+  return Exec(q,
+              QStringLiteral("INSERT INTO settings (user_id, module, props) VALUES (?, ?, ?)"
+                             " ON CONFLICT (user_id, module) DO UPDATE SET props = excluded.props"),
+              {userId, module, NotNull(props)});
+}
+
+bool ResultsStore::StoreRun(int userId, const QString& module, const QString& token, const RunRecord& record,
+                            int* storedNumber) {
+  if (!open_) return false;
+  if (readOnly_) return Fail(StoreFault::ReadOnly, QString());
+  QSqlQuery q(Db());
+  if (!Begin(q)) return false;
+  auto failed = [&] {
+    const QSqlError error = q.lastError();
+    Rollback(q);
+    return Failed(error);
+  };
+  if (!Exec(q, QStringLiteral("SELECT id, run_number, finished FROM runs WHERE token = ?"), {token})) return failed();
+  int number = 0;
+  if (q.next()) {
+    const qint64 id = q.value(0).toLongLong();
+    number = q.value(1).toInt();
+    const bool finished = q.value(2).toInt() != 0;
+    q.finish();
+    if (finished) {
+      // Written before by a save that looked failed.
+      Rollback(q);
+      if (storedNumber != nullptr) *storedNumber = number;
+      return true;
+    }
+    QStringList assignments;
+    for (const QString& column : QString::fromLatin1(kRunColumns).split(QStringLiteral(", "))) {
+      assignments << column.trimmed() + QStringLiteral(" = ?");
+    }
+    QVariantList values = RecordValues(record);
+    values << id;
+    if (!Exec(q, QStringLiteral("UPDATE runs SET %1, finished = 1 WHERE id = ?").arg(assignments.join(QStringLiteral(", "))),
+              values)) {
+      return failed();
+    }
+  } else {
+    q.finish();
+    if (!IsSqlite()) {
+      if (!Exec(q, QStringLiteral("SELECT id FROM users WHERE id = ? FOR UPDATE"), {userId})) return failed();
+    }
+    if (!NextNumber(q, userId, module, &number)) return failed();
+    if (!InsertRun(q, userId, module, number, record, true, token)) return failed();
+  }
+  if (!UpsertSettings(q, userId, module, record.Props)) return failed();
+  if (!Commit(q)) return false;
+  if (storedNumber != nullptr) *storedNumber = number;
+  return true;
 }
 
 bool ResultsStore::AddRun(int userId, const QString& module, int runNumber, const RunRecord& record) {
   if (!open_) return false;
-  QSqlDatabase db = QSqlDatabase::database(connection_);
-  if (!db.transaction()) {
-    error_ = db.lastError().text();
-    return false;
+  QSqlQuery q(Db());
+  if (!Begin(q)) return false;
+  if (!InsertRun(q, userId, module, runNumber, record, true, QString()) ||
+      !UpsertSettings(q, userId, module, record.Props)) {
+    const QSqlError error = q.lastError();
+    Rollback(q);
+    return Failed(error);
   }
-  QSqlQuery q(db);
-  q.prepare(QStringLiteral("INSERT INTO runs (user_id, module, run_number, %1)"
-                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(QLatin1String(kRunColumns)));
-  q.addBindValue(userId);
-  q.addBindValue(module);
-  q.addBindValue(runNumber);
-  BindRecord(q, record);
-  bool ok = q.exec();
-  if (ok) {
-    q.prepare(QLatin1String(kUpsertSettings));
-    q.addBindValue(userId);
-    q.addBindValue(module);
-    q.addBindValue(NotNull(record.Props));
-    ok = q.exec();
-  }
-  if (!ok) {
-    error_ = q.lastError().text();
-    db.rollback();
-    return false;
-  }
-  if (!db.commit()) {
-    error_ = db.lastError().text();
-    db.rollback();
-    return false;
-  }
-  return true;
+  return Commit(q);
 }
 
 QList<ResultsStore::StoredRun> ResultsStore::SelectRuns(const QString& condition, const QVariantList& values) {
   QList<StoredRun> runs;
   if (!open_) return runs;
-  QSqlQuery q(QSqlDatabase::database(connection_));
-  q.prepare(QStringLiteral("SELECT id, run_number, %1 FROM runs WHERE user_id = ? AND module = ? %2")
-                .arg(QLatin1String(kRunColumns), condition));
-  for (const QVariant& v : values) q.addBindValue(v);
-  if (!q.exec()) return runs;
+  QSqlQuery q(Db());
+  if (!Exec(q,
+            QStringLiteral("SELECT id, run_number, %1 FROM runs WHERE user_id = ? AND module = ? AND finished = 1 %2")
+                .arg(QLatin1String(kRunColumns), condition),
+            values)) {
+    return runs;
+  }
   while (q.next()) runs.append({q.value(0).toLongLong(), q.value(1).toInt(), ReadRecord(q, 2)});
   return runs;
 }
@@ -307,26 +618,34 @@ std::optional<ResultsStore::StoredRun> ResultsStore::RunBefore(int userId, const
   return runs.front();
 }
 
+QList<ResultsStore::InterruptedRun> ResultsStore::Interrupted(int userId, const QString& module) {
+  QList<InterruptedRun> runs;
+  if (!open_) return runs;
+  QSqlQuery q(Db());
+  if (!Exec(q,
+            QStringLiteral("SELECT run_number, start_time FROM runs WHERE user_id = ? AND module = ? AND finished = 0"
+                           " ORDER BY run_number"),
+            {userId, module})) {
+    return runs;
+  }
+  while (q.next()) runs.append({q.value(0).toInt(), q.value(1).toDouble()});
+  return runs;
+}
+
 QString ResultsStore::Settings(int userId, const QString& module) {
   if (!open_) return QString();
-  QSqlQuery q(QSqlDatabase::database(connection_));
-  q.prepare(QStringLiteral("SELECT props FROM settings WHERE user_id = ? AND module = ?"));
-  q.addBindValue(userId);
-  q.addBindValue(module);
-  if (!q.exec() || !q.next()) return QString();
+  QSqlQuery q(Db());
+  if (!Exec(q, QStringLiteral("SELECT props FROM settings WHERE user_id = ? AND module = ?"), {userId, module}) ||
+      !q.next()) {
+    return QString();
+  }
   return q.value(0).toString();
 }
 
 bool ResultsStore::SaveSettings(int userId, const QString& module, const QString& props) {
   if (!open_) return false;
-  QSqlQuery q(QSqlDatabase::database(connection_));
-  q.prepare(QLatin1String(kUpsertSettings));
-  q.addBindValue(userId);
-  q.addBindValue(module);
-  q.addBindValue(NotNull(props));
-  if (!q.exec()) {
-    error_ = q.lastError().text();
-    return false;
-  }
-  return true;
+  if (readOnly_) return Fail(StoreFault::ReadOnly, QString());
+  if (!Reconnect()) return false;
+  QSqlQuery q(Db());
+  return UpsertSettings(q, userId, module, props) || Failed(q.lastError());
 }

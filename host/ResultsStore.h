@@ -5,16 +5,28 @@
 #include <optional>
 
 #include "host/RunRecord.h"
+#include "host/StoreFault.h"
+#include "host/StoreTarget.h"
 
 class QSqlDatabase;
+class QSqlError;
+class QSqlQuery;
 
 // The host's results database: users, their runs per module, and each user's current settings
-// text per module. One SQLite file through Qt SQL. The file carries its schema version
-// (PRAGMA user_version) and is migrated step by step when an older version opens it; a file
-// that is not ours, is damaged or comes from a newer version is refused and left as it is.
+// text per module. An SQLite file, or a PostgreSQL database a school shares, through Qt SQL;
+// both carry one schema with its version in the table schema_version and are migrated step by
+// step when an older version opens them. A database that is not ours, is damaged or comes from
+// a newer version is refused and left as it is. A database the program may only read still
+// gives its users and their runs.
+//
+// A run takes its number when it starts (ReserveRun: a row marked as started) and is completed
+// when its record arrives (StoreRun), both in one write transaction, so that any number of
+// programs may train on one database at once. Every run carries a token of its own, so that a
+// record written twice (kept aside after a failure that had in fact landed) is stored once.
 class ResultsStore {
  public:
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
+  static constexpr int kDefaultLockWaitMs = 30000;
 
   struct User {
     int id = 0;
@@ -25,47 +37,100 @@ class ResultsStore {
     int runNumber = 0;
     RunRecord record;
   };
+  struct Reservation {
+    int runNumber = 0;
+    QString token;
+  };
+  // A run that took its number and never delivered a record: its program died or it still runs.
+  struct InterruptedRun {
+    int runNumber = 0;
+    double started = 0;  // day count, as RunRecord::StartTime
+  };
 
   ResultsStore();
   ~ResultsStore();
   ResultsStore(const ResultsStore&) = delete;
   ResultsStore& operator=(const ResultsStore&) = delete;
 
-  // False when the file cannot be opened or is refused; Error() then says why, in Polish.
-  bool Open(const QString& path);
+  // How long a write waits for another program's lock before it gives up.
+  void SetLockWait(int milliseconds) { lockWaitMs_ = milliseconds; }
+
+  // A file path or a postgresql:// URI. False when the database cannot be opened or is
+  // refused; Error() then says why, in Polish, and Fault() gives the cause.
+  bool Open(const QString& target);
+  bool Open(const StoreTarget& target);
   void Close();
   bool IsOpen() const { return open_; }
-  QString Path() const { return path_; }
+  // Open, and the program may write to it.
+  bool IsWritable() const { return open_ && !readOnly_; }
+  const StoreTarget& Target() const { return target_; }
+  // The database as the user reads it (never with a password).
+  QString Path() const { return target_.Text(); }
   QString Error() const { return error_; }
+  StoreFault Fault() const { return fault_; }
+  // The Qt SQL connection, for measuring the store beside plain SQL on the same connection.
+  QString ConnectionName() const { return connection_; }
 
   QList<User> Users();
   // The user of that name (names compare without regard to ASCII case), created when missing.
   // Leading and trailing blanks do not count; an empty name gives nothing.
   std::optional<User> UserNamed(const QString& name);
+  // The same without creating anyone.
+  std::optional<User> FindUser(const QString& name);
 
   int NextRunNumber(int userId, const QString& module);
+  // Takes the user's next run number and marks it as started, in one write transaction.
+  std::optional<Reservation> ReserveRun(int userId, const QString& module);
+  // Gives back a number whose run delivered nothing.
+  bool CancelRun(const QString& token);
+  // The run of that token, with the user's settings text, in one transaction: the started row
+  // is completed; without one (its start could not be written) the run takes the next number.
+  // A token stored before is not stored again (true). `storedNumber` gets the run's number.
+  bool StoreRun(int userId, const QString& module, const QString& token, const RunRecord& record,
+                int* storedNumber = nullptr);
   // The run and the user's settings text (the run's properties) in one transaction: either
   // both are written or nothing is.
   bool AddRun(int userId, const QString& module, int runNumber, const RunRecord& record);
-  // Oldest first.
+  // Completed runs, oldest first.
   QList<StoredRun> Runs(int userId, const QString& module);
-  // The user's run of that module before the given run number (any run when 0 or less).
+  // The user's completed run of that module before the given run number (any when 0 or less).
   std::optional<StoredRun> RunBefore(int userId, const QString& module, int runNumber);
+  QList<InterruptedRun> Interrupted(int userId, const QString& module);
 
   // The settings text the user's next run starts from; empty when there is none.
   QString Settings(int userId, const QString& module);
   bool SaveSettings(int userId, const QString& module, const QString& props);
 
  private:
-  bool Fail(const QString& what, const QString& detail);
-  // The runs of a user and module that also meet `condition` (SQL after the WHERE; its values
-  // follow the user and the module in `values`).
+  bool IsSqlite() const { return target_.backend == StoreTarget::Backend::SQLite; }
+  // Notes why the database cannot be used (or cannot do what was asked); always false.
+  bool Fail(StoreFault fault, const QString& detail, const QString& what = QString());
+  // Notes a failed statement of a session that stays open; always false.
+  bool Failed(const QSqlError& error);
+  QSqlDatabase Db() const;
+  QString Dialect(const char* sql) const;
+  bool Connect(QSqlDatabase& db);
+  bool Prepare(QSqlDatabase& db);
+  bool Migrate(QSqlQuery& q);
+  std::optional<int> ReadVersion(QSqlQuery& q);
+  int CountTables(QSqlQuery& q, bool* ok);
+  // A write transaction: SQLite takes the write lock at once, so that a writer waits for
+  // another one instead of failing half-way.
+  bool Begin(QSqlQuery& q);
+  bool Commit(QSqlQuery& q);
+  void Rollback(QSqlQuery& q);
+  // A server connection lost on the way is opened again before the next write; false (with
+  // the reason noted) while it cannot be.
+  bool Reconnect();
+  std::optional<User> SelectUser(QSqlQuery& q, const QString& name);
+  bool UpsertSettings(QSqlQuery& q, int userId, const QString& module, const QString& props);
   QList<StoredRun> SelectRuns(const QString& condition, const QVariantList& values);
-  // Checks the file and brings its schema up to date; what went wrong, or empty.
-  QString Prepare(QSqlDatabase& db, QString& detail);
 
   QString connection_;
-  QString path_;
+  StoreTarget target_;
   QString error_;
+  StoreFault fault_ = StoreFault::None;
+  int lockWaitMs_ = kDefaultLockWaitMs;
   bool open_ = false;
+  bool readOnly_ = false;
 };

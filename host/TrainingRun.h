@@ -8,8 +8,10 @@
 #include "host/SettingsRestore.h"
 
 class ExerciseModule;
+class PendingResults;
 
-// Who runs: the user's number is the first value handed to the module.
+// Who runs: the user's number is the first value handed to the module. A user not (yet) in the
+// database, whose name waits with its results, has number 0.
 struct RunUser {
   int id = 0;
   QString name;
@@ -22,17 +24,32 @@ struct RunOutcome {
   std::optional<RunRecord> record;     // the results the module delivered
   std::optional<RunRecord> previous;   // the same user's run before it
   bool stored = false;
+  bool pending = false;                // kept aside, to be written at the next start
   QString storeError;                  // why it was not stored, when there is a store
   RestoreReport restore;
 };
 
 // One run of a module for a user: the page is restored from the user's settings (or, for a
-// user without any, from `defaults`), the module runs its training form modally with the
-// user's number and the run's number, and the delivered record is stored. `started` runs just
-// before the form is shown (the autoplayer hooks in there). The store may be closed: the
-// results are then only returned.
+// user without any, from `defaults`), the run takes its number in the store, the module runs
+// its training form modally with the user's number and the run's number, and the delivered
+// record is stored. `started` runs just before the form is shown (the autoplayer hooks in
+// there). A record the store cannot take is kept in `pending` when there is one; what waits
+// there is written first. The store may be closed: the results are then only returned, or kept
+// aside.
 RunOutcome RunTraining(ExerciseModule& module, ResultsStore& store, const RunUser& user, const QString& defaults,
-                       int fallbackRunNumber, const std::function<void()>& started = {});
+                       int fallbackRunNumber, const std::function<void()>& started = {},
+                       PendingResults* pending = nullptr);
+
+// Stores a delivered record under its run's token, or keeps it in `pending` (when there is one)
+// if the store cannot take it; what waits there goes first. Sets stored, pending, runNumber
+// (the stored number) and storeError of `outcome`.
+void StoreResult(ResultsStore& store, PendingResults* pending, const RunUser& user, const QString& module,
+                 const QString& token, const RunRecord& record, RunOutcome& outcome);
 
 // The settings text a user's next run of the module starts from.
 QString UserSettings(ResultsStore& store, const ExerciseModule& module, const RunUser& user, const QString& defaults);
+
+// Saves a user's settings text, or keeps it aside when the store cannot take it. False (with
+// the reason) only when it is neither written nor kept; `keptAside` says which of the two.
+bool SaveUserSettings(ResultsStore& store, PendingResults* pending, const RunUser& user, const QString& module,
+                      const QString& props, bool* keptAside, QString* error);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -13,9 +14,11 @@
 #include <cstdlib>
 
 #include "host/AppIcon.h"
+#include "host/DatabaseDialog.h"
 #include "host/HeadlessDemo.h"
 #include "host/HostContext.h"
 #include "host/MainWindow.h"
+#include "host/StoreMessage.h"
 
 namespace {
 
@@ -61,7 +64,12 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Trening czytania: ćwiczenia, użytkownicy i ich wyniki."));
   parser.addHelpOption();
-  const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("Baza wyników (plik SQLite)."), QStringLiteral("PLIK"));
+  const QCommandLineOption db(
+      QStringLiteral("db"),
+      QStringLiteral("Baza wyników: plik SQLite albo serwer PostgreSQL, "
+                     "postgresql://[użytkownik[:hasło]@][serwer][:port]/baza[?host=folder_gniazda]. "
+                     "Bez tej opcji: baza wybrana w oknie („Baza wyników…”), a bez niej plik w folderze danych."),
+      QStringLiteral("PLIK|URI"));
   const QCommandLineOption play(QStringLiteral("autoplay"),
                                 QStringLiteral("Rozegraj sam jeden krótki trening i wypisz wyniki."));
   const QCommandLineOption seconds(QStringLiteral("seconds"), QStringLiteral("Czas treningu z --autoplay (60)."),
@@ -72,8 +80,14 @@ int main(int argc, char** argv) {
   parser.process(app);
 
   HostContext context;
-  const QString dbPath = parser.isSet(db) ? parser.value(db) : DefaultDatabase();
-  const bool storeOpen = context.store.Open(dbPath);
+  QString target = parser.value(db);
+  if (target.isEmpty()) {
+    QSettings settings(QStringLiteral("trening"), QStringLiteral("trening"));
+    target = DatabaseDialog::Remembered(settings);
+  }
+  if (target.isEmpty()) target = DefaultDatabase();
+  // What was kept aside for this database is written first.
+  const bool storeOpen = context.OpenStore(target);
   context.LoadModules(QCoreApplication::applicationDirPath(), &app, QGuiApplication::primaryScreen());
 
   if (parser.isSet(play)) {
@@ -87,9 +101,12 @@ int main(int argc, char** argv) {
 
   MainWindow window(context);
   if (!storeOpen) {
-    QMessageBox::warning(nullptr, QStringLiteral("Baza wyników"),
-                         context.store.Error() + QStringLiteral("\n\nTreningi będą działać, ale ich wyniki nie "
-                                                                "zostaną zapisane. Plik bazy pozostaje nietknięty."));
+    const bool file = context.store.Target().backend == StoreTarget::Backend::SQLite;
+    ShowFocusedMessage(nullptr, QMessageBox::Warning, QStringLiteral("Baza wyników"),
+                       context.store.Error() +
+                           QStringLiteral("\n\nTreningi będą działać, a ich wyniki zostaną odłożone na tym komputerze "
+                                          "i zapisane w bazie przy następnym uruchomieniu.") +
+                           (file ? QStringLiteral(" Plik bazy pozostaje nietknięty.") : QString()));
   }
   if (!window.ChooseUser()) return 0;
   window.show();

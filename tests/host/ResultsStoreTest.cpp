@@ -1,5 +1,5 @@
-// The results database on real SQLite files: schema, migration, per-user queries, refused
-// files and a run that fails half-way.
+// The results database on real SQLite files: migration of an old file, refused files and a run
+// that fails half-way. What both back-ends share is in StoreBackendsTest.
 #include <gtest/gtest.h>
 
 #include <QSqlDatabase>
@@ -33,27 +33,6 @@ RunRecord SampleRun(int correct, const QString& props = QStringLiteral("Kormelan
   r.Percent = 100;
   r.UsrBreak = true;
   return r;
-}
-
-TEST(ResultsStore, NewFileGetsTheCurrentSchemaAndKeepsRecordsWhole) {
-  testfiles::TempDir dir;
-  const std::string path = dir.file("wyniki.sqlite");
-  ResultsStore store;
-  ASSERT_TRUE(store.Open(QString::fromStdString(path))) << store.Error().toStdString();
-  const auto user = store.UserNamed(QStringLiteral("  Zosia Żak "));
-  ASSERT_TRUE(user);
-  EXPECT_EQ(user->name, QStringLiteral("Zosia Żak"));
-  const RunRecord run = SampleRun(9, QStringLiteral("KormelandistavurCBSzybkosc=szybkie; "));
-  ASSERT_TRUE(store.AddRun(user->id, QStringLiteral("Kormelandistavur"), 1, run));
-  store.Close();
-
-  EXPECT_EQ(SqlFile(path).Value(QStringLiteral("PRAGMA user_version")).toInt(), ResultsStore::kSchemaVersion);
-  ResultsStore again;
-  ASSERT_TRUE(again.Open(QString::fromStdString(path)));
-  const auto runs = again.Runs(user->id, QStringLiteral("Kormelandistavur"));
-  ASSERT_EQ(runs.size(), 1);
-  EXPECT_EQ(runs[0].record, run);
-  EXPECT_EQ(again.Settings(user->id, QStringLiteral("Kormelandistavur")), run.Props);
 }
 
 TEST(ResultsStore, MigratesAFileOfTheFirstVersion) {
@@ -96,38 +75,6 @@ TEST(ResultsStore, MigratesAFileOfTheFirstVersion) {
   EXPECT_EQ(store.NextRunNumber(1, QStringLiteral("Kormelandistavur")), 3);
   store.Close();
   EXPECT_EQ(SqlFile(path).Value(QStringLiteral("PRAGMA user_version")).toInt(), ResultsStore::kSchemaVersion);
-}
-
-TEST(ResultsStore, QueriesKeepToTheUserAndTheModule) {
-  testfiles::TempDir dir;
-  ResultsStore store;
-  ASSERT_TRUE(store.Open(QString::fromStdString(dir.file("db.sqlite"))));
-  // Names are outside input: quotes and SQL in them are only text.
-  const auto ala = store.UserNamed(QStringLiteral("Ala'); DROP TABLE runs; --"));
-  const auto ola = store.UserNamed(QStringLiteral("Ola"));
-  ASSERT_TRUE(ala && ola);
-  EXPECT_EQ(store.UserNamed(QStringLiteral("OLA"))->id, ola->id);
-  EXPECT_FALSE(store.UserNamed(QStringLiteral("   ")));
-  const QString m = QStringLiteral("Kormelandistavur");
-  const QString other = QStringLiteral("Inny");
-  for (int n = 1; n <= 3; ++n) ASSERT_TRUE(store.AddRun(ala->id, m, n, SampleRun(n)));
-  ASSERT_TRUE(store.AddRun(ala->id, other, 1, SampleRun(10)));
-  ASSERT_TRUE(store.AddRun(ola->id, m, 1, SampleRun(20)));
-
-  const auto runs = store.Runs(ala->id, m);
-  ASSERT_EQ(runs.size(), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(runs[i].record.Correct, i + 1);
-  EXPECT_EQ(store.NextRunNumber(ala->id, m), 4);
-  EXPECT_EQ(store.NextRunNumber(ola->id, m), 2);
-  EXPECT_EQ(store.NextRunNumber(ola->id, other), 1);
-  EXPECT_EQ(store.RunBefore(ala->id, m, 3)->record.Correct, 2);
-  EXPECT_EQ(store.RunBefore(ala->id, m, 0)->record.Correct, 3);
-  EXPECT_FALSE(store.RunBefore(ala->id, m, 1));
-  EXPECT_FALSE(store.RunBefore(ola->id, other, 0));
-  // The same run number twice is refused, not doubled.
-  EXPECT_FALSE(store.AddRun(ola->id, m, 1, SampleRun(21)));
-  EXPECT_EQ(store.Users().size(), 2);
-  EXPECT_EQ(store.Users()[0].name, QStringLiteral("Ala'); DROP TABLE runs; --"));
 }
 
 TEST(ResultsStore, RefusesFilesItCannotUseAndLeavesThemAsTheyWere) {

@@ -1,0 +1,46 @@
+#pragma once
+#include <QDialog>
+
+#include "host/StoreTarget.h"
+
+class QLineEdit;
+class QRadioButton;
+class QSettings;
+class QSpinBox;
+
+// "Baza wyników": where this computer keeps its results, a file here or a school's PostgreSQL
+// server. The password is for this session only; the choice itself is remembered per computer
+// (without any password).
+class DatabaseDialog : public QDialog {
+  Q_OBJECT
+ public:
+  explicit DatabaseDialog(const StoreTarget& current, QWidget* parent = nullptr);
+  // The target as chosen, with the password typed for this session.
+  StoreTarget Target() const;
+
+  QRadioButton* fileChoice() const { return file_; }
+  QRadioButton* serverChoice() const { return server_; }
+  QLineEdit* path() const { return path_; }
+  QLineEdit* host() const { return host_; }
+  QSpinBox* port() const { return port_; }
+  QLineEdit* database() const { return database_; }
+  QLineEdit* user() const { return user_; }
+  QLineEdit* password() const { return password_; }
+
+  // The remembered choice of this computer (empty when there is none), and remembering one.
+  static QString Remembered(QSettings& settings);
+  static void Remember(QSettings& settings, const StoreTarget& target);
+
+ private:
+  void Browse();
+  void UpdateFields();
+
+  QRadioButton* file_;
+  QRadioButton* server_;
+  QLineEdit* path_;
+  QLineEdit* host_;
+  QSpinBox* port_;
+  QLineEdit* database_;
+  QLineEdit* user_;
+  QLineEdit* password_;
+};

@@ -1,0 +1,48 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+#include "host/RunRecord.h"
+
+class ResultsStore;
+
+// What could not be written to a results database, kept aside in the user's data folder until
+// it can: whole run records and settings changes, one file per database, in the order they
+// came. The file is written whole (a new copy, flushed, then put in place) before the user is
+// told; a lock beside it keeps two programs of one user from writing it at once. A run keeps
+// the token of its start, so a record that did land in spite of a failure is not stored twice.
+class PendingResults {
+ public:
+  struct Entry {
+    enum class Kind { Run, Settings };
+    Kind kind = Kind::Run;
+    QString user;    // by name: a new user may wait here with the result
+    QString module;
+    QString token;   // runs only
+    int runNumber = 0;
+    RunRecord record;
+    QString props;   // settings only
+  };
+  struct Replayed {
+    int stored = 0;
+    int left = 0;
+    QString error;  // why something is left, or why the file could not be read or written
+  };
+
+  // The user's data folder unless one is given.
+  explicit PendingResults(const QString& folder = QString());
+  void SetFolder(const QString& folder) { folder_ = folder; }
+  QString Folder() const { return folder_; }
+
+  // The file that keeps what waits for the database of that key (StoreTarget::Key()).
+  QString FileFor(const QString& key) const;
+  QList<Entry> Entries(const QString& key, QString* error = nullptr) const;
+  // Appends the entry; true once it is safely on disk.
+  bool Add(const QString& key, const Entry& entry, QString* error);
+  // Writes what waits for the store's database, oldest first, and keeps what still cannot be
+  // written. Nothing happens when the store cannot be written.
+  Replayed Replay(ResultsStore& store);
+
+ private:
+  QString folder_;
+};

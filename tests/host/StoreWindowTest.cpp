@@ -1,0 +1,131 @@
+// What the main window says and does about the results database: message boxes that take the
+// keyboard, a read-only database that still lets people train, and a settings change that the
+// database cannot take, kept aside instead of dropped.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+#include "host/HostContext.h"
+#include "host/MainWindow.h"
+#include "host/StoreMessage.h"
+#include "tests/common/TestFiles.h"
+#include "tests/host/ReadOnlyFolder.h"
+
+namespace {
+
+// Answers every modal window that opens, from the event loop: dialogs are accepted, message
+// boxes are read and then accepted.
+class ModalAnswerer {
+ public:
+  ModalAnswerer() {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        messages << box->text();
+        box->accept();
+      } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        dialog->accept();
+      }
+    });
+    timer_.start();
+  }
+  QStringList messages;
+
+ private:
+  QTimer timer_;
+};
+
+TEST(StoreMessage, TakesTheKeyboardAtOnceAndEnterAnswersIt) {
+  QWidget* focus = nullptr;
+  QAbstractButton* ok = nullptr;
+  bool active = false;
+  bool closedByKey = true;
+  // Looks at the box once the window system has had a few turns of the event loop to show it.
+  int turns = 0;
+  std::function<void()> look = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || (!box->isActiveWindow() && ++turns < 20)) {
+      QTimer::singleShot(0, look);
+      return;
+    }
+    ok = box->button(QMessageBox::Ok);
+    focus = QApplication::focusWidget();
+    active = box->isActiveWindow();
+    QTest::keyClick(focus != nullptr ? focus : box, Qt::Key_Return);
+    QTimer::singleShot(0, [&closedByKey, box] {
+      if (box->isVisible()) {
+        closedByKey = false;
+        box->done(0);
+      }
+    });
+  };
+  QTimer::singleShot(0, look);
+  ShowFocusedMessage(nullptr, QMessageBox::Warning, QStringLiteral("Baza wyników"), QStringLiteral("Próba"));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(active);
+  EXPECT_EQ(focus, ok);
+  EXPECT_TRUE(closedByKey);
+}
+
+TEST(MainWindow, AReadOnlyDatabaseStillTrainsAndKeepsASettingsChangeAside) {
+  testfiles::TempDir modules;
+  std::filesystem::copy_file(std::string(KV_FAKE_MODULE_DIR) + "/qev_Fake.so", modules.file("qev_Fake.so"));
+  testfiles::TempDir data;
+  const std::string folder = data.file("db");
+  std::filesystem::create_directory(folder);
+  const QString target = QString::fromStdString(folder + "/wyniki.sqlite");
+  {
+    ResultsStore store;
+    ASSERT_TRUE(store.Open(target));
+    ASSERT_TRUE(store.UserNamed(QStringLiteral("Ala")));
+  }
+  const std::string bytes = testfiles::ReadBytes(StoreTarget::Parse(target).file.toStdString());
+  ReadOnlyFolder readOnly(folder);
+  if (!readOnly.made()) GTEST_SKIP() << "no read-only folder here: " << readOnly.reason();
+
+  HostContext context;
+  context.pending.SetFolder(QString::fromStdString(data.file("dane")));
+  context.LoadModules(QString::fromStdString(modules.str()), qApp, QGuiApplication::primaryScreen());
+  ASSERT_TRUE(context.OpenStore(target)) << context.store.Error().toStdString();
+  EXPECT_FALSE(context.store.IsWritable());
+  MainWindow window(context);
+  // The window says where results go until the database can be written.
+  EXPECT_FALSE(window.storeNote()->isHidden());
+  EXPECT_NE(window.storeNote()->text().indexOf(QStringLiteral("tylko do odczytu")), -1);
+  EXPECT_NE(window.storeNote()->text().indexOf(QStringLiteral("odkładane")), -1);
+  // Its users can be chosen.
+  ASSERT_TRUE(context.SetUser(QStringLiteral("ala")));
+  EXPECT_GT(context.user.id, 0);
+  ASSERT_NE(window.SelectedModule(), nullptr);
+  {
+    ModalAnswerer answerer;
+    window.ShowSettings();
+    ASSERT_EQ(answerer.messages.size(), 1);
+    EXPECT_TRUE(answerer.messages[0].startsWith(
+        QStringLiteral("Ustawienia zachowano i zostaną zapisane w bazie przy następnym uruchomieniu.")))
+        << answerer.messages[0].toStdString();
+  }
+  EXPECT_EQ(context.pending.Entries(context.store.Target().Key()).size(), 1);
+  context.store.Close();
+  EXPECT_EQ(testfiles::ReadBytes(StoreTarget::Parse(target).file.toStdString()), bytes);
+
+  // Once the database can be written, the change lands there.
+  readOnly.Undo();
+  ASSERT_TRUE(window.ChangeDatabase(StoreTarget::Parse(target)));
+  EXPECT_TRUE(window.storeNote()->isHidden());
+  EXPECT_TRUE(context.pending.Entries(context.store.Target().Key()).isEmpty());
+  EXPECT_FALSE(context.store.Settings(context.user.id, QStringLiteral("Fake")).isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// A program that trains on a results database beside others, for the tests of many programs
+// at once:
+//   kv_store_worker open TARGET              open (and so create or migrate) the database
+//   kv_store_worker runs TARGET USER COUNT   store COUNT runs of USER, each numbered at its start
+// Prints one line per stored run ("run N") and exits 0 when everything was stored.
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include "host/ResultsStore.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  if (args.size() < 3) {
+    err << "usage: kv_store_worker open|runs TARGET [USER COUNT]\n";
+    return 2;
+  }
+  ResultsStore store;
+  if (!store.Open(args[2])) {
+    err << store.Error() << '\n';
+    return 1;
+  }
+  if (args[1] == QLatin1String("open")) return 0;
+  if (args.size() < 5) return 2;
+  const auto user = store.UserNamed(args[3]);
+  if (!user) {
+    err << store.Error() << '\n';
+    return 1;
+  }
+  const int count = args[4].toInt();
+  const QString module = QStringLiteral("Kormelandistavur");
+  for (int i = 1; i <= count; ++i) {
+    const auto reserved = store.ReserveRun(user->id, module);
+    if (!reserved) {
+      err << store.Error() << '\n';
+      return 1;
+    }
+    RunRecord record;
+    record.Correct = i;
+    record.Props = QStringLiteral("p=%1; ").arg(i);
+    int number = 0;
+    if (!store.StoreRun(user->id, module, reserved->token, record, &number) || number != reserved->runNumber) {
+      err << store.Error() << '\n';
+      return 1;
+    }
+    out << "run " << number << '\n';
+  }
+  return 0;
+}

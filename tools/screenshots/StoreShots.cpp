@@ -1,0 +1,42 @@
+// Where results go: the main window while its database cannot be reached (results kept aside),
+// and "Baza wyników…" with a school's server chosen.
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+#include "host/DatabaseDialog.h"
+#include "host/HostContext.h"
+#include "host/MainWindow.h"
+#include "tools/screenshots/Shots.h"
+
+KV_SHOT("trening-main-kept-aside", 1024, 768) {
+  QTemporaryDir modules;
+  QTemporaryDir data;
+  const QString real = QStringLiteral(KV_BIN_DIR "/qev_Kormelandistavur.so");
+  if (QFile::exists(real)) {
+    QFile::link(real, modules.filePath(QStringLiteral("qev_Kormelandistavur.so")));
+  } else {
+    QFile::copy(QStringLiteral(KV_BUILD_DIR "/tests/fake-modules/qev_Fake.so"), modules.filePath(QStringLiteral("qev_Fake.so")));
+  }
+  HostContext context;
+  context.pending.SetFolder(data.path());
+  // A school's server that does not answer (no server behind this socket folder).
+  context.OpenStore(QStringLiteral("postgresql://trening@/trening?host=") + data.filePath(QStringLiteral("brak")));
+  context.LoadModules(modules.path(), qApp, QGuiApplication::primaryScreen());
+  context.SetUser(QStringLiteral("Zosia"));
+  MainWindow window(context);
+  window.show();
+  return shots::Save(window, folder, QStringLiteral("trening-main-kept-aside"));
+}
+
+KV_SHOT("trening-database", 1024, 768) {
+  DatabaseDialog dialog(StoreTarget::Parse(QStringLiteral("postgresql://trening@serwer.szkola:5432/trening")));
+  dialog.password()->setText(QStringLiteral("tajne"));
+  dialog.show();
+  const bool ok = shots::Save(dialog, folder, QStringLiteral("trening-database"));
+  dialog.done(QDialog::Rejected);
+  return ok;
+}
