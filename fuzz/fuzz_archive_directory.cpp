@@ -59,7 +59,8 @@ void CheckSortOfNames(const std::uint8_t* data, std::size_t size) {
     put(1);
   }
   if (block.size() > static_cast<std::size_t>(RESDATFILE::kDirectoryBlock)) return;
-  const RESDATFILEHDR parsed = resdat::ParseDirectory(block.data(), block.size()).entries;
+  const resdat::Directory directory = resdat::ParseDirectory(block.data(), block.size());
+  const RESDATFILEHDR& parsed = directory.entries;  // views into the directory's names
   std::vector<std::string> expected;
   for (const std::string& n : names) expected.push_back(platform::LowerCp1250(n));
   std::sort(expected.begin(), expected.end());
@@ -70,7 +71,8 @@ void CheckSortOfNames(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   CheckSortOfNames(data, size);
-  const RESDATFILEHDR parsed = resdat::ParseDirectory(data, size).entries;
+  const resdat::Directory directory = resdat::ParseDirectory(data, size);
+  const RESDATFILEHDR& parsed = directory.entries;
   for (std::size_t i = 1; i < parsed.size(); ++i) {
     if (resdat::CompareNames(parsed[i - 1].name, parsed[i].name) > 0) std::abort();  // must come out sorted
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,39 @@ std::int32_t Int32At(const unsigned char* p) {
                           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
   return static_cast<std::int32_t>(u);
 }
+
+// A block of n Ts kept from use to use: fresh blocks of this size cost a page fault per page
+// each time (opening an archive would pay for its directory block on every open). One block
+// waits for the next user; a second user at the same time gets one of its own. Kept in a plain
+// static, not per thread: a thread's objects with destructors would keep the module loaded
+// after dlclose.
+template <class T, std::size_t n>
+class Spare {
+ public:
+  Spare() {
+    std::lock_guard<std::mutex> lock(Mutex());
+    block_ = std::move(Slot());
+    if (!block_) block_ = std::make_unique_for_overwrite<T[]>(n);
+  }
+  ~Spare() {
+    std::lock_guard<std::mutex> lock(Mutex());
+    if (!Slot()) Slot() = std::move(block_);
+  }
+  Spare(const Spare&) = delete;
+  Spare& operator=(const Spare&) = delete;
+  T* get() const { return block_.get(); }
+
+ private:
+  static std::mutex& Mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::unique_ptr<T[]>& Slot() {
+    static std::unique_ptr<T[]> slot;
+    return slot;
+  }
+  std::unique_ptr<T[]> block_;
+};
 
 }  // namespace
 
@@ -204,29 +238,20 @@ void SortItems(SortItem* a, std::size_t n, std::size_t depth, SortItem* scratch)
   }
 }
 
-// Room for the sort of the most entries a directory block can describe, kept per thread from
-// parse to parse: fresh blocks of this size cost a page fault per page on every open.
+// Room for the sort of the most entries a directory block can describe.
 constexpr std::size_t kMostEntries = RESDATFILE::kDirectoryBlock / kRecordOverhead;
-
-SortItem* SortScratch() {
-  thread_local std::unique_ptr<SortItem[]> scratch = std::make_unique_for_overwrite<SortItem[]>(2 * kMostEntries);
-  return scratch.get();
-}
-
-FILEENTRY* EntryScratch() {
-  thread_local std::unique_ptr<FILEENTRY[]> scratch = std::make_unique<FILEENTRY[]>(kMostEntries);
-  return scratch.get();
-}
 
 void SortEntries(RESDATFILEHDR& entries) {
   const std::size_t n = entries.size();
-  SortItem* const items = SortScratch();
+  const Spare<SortItem, 2 * kMostEntries> itemRoom;
+  const Spare<FILEENTRY, kMostEntries> entryRoom;
+  SortItem* const items = itemRoom.get();
   for (std::size_t i = 0; i < n; ++i) items[i] = {KeyAt(entries[i].name, 0), entries[i].name.data(), static_cast<std::uint32_t>(entries[i].name.size()),
                 static_cast<std::uint32_t>(i)};
   SortItems(items, n, 0, items + n);
   // Gathered from a copy: independent loads, where following the permutation's cycles in place
   // would wait on each.
-  FILEENTRY* const unsorted = EntryScratch();
+  FILEENTRY* const unsorted = entryRoom.get();
   std::copy(entries.begin(), entries.end(), unsorted);
   for (std::size_t i = 0; i < n; ++i) entries[i] = unsorted[items[i].index];
 }
@@ -310,9 +335,7 @@ std::optional<std::string> DirectoryDamage(const Directory& directory, std::size
 }
 
 std::optional<std::string> ReadDirectory(std::FILE* file, Directory& out) {
-  // One block per thread, kept from open to open.
-  thread_local std::unique_ptr<unsigned char[]> block =
-      std::make_unique_for_overwrite<unsigned char[]>(RESDATFILE::kDirectoryBlock);
+  const Spare<unsigned char, RESDATFILE::kDirectoryBlock> block;
   std::size_t got = 0;
   if (std::fseek(file, 0, SEEK_SET) == 0) got = std::fread(block.get(), 1, RESDATFILE::kDirectoryBlock, file);
   // Only the bytes really read are parsed: a short file ends the directory there.

@@ -28,7 +28,8 @@ inline constexpr std::size_t kRecordOverhead = 17;
 std::uint8_t KindFromExtension(std::string_view loweredName);
 
 // A parsed directory: the entries sorted by name, their names views into one block of the
-// lowered names back to back, which the directory owns; and what the block announced.
+// lowered names back to back, which the directory owns (keep the Directory, not only its
+// entries, while the names are read); and what the block announced.
 struct Directory {
   RESDATFILEHDR entries;
   std::unique_ptr<char[]> names;
