@@ -58,11 +58,17 @@ clean:
 
 # The host program: `make run` opens its window; without a display it plays the demo instead.
 # `make demo` plays one short training by itself, headless, into build/demo.sqlite.
-.PHONY: run demo
-run: build
+# Both build only what they run (the program, the module and its archive); `make test` builds
+# the tests.
+.PHONY: run demo program
+program: deps
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target trening qev_Kormelandistavur
+
+run: program
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then $(BUILD)/bin/trening; \
 	else echo "make run: brak ekranu (DISPLAY i WAYLAND_DISPLAY są puste), zamiast okna: trening bez ekranu (make demo)."; \
 	  $(MAKE) --no-print-directory demo; fi
 
-demo: build
+demo: program
 	$(TEST_ENV) $(BUILD)/bin/trening --autoplay --db $(BUILD)/demo.sqlite

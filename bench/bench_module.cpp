@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/SummaryReporter.h"
 #include "module/ScriptModule.h"
 #include "platform/HostDir.h"
 #include "platform/MessageService.h"
@@ -39,7 +40,11 @@ const testfiles::TempDir& HostFolder() {
 
 // Runs the bench host in a fresh process; the time it measured itself is the iteration's time.
 void RunHost(benchmark::State& state, const char* what) {
-  const std::string command = "'" + HostFolder().file(fs::path(KV_BENCH_HOST).filename().string()) + "' " + what;
+  // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) about the one-expression form.
+  std::string command = "'";
+  command += HostFolder().file(fs::path(KV_BENCH_HOST).filename().string());
+  command += "' ";
+  command += what;
   for (auto _ : state) {
     FILE* pipe = popen(command.c_str(), "r");
     double micros = -1;
@@ -114,7 +119,14 @@ int main(int argc, char** argv) {
   platform::UseOffscreenScreen();
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double cycle = reporter.Nanoseconds("BM_ModuleLoadInitFinalizeUnload/iterations:10/manual_time") / 1e6;
+  const double bare = reporter.Nanoseconds("BM_BareQApplicationStart/iterations:10/manual_time") / 1e6;
+  std::printf("\nsummary (figure | baseline in the same run | target)\n");
+  if (cycle >= 0 && bare > 0)
+    std::printf("  module dlopen + init + finalize + dlclose: %.2f ms | bare QApplication start %.2f ms | ratio %.1f, <= 3: %s\n",
+                cycle, bare, cycle / bare, cycle <= 3 * bare ? "met" : "MISSED");
   benchmark::Shutdown();
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "host/HostContext.h"
 #include "host/ResultsFormat.h"
 #include "host/SettingsRestore.h"
+#include "host/UserNames.h"
 
 int PlayDemo(HostContext& context, const DemoOptions& options, QTextStream& out, QTextStream& err) {
   ExerciseModule* module = nullptr;
@@ -22,7 +23,9 @@ int PlayDemo(HostContext& context, const DemoOptions& options, QTextStream& out,
   }
   if (!context.store.IsOpen()) err << context.store.Error() << QStringLiteral("\nWyniki zostaną odłożone i zapisane w bazie przy następnym uruchomieniu.\n");
   if (!context.SetUser(options.user)) {
-    err << QStringLiteral("Nie można wybrać użytkownika „%1”: %2\n").arg(options.user, context.store.Error());
+    const QString refusal = usernames::Refusal(options.user);
+    err << QStringLiteral("Nie można wybrać użytkownika „%1”: %2\n")
+               .arg(usernames::Printable(options.user), refusal.isEmpty() ? context.store.Error() : refusal);
     return 1;
   }
   out << QStringLiteral("Ćwiczenie: %1 (%2), użytkownik: %3, trening trwa %4 s w szybkim tempie\n")

@@ -6,93 +6,54 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineSeries>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
+#include "host/ProgressChart.h"
+#include "host/ProgressReport.h"
 #include "host/ResultsFormat.h"
+#include "host/WindowFit.h"
 
-namespace {
-
-QChartView* MakeChart(const QList<RunRecord>& runs, QWidget* parent) {
-  auto* chart = new QChart();
-  auto* score = new QLineSeries(chart);
-  score->setName(QStringLiteral("Wynik"));
-  auto* level = new QLineSeries(chart);
-  level->setName(QStringLiteral("Poziom końcowy"));
-  double maxScore = 10;
-  int maxLevel = 1;
-  for (int i = 0; i < runs.size(); ++i) {
-    score->append(i + 1, runs[i].Score);
-    level->append(i + 1, runs[i].LevelStop);
-    maxScore = std::max(maxScore, static_cast<double>(runs[i].Score));
-    maxLevel = std::max(maxLevel, runs[i].LevelStop);
-  }
-  for (QLineSeries* s : {score, level}) s->setPointsVisible(true);
-  chart->addSeries(score);
-  chart->addSeries(level);
-
-  auto* x = new QValueAxis(chart);
-  x->setTitleText(QStringLiteral("Trening"));
-  x->setLabelFormat(QStringLiteral("%.0f"));
-  x->setRange(runs.size() > 1 ? 1 : 0, std::max<qsizetype>(runs.size(), 2));
-  x->setTickCount(static_cast<int>(std::clamp<qsizetype>(runs.size(), 2, 11)));
-  auto* y = new QValueAxis(chart);
-  y->setTitleText(QStringLiteral("Wynik"));
-  y->setRange(0, std::max(100.0, maxScore));
-  y->setTickCount(6);
-  y->applyNiceNumbers();
-  y->setLabelFormat(QStringLiteral("%.0f"));
-  auto* levels = new QValueAxis(chart);
-  levels->setTitleText(QStringLiteral("Poziom"));
-  levels->setRange(0, maxLevel + 1);
-  levels->setTickCount(6);
-  levels->applyNiceNumbers();
-  levels->setLabelFormat(QStringLiteral("%.0f"));
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  chart->addAxis(levels, Qt::AlignRight);
-  score->attachAxis(x);
-  score->attachAxis(y);
-  level->attachAxis(x);
-  level->attachAxis(levels);
-  chart->setTitle(QStringLiteral("Wynik i poziom końcowy kolejnych treningów"));
-  chart->legend()->setAlignment(Qt::AlignBottom);
-
-  auto* view = new QChartView(chart, parent);
-  view->setRenderHint(QPainter::Antialiasing);
-  view->setMinimumHeight(340);
-  return view;
-}
-
-}  // namespace
-
-HistoryView::HistoryView(const QString& heading, const QList<RunRecord>& runs, QWidget* parent)
-    : QDialog(parent), runs_(runs) {
+HistoryView::HistoryView(const QString& user, const QString& exercise, const QList<RunRecord>& runs, QWidget* parent)
+    : QDialog(parent), user_(user), exercise_(exercise), runs_(runs) {
   setWindowTitle(QStringLiteral("Historia treningów"));
   auto* layout = new QVBoxLayout(this);
-  auto* title = new QLabel(heading, this);
-  QFont bold = title->font();
+  heading_ = new QLabel(QStringLiteral("%1: %2").arg(user, exercise), this);
+  heading_->setTextFormat(Qt::PlainText);
+  heading_->setWordWrap(true);
+  // A name from an older database may be one long word: it is cut at the window's edge rather
+  // than widen the window past the screen.
+  heading_->setMinimumWidth(1);
+  QFont bold = heading_->font();
   bold.setBold(true);
-  title->setFont(bold);
-  layout->addWidget(title);
+  heading_->setFont(bold);
+  layout->addWidget(heading_);
+  note_ = new QLabel(this);
+  note_->setTextFormat(Qt::PlainText);
+  note_->setWordWrap(true);
+  note_->setMinimumWidth(1);
+  note_->hide();
+  layout->addWidget(note_);
 
   auto* splitter = new QSplitter(Qt::Vertical, this);
-  chart_ = MakeChart(runs, splitter);
-  const QStringList header = HistoryHeader();
+  chart_ = new QChartView(progresschart::Make(runs), splitter);
+  chart_->setRenderHint(QPainter::Antialiasing);
+  chart_->setMinimumHeight(160);
+  const QStringList header = HistoryHeader(runs);
+  const int scoreColumn = static_cast<int>(header.indexOf(QStringLiteral("Wynik")));
   table_ = new QTableWidget(static_cast<int>(runs.size()), static_cast<int>(header.size()), splitter);
   table_->setHorizontalHeaderLabels(header);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   for (int row = 0; row < runs.size(); ++row) {
-    const QStringList cells = HistoryRow(runs[row]);
-    for (int col = 0; col < cells.size(); ++col) table_->setItem(row, col, new QTableWidgetItem(cells[col]));
+    const QStringList cells = HistoryRow(runs[row], runs);
+    for (int col = 0; col < cells.size(); ++col) {
+      QString text = cells[col].isNull() ? kNoValue : cells[col];
+      if (col == scoreColumn && !runs[row].HasTasks()) text = kNoTasks;
+      table_->setItem(row, col, new QTableWidgetItem(text));
+    }
   }
   table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   table_->resizeColumnsToContents();
@@ -100,27 +61,38 @@ HistoryView::HistoryView(const QString& heading, const QList<RunRecord>& runs, Q
   splitter->addWidget(table_);
   splitter->setStretchFactor(0, 3);
   splitter->setStretchFactor(1, 2);
-  layout->addWidget(splitter);
+  // The chart first; a smaller window shares out the same proportions.
+  splitter->setSizes({420, 260});
+  layout->addWidget(splitter, 1);
   if (runs.isEmpty()) layout->addWidget(new QLabel(QStringLiteral("Ten użytkownik nie ma jeszcze treningów."), this));
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* csv = buttons->addButton(QStringLiteral("Eksportuj do CSV…"), QDialogButtonBox::ActionRole);
+  QPushButton* csv = buttons->addButton(QStringLiteral("&Eksportuj do CSV…"), QDialogButtonBox::ActionRole);
+  QPushButton* pdf = buttons->addButton(QStringLiteral("&Raport PDF…"), QDialogButtonBox::ActionRole);
   csv->setEnabled(!runs.isEmpty());
-  QPushButton* close = buttons->addButton(QStringLiteral("Zamknij"), QDialogButtonBox::RejectRole);
+  pdf->setEnabled(!runs.isEmpty());
+  QPushButton* close = buttons->addButton(QStringLiteral("&Zamknij"), QDialogButtonBox::RejectRole);
+  close->setDefault(true);
   connect(csv, &QPushButton::clicked, this, &HistoryView::Export);
+  connect(pdf, &QPushButton::clicked, this, &HistoryView::Report);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   layout->addWidget(buttons);
-  resize(980, 720);
+  windowfit::FitToScreen(this, QSize(980, 720));
 }
 
-bool HistoryView::WriteCsv(const QString& path, const QList<RunRecord>& runs, QString* error) {
+void HistoryView::AddNote(const QString& text) {
+  note_->setText(note_->text().isEmpty() ? text : note_->text() + u'\n' + text);
+  note_->show();
+}
+
+bool WriteTextFile(const QString& path, const QString& text, QString* error) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     if (error != nullptr) *error = file.errorString();
     return false;
   }
   file.write("\xEF\xBB\xBF");
-  file.write(HistoryCsv(runs).toUtf8());
+  file.write(text.toUtf8());
   if (!file.commit()) {
     if (error != nullptr) *error = file.errorString();
     return false;
@@ -128,14 +100,36 @@ bool HistoryView::WriteCsv(const QString& path, const QList<RunRecord>& runs, QS
   return true;
 }
 
-void HistoryView::Export() {
-  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Eksport historii"),
-                                                    QStringLiteral("historia.csv"),
-                                                    QStringLiteral("Pliki CSV (*.csv)"));
+QString FileNamePart(const QString& name) {
+  QString out;
+  for (const QChar c : name) out += c.isLetterOrNumber() ? c : u'-';
+  while (out.contains(QStringLiteral("--"))) out.replace(QStringLiteral("--"), QStringLiteral("-"));
+  return out.isEmpty() ? QStringLiteral("uczen") : out;
+}
+
+bool HistoryView::WriteCsv(const QString& path, const QList<RunRecord>& runs, QString* error) {
+  return WriteTextFile(path, HistoryCsv(runs), error);
+}
+
+void SaveFileAs(QWidget* parent, const QString& title, const QString& suggested, const QString& filter,
+                const std::function<bool(const QString& path, QString* error)>& write) {
+  const QString path = QFileDialog::getSaveFileName(parent, title, suggested, filter);
   if (path.isEmpty()) return;
   QString error;
-  if (!WriteCsv(path, runs_, &error)) {
-    QMessageBox::warning(this, QStringLiteral("Eksport historii"),
-                         QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(path, error));
+  if (!write(path, &error)) {
+    windowfit::Warning(parent, title, QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(path, error));
   }
+}
+
+void HistoryView::Export() {
+  SaveFileAs(this, QStringLiteral("Eksport historii"), QStringLiteral("historia-%1.csv").arg(FileNamePart(user_)),
+             QStringLiteral("Pliki CSV (*.csv)"),
+             [this](const QString& path, QString* error) { return WriteCsv(path, runs_, error); });
+}
+
+void HistoryView::Report() {
+  SaveFileAs(this, QStringLiteral("Raport PDF"), QStringLiteral("raport-%1.pdf").arg(FileNamePart(user_)),
+             QStringLiteral("Pliki PDF (*.pdf)"), [this](const QString& path, QString* error) {
+               return progressreport::Write(path, user_, exercise_, runs_, error);
+             });
 }

@@ -1,19 +1,24 @@
 #pragma once
 #include <QDialog>
 #include <QList>
+#include <functional>
 
 #include "host/RunRecord.h"
 
 class QTableWidget;
 class QChartView;
+class QLabel;
 
-// "Historia": a user's runs of one module as a table, and a chart of the score and the last
-// level over the runs. The table can be saved as CSV.
+// "Historia": a user's runs of one module as a table, and a chart of the score and the end
+// level over the runs. The table can be saved as CSV, the whole as a printed report (PDF).
 class HistoryView : public QDialog {
   Q_OBJECT
  public:
-  HistoryView(const QString& heading, const QList<RunRecord>& runs, QWidget* parent = nullptr);
+  HistoryView(const QString& user, const QString& exercise, const QList<RunRecord>& runs, QWidget* parent = nullptr);
 
+  QLabel* heading() const { return heading_; }
+  // A line under the heading (plain text).
+  void AddNote(const QString& text);
   QTableWidget* table() const { return table_; }
   QChartView* chart() const { return chart_; }
   // Writes the table as CSV (UTF-8 with a byte-order mark, for spreadsheets); false with a reason.
@@ -21,8 +26,21 @@ class HistoryView : public QDialog {
 
  private:
   void Export();
+  void Report();
 
+  QString user_, exercise_;
   QList<RunRecord> runs_;
+  QLabel* heading_;
+  QLabel* note_;
   QTableWidget* table_;
   QChartView* chart_;
 };
+
+// Writes UTF-8 text with a byte-order mark, whole or not at all; false with a reason.
+bool WriteTextFile(const QString& path, const QString& text, QString* error);
+// Asks where to save (Qt's own dialog, in Polish) and writes there; a failure is told in a
+// warning with the reason.
+void SaveFileAs(QWidget* parent, const QString& title, const QString& suggested, const QString& filter,
+                const std::function<bool(const QString& path, QString* error)>& write);
+// A file name from a person's name: letters, digits and dashes only.
+QString FileNamePart(const QString& name);

@@ -2,7 +2,9 @@
 
 #include <QDebug>
 
+#include "host/ExerciseModule.h"
 #include "host/PanelProperties.h"
+#include "host/UserNames.h"
 
 void HostContext::LoadModules(const QString& folder, QApplication* application, QScreen* screen) {
   defaults.clear();
@@ -13,9 +15,19 @@ void HostContext::LoadModules(const QString& folder, QApplication* application, 
 }
 
 bool HostContext::SetUser(const QString& name) {
-  const QString trimmed = name.trimmed();
-  if (trimmed.isEmpty()) return false;
+  if (!usernames::Refusal(name).isEmpty()) return false;
+  QString trimmed = usernames::Cleaned(name);
   if (store.IsOpen()) {
+    const QString key = usernames::Folded(trimmed);
+    QString same;
+    for (const auto& u : store.Users()) {
+      if (u.name == trimmed) {
+        same = u.name;
+        break;
+      }
+      if (same.isEmpty() && usernames::Folded(u.name) == key) same = u.name;
+    }
+    if (!same.isEmpty()) trimmed = same;
     if (const auto found = store.UserNamed(trimmed)) {
       user = RunUser{found->id, found->name};
     } else if (store.IsOpen() && store.Fault() != StoreFault::None) {
@@ -27,6 +39,15 @@ bool HostContext::SetUser(const QString& name) {
     user = RunUser{1, trimmed};
   }
   return true;
+}
+
+std::optional<RunRecord> HostContext::PreviousWithTasks(const ExerciseModule& module, int runNumber) {
+  std::optional<RunRecord> previous;
+  if (!store.IsOpen()) return previous;
+  for (const auto& r : store.Runs(user.id, module.Name())) {
+    if (r.runNumber < runNumber && r.record.HasTasks()) previous = r.record;
+  }
+  return previous;
 }
 
 RunOutcome HostContext::Run(ExerciseModule& module, const std::function<void()>& started) {

@@ -17,12 +17,19 @@ struct HostContext {
   QHash<const ExerciseModule*, QString> defaults;
   RunUser user;
   int runsWithoutStore = 0;  // run numbers while there is no database
+  QString localSettings;     // this computer's settings file (who trained last); empty: none kept
 
   // Loads the modules of the folder and notes the page of each as built.
   void LoadModules(const QString& folder, QApplication* application, QScreen* screen);
   // Picks (or creates) the user of that name; without a database the user lives for the session.
+  // A name that cannot be a user's (usernames::Refusal) is refused. A new name that folds to
+  // the same letters as a known one picks that user; known users that differ only by case stay
+  // apart, the one typed exactly first.
   // A new name that a database cannot take now waits with its results (number 0).
   bool SetUser(const QString& name);
+  // The user's last run of the module before `runNumber` that had tasks: what a run is
+  // compared with.
+  std::optional<RunRecord> PreviousWithTasks(const ExerciseModule& module, int runNumber);
   // One run of the module for the current user.
   RunOutcome Run(ExerciseModule& module, const std::function<void()>& started = {});
   // Opens the database and writes what waits for it; the pending file's trouble, if any, is

@@ -4,21 +4,25 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "host/ClassView.h"
 #include "host/DatabaseDialog.h"
 #include "host/HistoryView.h"
+#include "host/LastUser.h"
 #include "host/PanelProperties.h"
 #include "host/ResultsView.h"
 #include "host/SettingsDialog.h"
 #include "host/SettingsRestore.h"
 #include "host/StoreMessage.h"
 #include "host/UserDialog.h"
+#include "host/UserNames.h"
+#include "host/WindowFit.h"
 
 namespace {
 constexpr int kModuleRole = Qt::UserRole + 1;
@@ -31,15 +35,18 @@ QString FirstLine(const QString& text) { return text.section(u'\n', 0, 0); }
 
 MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(parent), context_(context) {
   setWindowTitle(QStringLiteral("Trening czytania"));
-  auto* central = new QWidget(this);
+  auto* central = new QWidget();
   auto* layout = new QVBoxLayout(central);
 
   auto* userRow = new QHBoxLayout();
   userLabel_ = new QLabel(central);
-  auto* change = new QPushButton(QStringLiteral("Zmień użytkownika…"), central);
+  userLabel_->setTextFormat(Qt::PlainText);
+  userLabel_->setWordWrap(true);
+  userLabel_->setMinimumWidth(1);
+  auto* change = new QPushButton(QStringLiteral("Z&mień użytkownika…"), central);
   userRow->addWidget(userLabel_, 1);
   userRow->addWidget(change);
-  auto* database = new QPushButton(QStringLiteral("Baza wyników…"), central);
+  auto* database = new QPushButton(QStringLiteral("&Baza wyników…"), central);
   userRow->addWidget(database);
   layout->addLayout(userRow);
 
@@ -64,10 +71,12 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
   layout->addWidget(reason_);
 
   auto* buttons = new QHBoxLayout();
-  start_ = new QPushButton(QStringLiteral("Start"), central);
-  settings_ = new QPushButton(QStringLiteral("Ustawienia"), central);
-  history_ = new QPushButton(QStringLiteral("Historia"), central);
-  auto* quit = new QPushButton(QStringLiteral("Zakończ"), central);
+  start_ = new QPushButton(QStringLiteral("&Start"), central);
+  settings_ = new QPushButton(QStringLiteral("&Ustawienia"), central);
+  history_ = new QPushButton(QStringLiteral("&Historia"), central);
+  class_ = new QPushButton(QStringLiteral("&Klasa"), central);
+  class_->setToolTip(QStringLiteral("Wszyscy uczniowie tej bazy wyników: treningi, ostatni wynik, tendencja"));
+  auto* quit = new QPushButton(QStringLiteral("&Zakończ"), central);
   QFont big = start_->font();
   big.setPointSize(big.pointSize() + 3);
   big.setBold(true);
@@ -76,16 +85,20 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
   buttons->addWidget(start_, 2);
   buttons->addWidget(settings_, 1);
   buttons->addWidget(history_, 1);
+  buttons->addWidget(class_, 1);
   buttons->addStretch();
   buttons->addWidget(quit);
   layout->addLayout(buttons);
-  setCentralWidget(central);
+  // On a small screen or at a large scale the window scrolls rather than run off the screen.
+  setCentralWidget(windowfit::Scrolled(central));
+  for (QPushButton* b : {change, database, start_, settings_, history_, class_, quit}) windowfit::EnterPresses(b);
 
   connect(change, &QPushButton::clicked, this, &MainWindow::ChooseUser);
   connect(database, &QPushButton::clicked, this, &MainWindow::ChooseDatabase);
   connect(start_, &QPushButton::clicked, this, &MainWindow::StartRun);
   connect(settings_, &QPushButton::clicked, this, &MainWindow::ShowSettings);
   connect(history_, &QPushButton::clicked, this, &MainWindow::ShowHistory);
+  connect(class_, &QPushButton::clicked, this, &MainWindow::ShowClass);
   connect(quit, &QPushButton::clicked, this, &QWidget::close);
   connect(modules_, &QTreeWidget::currentItemChanged, this, &MainWindow::UpdateButtons);
   connect(modules_, &QTreeWidget::itemDoubleClicked, this, [this] {
@@ -95,7 +108,7 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
   UpdateStore();
   FillModules();
   UpdateUser();
-  resize(640, 420);
+  windowfit::FitToScreen(this, QSize(640, 420));
 }
 
 void MainWindow::FillModules() {
@@ -150,6 +163,7 @@ void MainWindow::UpdateButtons() {
   settings_->setEnabled(ready);
   // The runs kept so far stay open to look at when the exercise no longer starts.
   history_->setEnabled(m != nullptr && !context_.user.name.isEmpty() && context_.store.IsOpen());
+  class_->setEnabled(context_.store.IsOpen());
   reason_->setVisible(m != nullptr && !m->Usable());
   if (m != nullptr && !m->Usable())
     reason_->setText((m->Title().isEmpty() ? m->FileName() : QStringLiteral("%1 (%2)").arg(m->Title(), m->FileName())) +
@@ -206,20 +220,23 @@ bool MainWindow::ChangeDatabase(const StoreTarget& target) {
 }
 
 void MainWindow::UpdateUser() {
-  userLabel_->setText(context_.user.name.isEmpty()
-                          ? QStringLiteral("Nie wybrano użytkownika.")
-                          : QStringLiteral("Ćwiczy: <b>%1</b>").arg(context_.user.name.toHtmlEscaped()));
+  userLabel_->setText(context_.user.name.isEmpty() ? QStringLiteral("Nie wybrano użytkownika.")
+                                                   : QStringLiteral("Ćwiczy: %1").arg(context_.user.name));
   UpdateButtons();
 }
 
 bool MainWindow::ChooseUser() {
   QStringList names;
   for (const auto& u : context_.store.Users()) names << u.name;
-  UserDialog dialog(names, context_.user.name, this);
+  QString preselected = context_.user.name;
+  if (preselected.isEmpty()) preselected = lastuser::Load(context_.localSettings, context_.store.Path());
+  UserDialog dialog(names, preselected, this);
   if (dialog.exec() != QDialog::Accepted) return !context_.user.name.isEmpty();
   if (!context_.SetUser(dialog.Name())) {
-    ShowFocusedMessage(this, QMessageBox::Warning, QStringLiteral("Użytkownik"),
-                       QStringLiteral("Nie można zapisać użytkownika „%1”: %2").arg(dialog.Name(), context_.store.Error()));
+    const QString refusal = usernames::Refusal(dialog.Name());
+    windowfit::Warning(this, QStringLiteral("Użytkownik"),
+                       QStringLiteral("Nie można zapisać użytkownika „%1”: %2")
+                           .arg(dialog.Name(), refusal.isEmpty() ? context_.store.Error() : refusal));
     return !context_.user.name.isEmpty();
   }
   UpdateUser();
@@ -255,13 +272,17 @@ void MainWindow::StartRun() {
   const RunOutcome outcome = context_.Run(*m);
   UpdateStore();
   if (!outcome.record) {
-    QMessageBox::warning(this, QStringLiteral("Trening"),
-                         outcome.showResult != 0 ? QStringLiteral("Nie udało się uruchomić treningu.")
-                                                 : QStringLiteral("Trening nie przekazał wyników."));
+    windowfit::Warning(this, QStringLiteral("Trening"),
+                       outcome.showResult != 0 ? QStringLiteral("Nie udało się uruchomić treningu.")
+                                               : QStringLiteral("Trening nie przekazał wyników."));
     return;
   }
+  lastuser::Save(context_.localSettings, context_.store.Path(), context_.user.name);
+  // A training without tasks is no measure: the run is compared with the last one that had some.
+  const std::optional<RunRecord> previous =
+      context_.store.IsOpen() ? context_.PreviousWithTasks(*m, outcome.runNumber) : outcome.previous;
   ResultsView view(QStringLiteral("%1: %2, trening nr %3").arg(context_.user.name, m->Title()).arg(outcome.runNumber),
-                   *outcome.record, outcome.previous, HostContext::StoreNote(outcome, context_.store), this);
+                   *outcome.record, previous, HostContext::StoreNote(outcome, context_.store), m->Panel(), this);
   view.exec();
 }
 
@@ -270,15 +291,21 @@ void MainWindow::ShowHistory() {
   if (m == nullptr || !context_.store.IsOpen()) return;
   QList<RunRecord> runs;
   for (const auto& r : context_.store.Runs(context_.user.id, m->Name())) runs << r.record;
-  QString heading = QStringLiteral("%1: %2").arg(context_.user.name, m->Title());
-  // A run that took its number and never delivered a record: its program died on the way.
   QStringList interrupted;
+  // A run that took its number and never delivered a record: its program died on the way.
   for (const auto& r : context_.store.Interrupted(context_.user.id, m->Name())) {
     interrupted << QStringLiteral("nr %1").arg(r.runNumber);
   }
+  HistoryView view(context_.user.name, m->Title(), runs, this);
   if (!interrupted.isEmpty()) {
-    heading += QStringLiteral("\nTreningi przerwane, bez wyników: %1").arg(interrupted.join(QStringLiteral(", ")));
+    view.AddNote(QStringLiteral("Treningi przerwane, bez wyników: %1").arg(interrupted.join(QStringLiteral(", "))));
   }
-  HistoryView view(heading, runs, this);
+  view.exec();
+}
+
+void MainWindow::ShowClass() {
+  if (!context_.store.IsOpen()) return;
+  const ExerciseModule* m = SelectedModule();
+  ClassView view(context_.store, m != nullptr ? m->Name() : QString(), this);
   view.exec();
 }

@@ -9,7 +9,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // The window a learner or a teacher starts with: who practises, the exercises found beside the
-// program (grouped, with the reason where one does not work), and Start, Ustawienia, Historia.
+// program (grouped, with the reason where one does not work), and Start, Ustawienia, Historia,
+// and the teacher's Klasa.
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -20,6 +21,7 @@ class MainWindow : public QMainWindow {
   void ShowSettings();
   void StartRun();
   void ShowHistory();
+  void ShowClass();
   // "Baza wyników…": a file here or a school's server; the choice is remembered.
   void ChooseDatabase();
   // Uses that database from now on; false (after telling the user) when it cannot be opened.
@@ -31,6 +33,7 @@ class MainWindow : public QMainWindow {
   QPushButton* historyButton() const { return history_; }
   // Why the selected exercise does not work, in full; hidden while it works.
   QLabel* reasonLabel() const { return reason_; }
+  QLabel* userLabel() const { return userLabel_; }
   QLabel* storeNote() const { return storeNote_; }
 
  private:
@@ -48,4 +51,5 @@ class MainWindow : public QMainWindow {
   QPushButton* start_;
   QPushButton* settings_;
   QPushButton* history_;
+  QPushButton* class_;
 };

@@ -1,29 +1,64 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "host/RunRecord.h"
 
+class QDateTime;
+
 // How the host shows a results record: a Polish label and a display text per field, in the
-// record's order. Times read as minutes and seconds, dates and numbers in the system's format.
+// record's order. Times read as minutes and seconds, dates and numbers in the user's format.
+// A field the record holds only a placeholder for (a run without a task, no answer in time)
+// formats as a null text: views show it as kNoValue, the CSV leaves its cell empty.
 struct ResultField {
+  enum class Kind {
+    Plain,
+    Rare,  // reserved or usually empty: shown only where it holds something
+    Long,  // the settings text: shown in its own way, never in a table cell
+  };
   QString label;
   QString (*format)(const RunRecord&);
-  bool longText;  // the settings text and the script: left out of the history table
+  Kind kind = Kind::Plain;
 };
 const std::vector<ResultField>& ResultFields();
 
+inline const QString kNoValue = QStringLiteral("—");
+inline const QString kNoTasks = QStringLiteral("brak zadań");
+
 // "m:ss" of a number of seconds; with decimals the seconds keep that many places ("0:07,5").
 QString MinutesSeconds(double seconds, int decimals = 0);
-// A day count (days since 1899-12-30, local time) as the system's short date and time.
+// A day count (days since 1899-12-30, local time) as the user's short date and time.
 QString DateTimeText(double dayTime);
+// The same as a date only.
+QString DateText(double dayTime);
+// A day count as a QDateTime (invalid for 0 or less), and back.
+QDateTime DayTimeToDateTime(double dayTime);
+double DateTimeToDayTime(const QDateTime& when);
 
-// The record as a two-column text table for a terminal, one field per line.
+// Whether the record's shortest and longest answer times are real: without any answer in time
+// the record keeps its reset values (or a shortest answer of 1 above a longest of 0).
+bool HasAnswerTimes(const RunRecord& r);
+// The level numbers, or nothing where the record holds its placeholder.
+std::optional<int> StartLevel(const RunRecord& r);
+std::optional<int> EndLevel(const RunRecord& r);
+// "3 → 6", with kNoValue for a placeholder.
+QString LevelsText(const RunRecord& r);
+// The score as the user's number format, or a null text for a run without tasks.
+QString ScoreText(const RunRecord& r);
+
+// The record as a two-column text table for a terminal, one field per line; rare fields that
+// hold nothing are left out.
 QString ResultsTable(const RunRecord& record);
+// Whether a rare field holds something in any of the runs.
+bool FieldUsed(const ResultField& field, const QList<RunRecord>& runs);
 
-// The history table's columns (every field but the long texts) and its CSV form: a header line,
-// one line per run, ";" between fields, quotes where a field needs them.
-QStringList HistoryHeader();
-QStringList HistoryRow(const RunRecord& record);
+// The history table's columns (every field but the long texts, and rare ones only where a run
+// holds something) and its CSV form: a header line, one line per run, ";" between fields,
+// quotes where a field needs them, empty cells for placeholders.
+QStringList HistoryHeader(const QList<RunRecord>& runs);
+// A run's cells; placeholders are null texts.
+QStringList HistoryRow(const RunRecord& record, const QList<RunRecord>& runs);
+QString CsvLine(const QStringList& fields);
 QString HistoryCsv(const QList<RunRecord>& runs);

@@ -342,7 +342,9 @@ bool ResultsStore::Prepare(QSqlDatabase& db) {
   bool ok = false;
   const int tables = CountTables(q, &ok);
   if (!ok) return failed(StoreFault::Damaged);
-  if (*version == 0 && tables != 0) return Fail(StoreFault::Foreign, QString());
+  // Tables without a version may be another program's migration landing between the two reads
+  // above: where the file can be written, the migration's own exclusive check decides.
+  if (*version == 0 && tables != 0 && readOnly_) return Fail(StoreFault::Foreign, QString());
   if (IsSqlite() && !q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) return failed(StoreFault::Other);
   if (*version < kSchemaVersion) {
     if (readOnly_) {

@@ -4,22 +4,38 @@
 
 #include "host/RunRecord.h"
 
+class QLabel;
 class QTableWidget;
+class QToolButton;
 
-// "Wyniki treningu": every field of the run's record beside the same user's previous run, and
-// a line that says whether the run was stored.
+// "Wyniki treningu": what a learner reads at a glance (the score, right answers out of the
+// tasks done, the level from → to, the working time), each beside the previous training with a
+// mark for better or worse; under "Szczegóły" the whole record, its settings under the settings
+// page's own captions; and a line that says whether the run was stored.
 class ResultsView : public QDialog {
   Q_OBJECT
  public:
+  // `settingsPage` is the module's page, for the captions of the settings (may be null).
   ResultsView(const QString& heading, const RunRecord& run, const std::optional<RunRecord>& previous,
-              const QString& storeNote, QWidget* parent = nullptr);
+              const QString& storeNote, const QWidget* settingsPage = nullptr, QWidget* parent = nullptr);
 
-  QTableWidget* table() const { return table_; }
+  QLabel* heading() const { return heading_; }
+  // The summary's cell: row 0 score, 1 right answers, 2 levels, 3 working time; column 0 this
+  // run, 1 the previous one, 2 the mark.
+  QLabel* summary(int row, int column) const;
+  QTableWidget* details() const { return details_; }
+  QToolButton* detailsButton() const { return detailsButton_; }
 
- protected:
-  // Rows take their heights once the columns have their widths.
-  void showEvent(QShowEvent* event) override;
+  // The summary's texts, for the window and the printed report alike.
+  struct Line {
+    QString label, now, before, mark;
+    int direction = 0;  // +1 better, -1 worse, 0 the same or not comparable
+  };
+  static QList<Line> Summary(const RunRecord& run, const std::optional<RunRecord>& previous);
 
  private:
-  QTableWidget* table_;
+  QLabel* heading_;
+  QList<QList<QLabel*>> summary_;
+  QTableWidget* details_;
+  QToolButton* detailsButton_;
 };

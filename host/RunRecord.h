@@ -31,6 +31,10 @@ struct RunRecord {
   bool UsrBreak = false;
 
   bool operator==(const RunRecord&) const = default;
+
+  // A run closed before its first task keeps the record's reset values (level 100 to 0, the
+  // shortest answer longer than the longest): it is stored as it came but counts for nothing.
+  bool HasTasks() const { return Total > 0; }
 };
 
 // Copies the numbers of `results`; `resolve` turns a string handle into its Windows-1250 text

@@ -3,30 +3,41 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include "host/WindowFit.h"
 
 SettingsDialog::SettingsDialog(QWidget* panel, const QString& title, QWidget* parent)
     : QDialog(parent), panel_(panel) {
   setWindowTitle(title);
   auto* layout = new QVBoxLayout(this);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  QSize wanted(320, 120);
   if (panel != nullptr) {
     home_ = panel->parentWidget();
     homeGeometry_ = panel->geometry();
     wasHidden_ = panel->isHidden();
     homeMinimum_ = panel->minimumSize();
     homeMaximum_ = panel->maximumSize();
-    panel->setParent(this);
+    homeAutoFill_ = panel->autoFillBackground();  // the scroll area turns it on
     panel->setFixedSize(panel->size());
-    layout->addWidget(panel);
+    // The page keeps its size; on a small screen the dialog scrolls it.
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidget(panel);
+    scroll_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(scroll_, 1);
     panel->show();
+    wanted = panel->size() + QSize(2 * layout->contentsMargins().left() + 4, 90);
   } else {
     layout->addWidget(new QLabel(QStringLiteral("To ćwiczenie nie ma ustawień."), this));
   }
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-  buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Zamknij"));
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
+  auto* buttons = new QDialogButtonBox(this);
+  QPushButton* close = buttons->addButton(QStringLiteral("&Zamknij"), QDialogButtonBox::AcceptRole);
+  close->setDefault(true);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);
+  windowfit::FitToScreen(this, wanted);
 }
 
 SettingsDialog::~SettingsDialog() { GiveBack(); }
@@ -41,7 +52,8 @@ void SettingsDialog::GiveBack() {
   if (panel_ == nullptr) return;
   QWidget* panel = panel_;
   panel_ = nullptr;
-  layout()->removeWidget(panel);
+  if (scroll_ != nullptr && scroll_->widget() == panel) scroll_->takeWidget();
+  panel->setAutoFillBackground(homeAutoFill_);
   panel->setParent(home_);
   panel->setMinimumSize(homeMinimum_);
   panel->setMaximumSize(homeMaximum_);

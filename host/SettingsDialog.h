@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QRect>
 
+class QScrollArea;
+
 // "Ustawienia": the module's settings page inside a window of the host. The page stays the
 // module's: the dialog borrows it and gives it back to its form, where it was, when it closes,
 // so that only the module ever deletes it.
@@ -18,8 +20,10 @@ class SettingsDialog : public QDialog {
   void GiveBack();
 
   QPointer<QWidget> panel_;
+  QScrollArea* scroll_ = nullptr;
   QPointer<QWidget> home_;
   QRect homeGeometry_;
   QSize homeMinimum_, homeMaximum_;
   bool wasHidden_ = false;
+  bool homeAutoFill_ = false;
 };

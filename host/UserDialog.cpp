@@ -7,35 +7,63 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-UserDialog::UserDialog(const QStringList& users, const QString& current, QWidget* parent) : QDialog(parent) {
+#include "host/UserNames.h"
+#include "host/WindowFit.h"
+
+UserDialog::UserDialog(const QStringList& users, const QString& preselected, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Kto ćwiczy?"));
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(QStringLiteral("Wybierz swoje imię z listy albo wpisz nowe:"), this));
-  list_ = new QListWidget(this);
-  list_->addItems(users);
-  layout->addWidget(list_);
+  auto* nameLabel = new QLabel(QStringLiteral("&Imię (wpisz nowe albo wybierz z listy):"), this);
+  layout->addWidget(nameLabel);
   edit_ = new QLineEdit(this);
   edit_->setPlaceholderText(QStringLiteral("Nowy użytkownik"));
-  edit_->setMaxLength(80);
+  nameLabel->setBuddy(edit_);
   layout->addWidget(edit_);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Wybierz"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
+  reason_ = new QLabel(this);
+  reason_->setTextFormat(Qt::PlainText);
+  reason_->setWordWrap(true);
+  QPalette red = reason_->palette();
+  red.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
+  reason_->setPalette(red);
+  layout->addWidget(reason_);
+  auto* listLabel = new QLabel(QStringLiteral("&Znani użytkownicy:"), this);
+  layout->addWidget(listLabel);
+  list_ = new QListWidget(this);
+  // Names are shown as they are: a list item is never rich text.
+  list_->addItems(users);
+  listLabel->setBuddy(list_);
+  layout->addWidget(list_, 1);
+  auto* buttons = new QDialogButtonBox(this);
+  choose_ = buttons->addButton(QStringLiteral("&Wybierz"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("&Anuluj"), QDialogButtonBox::RejectRole);
+  choose_->setDefault(true);
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-  auto update = [this, buttons] { buttons->button(QDialogButtonBox::Ok)->setEnabled(!Name().isEmpty()); };
-  connect(list_, &QListWidget::currentTextChanged, this, [this, update](const QString& name) {
+  auto update = [this] {
+    const QString why = edit_->text().isEmpty() ? QString() : usernames::Refusal(edit_->text());
+    reason_->setText(why);
+    reason_->setVisible(!why.isEmpty());
+    choose_->setEnabled(usernames::Refusal(edit_->text()).isEmpty());
+  };
+  connect(list_, &QListWidget::currentTextChanged, this, [this](const QString& name) {
     if (!name.isEmpty()) edit_->setText(name);
-    update();
   });
   connect(edit_, &QLineEdit::textChanged, this, update);
-  connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-  const int at = users.indexOf(current);
-  if (at >= 0) list_->setCurrentRow(at);
+  connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
+    if (choose_->isEnabled()) accept();
+  });
+  const int at = static_cast<int>(users.indexOf(preselected));
+  if (at >= 0) {
+    const QSignalBlocker quiet(list_);
+    list_->setCurrentRow(at);
+  }
+  edit_->setText(preselected);
+  edit_->selectAll();
+  edit_->setFocus();
   update();
-  resize(340, 360);
+  windowfit::FitToScreen(this, QSize(380, 420));
 }
 
-QString UserDialog::Name() const { return edit_->text().trimmed(); }
+QString UserDialog::Name() const { return usernames::Cleaned(edit_->text()); }

@@ -5,18 +5,24 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSocketNotifier>
 #include <QTextStream>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "host/AppIcon.h"
 #include "host/DatabaseDialog.h"
 #include "host/HeadlessDemo.h"
 #include "host/HostContext.h"
+#include "host/Localization.h"
 #include "host/MainWindow.h"
 #include "host/StoreMessage.h"
 
@@ -30,11 +36,82 @@ bool HasDisplay() {
   return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
-bool WantsAutoplay(int argc, char** argv) {
+bool HasArgument(int argc, char** argv, std::initializer_list<const char*> names) {
   for (int i = 1; i < argc; ++i) {
-    if (QByteArray(argv[i]) == "--autoplay") return true;
+    for (const char* name : names) {
+      if (QByteArray(argv[i]) == name) return true;
+    }
   }
   return false;
+}
+
+struct Options {
+  QCommandLineOption db{QStringLiteral("db"),
+                        QStringLiteral("Baza wyników: plik SQLite albo serwer PostgreSQL, "
+                                       "postgresql://[użytkownik[:hasło]@][serwer][:port]/baza[?host=folder_gniazda]. "
+                                       "Bez tej opcji: baza wybrana w oknie („Baza wyników…”), a bez niej plik w folderze "
+                                       "danych."),
+                        QStringLiteral("PLIK|URI")};
+  QCommandLineOption play{QStringLiteral("autoplay"), QStringLiteral("Rozegraj sam jeden krótki trening i wypisz wyniki "
+                                                                     "(bez ekranu).")};
+  QCommandLineOption seconds{QStringLiteral("seconds"), QStringLiteral("Czas treningu z --autoplay (60)."),
+                             QStringLiteral("SEKUNDY"), QStringLiteral("60")};
+  QCommandLineOption user{QStringLiteral("user"), QStringLiteral("Użytkownik treningu z --autoplay (Demo)."),
+                          QStringLiteral("IMIĘ"), QStringLiteral("Demo")};
+
+  // Qt's own help option has no Polish text.
+  QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")},
+                          QStringLiteral("Wyświetla tę pomoc.")};
+
+  // Reads the command line; on --help, --version or a wrong option it prints and exits.
+  void Process(QCommandLineParser& parser, const QCoreApplication& app) {
+    parser.setApplicationDescription(QStringLiteral("Trening czytania: ćwiczenia, użytkownicy i ich wyniki."));
+    parser.addOption(help);
+    parser.addVersionOption();
+    parser.addOptions({db, play, seconds, user});
+    parser.process(app);
+    if (parser.isSet(help)) {
+      std::fputs(qPrintable(parser.helpText()), stdout);
+      std::exit(0);
+    }
+  }
+};
+
+void Name(QCoreApplication& app) {
+  QCoreApplication::setApplicationName(QStringLiteral("trening"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(TRENING_VERSION));
+  localization::UsePolish(app);
+}
+
+// SIGTERM (a desktop session ending, `kill`) ends the program as closing its windows would: the
+// handler only writes a byte to a pipe, and the event loop, woken by it, closes the windows (a
+// running training ends with its record, which is kept) and then ends every loop.
+int terminationPipe[2] = {-1, -1};
+bool terminationAsked = false;
+
+void OnTermination(int) {
+  const char byte = 1;
+  const ssize_t written = write(terminationPipe[1], &byte, 1);
+  (void)written;
+}
+
+void EndOnTermination(QApplication& app) {
+  if (pipe2(terminationPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(terminationPipe[0], QSocketNotifier::Read, &app);
+  QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+    char bytes[16];
+    while (read(terminationPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    terminationAsked = true;
+    QApplication::closeAllWindows();
+    // Every loop ends, and any dialog still to come (the results) returns at once.
+    QCoreApplication::exit(0);
+  });
+  struct sigaction action {};
+  action.sa_handler = OnTermination;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
 }
 
 QString DefaultDatabase() {
@@ -46,45 +123,45 @@ QString DefaultDatabase() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool autoplay = WantsAutoplay(argc, argv);
-  if (!HasDisplay()) {
-    if (!autoplay) {
+  localization::QuietStartupNotices();
+  const bool autoplay = HasArgument(argc, argv, {"--autoplay"});
+  const bool textOnly = HasArgument(argc, argv, {"-h", "--help", "-?", "-v", "--version"});
+  if (textOnly || (!HasDisplay() && !autoplay)) {
+    // Help, the version and a wrong option need no display.
+    QCoreApplication app(argc, argv);
+    Name(app);
+    QCommandLineParser parser;
+    Options options;
+    options.Process(parser, app);
+    if (!HasDisplay()) {
       std::fputs("trening: brak ekranu (DISPLAY ani WAYLAND_DISPLAY nie są ustawione).\n"
                  "Bez ekranu można obejrzeć przykładowy trening: trening --autoplay (albo make demo).\n",
                  stderr);
       return 2;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return 0;
   }
+  if (!HasDisplay()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("trening"));
+  Name(app);
   QApplication::setApplicationDisplayName(QStringLiteral("Trening czytania"));
   QApplication::setWindowIcon(AppIcon());
+  EndOnTermination(app);
 
   QCommandLineParser parser;
-  parser.setApplicationDescription(QStringLiteral("Trening czytania: ćwiczenia, użytkownicy i ich wyniki."));
-  parser.addHelpOption();
-  const QCommandLineOption db(
-      QStringLiteral("db"),
-      QStringLiteral("Baza wyników: plik SQLite albo serwer PostgreSQL, "
-                     "postgresql://[użytkownik[:hasło]@][serwer][:port]/baza[?host=folder_gniazda]. "
-                     "Bez tej opcji: baza wybrana w oknie („Baza wyników…”), a bez niej plik w folderze danych."),
-      QStringLiteral("PLIK|URI"));
-  const QCommandLineOption play(QStringLiteral("autoplay"),
-                                QStringLiteral("Rozegraj sam jeden krótki trening i wypisz wyniki."));
-  const QCommandLineOption seconds(QStringLiteral("seconds"), QStringLiteral("Czas treningu z --autoplay (60)."),
-                                   QStringLiteral("SEKUNDY"), QStringLiteral("60"));
-  const QCommandLineOption user(QStringLiteral("user"), QStringLiteral("Użytkownik treningu z --autoplay (Demo)."),
-                                QStringLiteral("IMIĘ"), QStringLiteral("Demo"));
-  parser.addOptions({db, play, seconds, user});
-  parser.process(app);
+  Options opts;
+  opts.Process(parser, app);
+  const QCommandLineOption& db = opts.db;
+  const QCommandLineOption& play = opts.play;
+  const QCommandLineOption& seconds = opts.seconds;
+  const QCommandLineOption& user = opts.user;
 
   HostContext context;
+  QSettings settings(QStringLiteral("trening"), QStringLiteral("trening"));
+  // This computer's settings: the database chosen here and who trained last on it.
+  context.localSettings = settings.fileName();
   QString target = parser.value(db);
-  if (target.isEmpty()) {
-    QSettings settings(QStringLiteral("trening"), QStringLiteral("trening"));
-    target = DatabaseDialog::Remembered(settings);
-  }
+  if (target.isEmpty()) target = DatabaseDialog::Remembered(settings);
   if (target.isEmpty()) target = DefaultDatabase();
   // What was kept aside for this database is written first.
   const bool storeOpen = context.OpenStore(target);
@@ -108,7 +185,7 @@ int main(int argc, char** argv) {
                                           "i zapisane w bazie przy następnym uruchomieniu.") +
                            (file ? QStringLiteral(" Plik bazy pozostaje nietknięty.") : QString()));
   }
-  if (!window.ChooseUser()) return 0;
+  if (!window.ChooseUser() || terminationAsked) return 0;
   window.show();
   return app.exec();
 }

@@ -8,8 +8,10 @@
 #include "engine/Kormelandistavur.h"
 #include "platform/MessageService.h"
 #include "platform/QtMessageService.h"
+#include "platform/WavePlayer.h"
 #include "screen/KormelandistavurForm.h"
 #include "settings/PanelCont.h"
+#include "support/Log.h"
 
 namespace module {
 namespace {
@@ -42,6 +44,9 @@ void InstallMessages() {
   platform::SetMessageService(&service);
 }
 
+// The sound player's one line when it finds no audio and stops asking.
+void LogSoundNotice(const std::string& text) { LogWrite(kModuleName, text); }
+
 void DestroyForms() {
   ModuleState& s = State();
   // A form in the middle of a run (the host's callback, or a host timer during the run) cannot
@@ -72,11 +77,15 @@ int InitializeForms(QApplication* application, QScreen* screen) {
     s.ownApplication = new QApplication(ownArgc, ownArgv);
   }
   InstallMessages();
+  platform::SetSoundNotice(&LogSoundNotice);
   // A second initialisation replaces the forms instead of leaking them; not during a run.
   if (s.trainingForm != nullptr && s.trainingForm->running()) return -1;
   DestroyForms();
-  s.settingsForm = new TKormelandistavurPanelForm(nullptr);
-  s.trainingForm = new TKormelandistavurMainForm(*s.settingsForm, nullptr);
+  // The archive and the material are opened and read now, so that a failure is answered here;
+  // the settings page's widgets wait until a host asks for the page or a run starts.
+  s.settingsForm = new TKormelandistavurPanelForm(nullptr, TKormelandistavurPanelForm::Page::WhenNeeded);
+  s.trainingForm = new TKormelandistavurMainForm(*s.settingsForm, nullptr,
+                                                 TKormelandistavurMainForm::SummaryPanel::WhenNeeded);
   s.trainingForm->resultsCallback = s.callback;
   // The form keeps the screen guarded: a screen unplugged later falls back on the primary one.
   s.trainingForm->SetTargetScreen(screen);
@@ -89,15 +98,23 @@ int ShowTrainingForm(long first, long second) {
   // Not while a run is open (a call from the callback): its record is the host's to read.
   if (s.trainingForm == nullptr || s.trainingForm->running()) return -1;
   CKormelandistavur& engine = s.trainingForm->engine();
+  // The run reads the page's controls themselves.
+  s.settingsForm->BuildPage();
   ResetResults(engine.results);
   engine.results.HostParam1 = static_cast<std::int32_t>(first);
   engine.results.HostParam2 = static_cast<std::int32_t>(second);
   s.trainingForm->ShowModal();
-  if (s.finalizePending) DestroyForms();
+  if (s.finalizePending) FinalizeForms();
   return 0;
 }
 
-void FinalizeForms() { DestroyForms(); }
+void FinalizeForms() {
+  DestroyForms();
+  // Here, in a plain call, and not when the library or the process goes: SDL's threads may call
+  // dlopen, which would wait for the loader's lock held while destructors run. A finalisation
+  // asked for during a run comes back here when the run has ended.
+  if (!State().finalizePending) platform::ShutdownSound();
+}
 
 void StoreCallback(TRN_RESULTS_CALLBACK callback) {
   ModuleState& s = State();
@@ -114,6 +131,8 @@ void ShowError(const char* text) {
 
 void Unload() {
   ModuleState& s = State();
+  // Under the loader's lock: only what cannot wait for it (the host skipped the finalisation).
+  platform::ReleaseSoundOnUnload();
   // Widgets cannot outlive the application object they were made in.
   if (QCoreApplication::instance() == nullptr) return;
   DestroyForms();

@@ -41,13 +41,22 @@ KV_EXPORT int ShowExerForm(long first, long second) {
                  });
 }
 
-KV_EXPORT void* GetExerFormAddress(void) { return static_cast<QWidget*>(module::State().trainingForm); }
+KV_EXPORT void* GetExerFormAddress(void) {
+  auto* form = module::State().trainingForm;
+  if (form != nullptr) form->BuildSummaryPanel();
+  return static_cast<QWidget*>(form);
+}
 
-KV_EXPORT void* GetPropFormAddress(void) { return static_cast<QWidget*>(module::State().settingsForm); }
+// The forms' widgets are built when a host first asks for a form; what it gets is complete.
+KV_EXPORT void* GetPropFormAddress(void) {
+  auto* form = module::State().settingsForm;
+  if (form != nullptr) form->BuildPage();
+  return static_cast<QWidget*>(form);
+}
 
 KV_EXPORT void* GetPanelAddress(void) {
   auto* form = module::State().settingsForm;
-  return form != nullptr ? static_cast<QWidget*>(form->Panel_Kormelandistavur.data()) : nullptr;
+  return form != nullptr ? static_cast<QWidget*>(form->Panel()) : nullptr;
 }
 
 KV_EXPORT void FinalizeScriptForms(void) {

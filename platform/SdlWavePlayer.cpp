@@ -1,10 +1,14 @@
 #include "platform/SdlWavePlayer.h"
 
-#include <SDL.h>
 
+#include <chrono>
 #include <cstring>
+#include <fstream>
 #include <optional>
+#include <thread>
 #include <vector>
+
+#include "platform/SdlLibrary.h"
 
 namespace platform {
 
@@ -44,26 +48,65 @@ std::optional<std::size_t> OverlongDataChunk(const std::uint8_t* data, std::size
   return std::nullopt;
 }
 
+using Clock = std::chrono::steady_clock;
+
+void (*soundNotice)(const std::string&) = nullptr;
+
+// A plain PCM format SDL converts from by itself: a device that refuses it is no device at all.
+bool PlainFormat(int frequency, std::uint8_t channels) {
+  return frequency >= 8000 && frequency <= 192000 && (channels == 1 || channels == 2);
+}
+
 }  // namespace
 
-SdlWavePlayer::~SdlWavePlayer() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (audioStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+SdlWavePlayer::~SdlWavePlayer() { Shutdown(); }
+
+void SdlWavePlayer::GiveUp(const std::string& why) {
+  unavailable_ = true;
+  // Now, in a plain call, rather than at the end: SDL's hot-plug thread goes with it.
+  Shutdown();
+  if (soundNotice != nullptr) soundNotice("Dźwięk wyłączony do końca pracy programu: " + why);
 }
 
 bool SdlWavePlayer::StartAudio() {
-  if (!audioTried_) {
-    audioTried_ = true;
-    // Only the audio subsystem: the windows belong to Qt.
-    audioStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (unavailable_) return false;
+  if (audioStarted_) return true;
+  if (sdl_ == nullptr) sdl_ = sdl::Load();
+  if (sdl_ == nullptr) {
+    GiveUp(std::string("nie można załadować biblioteki SDL2 (") + sdl::LoadError() + ")");
+    return false;
   }
-  return audioStarted_;
+  // Only the audio subsystem: the windows belong to Qt, and so do SIGINT and SIGTERM.
+  sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    GiveUp(std::string("SDL nie uruchamia dźwięku (") + sdl_->GetError() + ")");
+    return false;
+  }
+  audioStarted_ = true;
+  const char* driver = sdl_->GetCurrentAudioDriver();
+  const std::string name = driver != nullptr ? driver : "";
+  quietDriver_ = name == "dummy" || name == "disk";
+  return true;
 }
+
+void SdlWavePlayer::Shutdown() {
+  if (device_ != 0) sdl_->CloseAudioDevice(device_);
+  device_ = 0;
+  if (audioStarted_) sdl_->QuitSubSystem(SDL_INIT_AUDIO);
+  audioStarted_ = false;
+}
+
+void SdlWavePlayer::Abandon() {
+  device_ = 0;
+  audioStarted_ = false;
+}
+
+bool SdlWavePlayer::ShutdownSafeWhileUnloading() const { return !audioStarted_ || quietDriver_; }
 
 bool SdlWavePlayer::OpenDevice(int frequency, std::uint16_t format, std::uint8_t channels) {
   if (device_ != 0 && frequency == frequency_ && format == format_ && channels == channels_) return true;
   if (device_ != 0) {
-    SDL_CloseAudioDevice(device_);
+    sdl_->CloseAudioDevice(device_);
     device_ = 0;
   }
   SDL_AudioSpec want{};
@@ -76,8 +119,17 @@ bool SdlWavePlayer::OpenDevice(int frequency, std::uint16_t format, std::uint8_t
   while (want.samples < 4096 && want.samples * 2 * 64 <= frequency) want.samples *= 2;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts the wave's format to the device's itself.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device_ == 0) return false;
+  device_ = sdl_->OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device_ == 0) {
+    // A wave of an odd format may fail alone; a plain one failing means there is no device, and
+    // asking again would only repeat the driver's complaints on every sound.
+    if (PlainFormat(frequency, channels)) {
+      const char* driver = sdl_->GetCurrentAudioDriver();
+      GiveUp(std::string("brak urządzenia dźwiękowego (SDL, sterownik ") + (driver != nullptr ? driver : "?") +
+             ": " + sdl_->GetError() + ")");
+    }
+    return false;
+  }
   frequency_ = frequency;
   format_ = format;
   channels_ = channels;
@@ -90,13 +142,13 @@ void SdlWavePlayer::WaitForEnd(std::uint32_t bytes) {
       static_cast<std::uint64_t>(frequency_) * channels_ * (SDL_AUDIO_BITSIZE(format_) / 8);
   const std::uint64_t lengthMs = bytesPerSecond != 0 ? bytes * 1000ull / bytesPerSecond : 0;
   // A stalled driver must not hang the caller: give up well after the sound should have ended.
-  const std::uint64_t deadline = SDL_GetTicks64() + lengthMs + 2000;
-  while (SDL_GetQueuedAudioSize(device_) > 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING &&
-         SDL_GetTicks64() < deadline) {
-    SDL_Delay(2);
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(lengthMs + 2000);
+  while (sdl_->GetQueuedAudioSize(device_) > 0 && sdl_->GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING &&
+         Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   // The last block handed to the device still sounds for up to one buffer.
-  if (frequency_ > 0) SDL_Delay(static_cast<Uint32>(samples_ * 1000u / static_cast<unsigned>(frequency_)));
+  if (frequency_ > 0) std::this_thread::sleep_for(std::chrono::microseconds(samples_ * 1000000ull / static_cast<unsigned>(frequency_)));
 }
 
 int SdlWavePlayer::Play(SDL_RWops* rw, int flags) {
@@ -104,65 +156,86 @@ int SdlWavePlayer::Play(SDL_RWops* rw, int flags) {
   SDL_AudioSpec spec{};
   Uint8* wave = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(rw, 1, &spec, &wave, &length) == nullptr) return 0;
+  if (sdl_->LoadWAV_RW(rw, 1, &spec, &wave, &length) == nullptr) return 0;
   int result = 0;
-  if (StartAudio() && OpenDevice(spec.freq, spec.format, spec.channels)) {
-    SDL_ClearQueuedAudio(device_);
-    if (SDL_QueueAudio(device_, wave, length) == 0) {
-      SDL_PauseAudioDevice(device_, 0);
+  if (OpenDevice(spec.freq, spec.format, spec.channels)) {
+    sdl_->ClearQueuedAudio(device_);
+    if (sdl_->QueueAudio(device_, wave, length) == 0) {
+      sdl_->PauseAudioDevice(device_, 0);
       result = 1;
     }
   }
-  SDL_FreeWAV(wave);
+  sdl_->FreeWAV(wave);
   if (result != 0 && (flags & kSoundAsync) == 0) WaitForEnd(length);
   return result;
 }
 
 int SdlWavePlayer::PlayMemory(const std::uint8_t* data, std::size_t size, int flags) {
   if (data == nullptr || size == 0 || size > static_cast<std::size_t>(SDL_MAX_SINT32)) return 0;
+  // SDL reads the wave too, so it is started first; without audio there is nothing to read for.
+  if (!StartAudio()) return 0;
   const std::optional<std::size_t> sizeField = OverlongDataChunk(data, size);
-  if (!sizeField) return Play(SDL_RWFromConstMem(data, static_cast<int>(size)), flags);
+  if (!sizeField) return Play(sdl_->RWFromConstMem(data, static_cast<int>(size)), flags);
   // A cut or damaged wave plays as far as its samples go, from a copy whose data chunk claims
   // only the bytes that are there; the caller's buffer stays as it is.
   std::vector<std::uint8_t> clipped(data, data + size);
   PutLe32(clipped.data() + *sizeField, static_cast<std::uint32_t>(size - *sizeField - 4));
-  return Play(SDL_RWFromConstMem(clipped.data(), static_cast<int>(size)), flags);
+  return Play(sdl_->RWFromConstMem(clipped.data(), static_cast<int>(size)), flags);
 }
 
 int SdlWavePlayer::PlayFile(const std::string& path, int flags) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (rw == nullptr) return 0;
   // Read whole, as far as the file's length goes, so that a file is held to the same sizes as a
   // wave in memory.
-  const Sint64 length = SDL_RWsize(rw);
-  std::vector<std::uint8_t> bytes(length > 0 && length <= SDL_MAX_SINT32 ? static_cast<std::size_t>(length) : 0);
-  const std::size_t read = bytes.empty() ? 0 : SDL_RWread(rw, bytes.data(), 1, bytes.size());
-  SDL_RWclose(rw);
-  return PlayMemory(bytes.data(), read, flags);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (!file) return 0;
+  const std::streamoff length = file.tellg();
+  if (length <= 0 || length > SDL_MAX_SINT32) return 0;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+  file.seekg(0);
+  file.read(reinterpret_cast<char*>(bytes.data()), length);
+  return PlayMemory(bytes.data(), static_cast<std::size_t>(file.gcount()), flags);
 }
 
 void SdlWavePlayer::Stop() {
   if (device_ == 0) return;
-  SDL_PauseAudioDevice(device_, 1);
-  SDL_ClearQueuedAudio(device_);
+  sdl_->PauseAudioDevice(device_, 1);
+  sdl_->ClearQueuedAudio(device_);
 }
 
 std::uint32_t SdlWavePlayer::QueuedBytes() const {
-  return device_ != 0 ? SDL_GetQueuedAudioSize(device_) : 0;
+  return device_ != 0 ? sdl_->GetQueuedAudioSize(device_) : 0;
 }
 
 namespace {
-WavePlayer*& Installed() {
-  static WavePlayer* p = nullptr;
-  return p;
-}
+
+// Plain pointers: the player is made on first use and never destroyed by a static destructor.
+WavePlayer* installed = nullptr;
+SdlWavePlayer* sdlPlayer = nullptr;
+
 }  // namespace
 
 WavePlayer& Sound() {
-  static SdlWavePlayer player;
-  return Installed() ? *Installed() : player;
+  if (installed != nullptr) return *installed;
+  if (sdlPlayer == nullptr) sdlPlayer = new SdlWavePlayer;
+  return *sdlPlayer;
 }
 
-void SetWavePlayer(WavePlayer* player) { Installed() = player; }
+void SetWavePlayer(WavePlayer* player) { installed = player; }
+
+void ShutdownSound() {
+  if (sdlPlayer != nullptr) sdlPlayer->Shutdown();
+}
+
+void ReleaseSoundOnUnload() {
+  if (sdlPlayer == nullptr) return;
+  // SDL stays loaded, so where its threads may be waiting for the loader they keep running code
+  // that stays, and end with the process.
+  if (!sdlPlayer->ShutdownSafeWhileUnloading()) sdlPlayer->Abandon();
+  delete sdlPlayer;
+  sdlPlayer = nullptr;
+  soundNotice = nullptr;
+}
+
+void SetSoundNotice(void (*notice)(const std::string& text)) { soundNotice = notice; }
 
 }  // namespace platform

@@ -25,6 +25,17 @@ class WavePlayer {
 WavePlayer& Sound();
 void SetWavePlayer(WavePlayer* player);  // null: back to the SDL player
 
+// The end of the process-wide SDL player's audio. No static destructor ever shuts it down: SDL's
+// threads call dlopen, which waits for the loader's lock that exit and dlclose hold while
+// destructors run. ShutdownSound closes the device and quits SDL's audio (a later sound starts
+// them again); call it from a plain call, such as the module's finalisation.
+void ShutdownSound();
+// For a library's own teardown under dlclose: shuts the audio down where that is safe under the
+// loader's lock, otherwise leaves SDL's audio running until the process ends; frees the player.
+void ReleaseSoundOnUnload();
+// Told once, in Polish, when the SDL player finds no audio and stops asking (null: nobody).
+void SetSoundNotice(void (*notice)(const std::string& text));
+
 // Records calls and answers with a preset result. For tests.
 class RecordingWavePlayer : public WavePlayer {
  public:

@@ -65,7 +65,8 @@ std::string ModuleMessage(const std::string& text) {
   return "Moduł: " + platform::HostDirectory() + platform::kPathSeparator + kModuleName + ".so\n" + text;
 }
 
-TKormelandistavurMainForm::TKormelandistavurMainForm(TKormelandistavurPanelForm& settingsForm, QWidget* owner)
+TKormelandistavurMainForm::TKormelandistavurMainForm(TKormelandistavurPanelForm& settingsForm, QWidget* owner,
+                                                     SummaryPanel summary)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint), settingsForm_(settingsForm) {
   BuildComponents();
 
@@ -76,12 +77,18 @@ TKormelandistavurMainForm::TKormelandistavurMainForm(TKormelandistavurPanelForm&
 
   if (engine_->LoadMaterial()) {
     TimerSec->stop();
-    infoPanel = new InfoPanel(this);
-    infoPanel->setObjectName(QStringLiteral("InfoPanel"));
-    infoPanel->hide();
+    if (summary == SummaryPanel::Now) BuildSummaryPanel();
   } else {
     loadFailed = true;
   }
+}
+
+void TKormelandistavurMainForm::BuildSummaryPanel() {
+  // Only a form with material shows a summary.
+  if (infoPanel || loadFailed) return;
+  infoPanel = new InfoPanel(this);
+  infoPanel->setObjectName(QStringLiteral("InfoPanel"));
+  infoPanel->hide();
 }
 
 TKormelandistavurMainForm::~TKormelandistavurMainForm() {
@@ -227,6 +234,7 @@ void TKormelandistavurMainForm::showEvent(QShowEvent* event) {
 }
 
 void TKormelandistavurMainForm::FormShow() {
+  BuildSummaryPanel();
   running_ = true;
   closing_ = false;
   if (loadFailed) {

@@ -57,7 +57,12 @@ class TKormelandistavurMainForm : public QWidget, public ITrainingScreen {
 
   // Builds the form and its engine (on the settings form as its settings page) and loads the
   // material; loadFailed tells whether it is usable. The settings form must outlive this form.
-  explicit TKormelandistavurMainForm(TKormelandistavurPanelForm& settingsForm, QWidget* owner = nullptr);
+  // With SummaryPanel::WhenNeeded the end-of-run summary panel, the costliest of the form's
+  // widgets, is built by BuildSummaryPanel or when a run starts instead.
+  enum class SummaryPanel { Now, WhenNeeded };
+  explicit TKormelandistavurMainForm(TKormelandistavurPanelForm& settingsForm, QWidget* owner = nullptr,
+                                     SummaryPanel summary = SummaryPanel::Now);
+  void BuildSummaryPanel();
   ~TKormelandistavurMainForm() override;
 
   // --- The module's side ---

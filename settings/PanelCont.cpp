@@ -14,7 +14,7 @@ const QColor kPanelColour(0x8C, 0xA9, 0xD9);
 const QColor kDisabledText(0x6D, 0x6D, 0x6D);
 }  // namespace
 
-TKormelandistavurPanelForm::TKormelandistavurPanelForm(QWidget* owner) : CThisPanelCont(owner) {
+TKormelandistavurPanelForm::TKormelandistavurPanelForm(QWidget* owner, Page page) : CThisPanelCont(owner) {
   // The form as designed: borderless, 608 x 312, button face, "MS Sans Serif" 8.
   setWindowTitle(QStringLiteral("Kormelandistavur: Ustawienia"));
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -23,7 +23,17 @@ TKormelandistavurPanelForm::TKormelandistavurPanelForm(QWidget* owner) : CThisPa
   formPalette.setColor(QPalette::Window, formPalette.color(QPalette::Button));
   setPalette(formPalette);
   resize(608, 312);
+  if (page == Page::Now) BuildPage();
+}
 
+QFrame* TKormelandistavurPanelForm::Panel() {
+  BuildPage();
+  return Panel_Kormelandistavur.data();
+}
+
+void TKormelandistavurPanelForm::BuildPage() {
+  if (pageBuilt_) return;
+  pageBuilt_ = true;
   auto* panel = new QFrame(ClientArea());
   panel->setObjectName(QStringLiteral("Panel_Kormelandistavur"));
   panel->setGeometry(0, 0, 608, 312);
@@ -41,6 +51,16 @@ TKormelandistavurPanelForm::TKormelandistavurPanelForm(QWidget* owner) : CThisPa
   Panel_Kormelandistavur = panel;
 
   BuildSettingsPage(panel, this, 0, kGroupColour);
+  for (const auto& write : pendingWrites_) write();
+  pendingWrites_.clear();
+}
+
+void TKormelandistavurPanelForm::Write(std::function<void()> write) {
+  if (pageBuilt_) {
+    write();
+  } else {
+    pendingWrites_.push_back(std::move(write));
+  }
 }
 
 TKormelandistavurPanelForm::~TKormelandistavurPanelForm() {
@@ -51,6 +71,8 @@ TKormelandistavurPanelForm::~TKormelandistavurPanelForm() {
 
 template <class T>
 T* TKormelandistavurPanelForm::Find(const std::string& name) const {
+  // Reading the page is a need of it: the form is the same to its user either way.
+  const_cast<TKormelandistavurPanelForm*>(this)->BuildPage();
   if (!Panel_Kormelandistavur) return nullptr;
   return Panel_Kormelandistavur->findChild<T*>(QString::fromLatin1(kControlPrefix) + QString::fromStdString(name));
 }
@@ -63,7 +85,9 @@ std::string TKormelandistavurPanelForm::Text(const std::string& edit) const {
 }
 
 void TKormelandistavurPanelForm::SetText(const std::string& edit, const std::string& text) {
-  if (QLineEdit* field = Find<QLineEdit>(edit)) field->setText(QString::fromStdString(text));
+  Write([this, edit, text] {
+    if (QLineEdit* field = Find<QLineEdit>(edit)) field->setText(QString::fromStdString(text));
+  });
 }
 
 bool TKormelandistavurPanelForm::Checked(const std::string& box) const {
@@ -77,20 +101,27 @@ int TKormelandistavurPanelForm::ItemIndex(const std::string& combo) const {
 }
 
 void TKormelandistavurPanelForm::SetItemIndex(const std::string& combo, int index) {
-  if (QComboBox* list = Find<QComboBox>(combo)) list->setCurrentIndex(index);
+  Write([this, combo, index] {
+    if (QComboBox* list = Find<QComboBox>(combo)) list->setCurrentIndex(index);
+  });
 }
 
 void TKormelandistavurPanelForm::SetPosition(const std::string& spinner, int position) {
-  if (TUpDown* updown = Find<TUpDown>(spinner)) updown->setPosition(position);
+  Write([this, spinner, position] {
+    if (TUpDown* updown = Find<TUpDown>(spinner)) updown->setPosition(position);
+  });
 }
 
 void TKormelandistavurPanelForm::SetMaximum(const std::string& spinner, int maximum) {
   // The loader's level counts take the page's own rule: material without levels must not
   // leave a range that rejects every level.
-  if (TUpDown* updown = Find<TUpDown>(spinner)) SetLevelRange(updown, maximum);
+  Write([this, spinner, maximum] {
+    if (TUpDown* updown = Find<TUpDown>(spinner)) SetLevelRange(updown, maximum);
+  });
 }
 
 std::string TKormelandistavurPanelForm::PropertiesText() {
+  BuildPage();
   LPAR list;
   CollectControlParams(Panel_Kormelandistavur, list);
   return ParamListToText(list);

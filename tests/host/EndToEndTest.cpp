@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QLocale>
 #include <QProcessEnvironment>
 
 #include <filesystem>
 
+#include "host/Localization.h"
 #include "host/ResultsFormat.h"
 #include "host/ResultsStore.h"
 #include "tests/common/TestFiles.h"
@@ -25,6 +27,7 @@ TEST(EndToEnd, AutoplayStoresExactlyTheRunItPrinted) {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
   env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir.str()));
+  env.remove(QStringLiteral("XDG_RUNTIME_DIR"));  // Qt's notice about it stays out of the terminal
   trening.setProcessEnvironment(env);
   trening.start(QStringLiteral(KV_BIN_DIR "/trening"),
                 {QStringLiteral("--autoplay"), QStringLiteral("--db"), db, QStringLiteral("--seconds"), QStringLiteral("20")});
@@ -43,13 +46,60 @@ TEST(EndToEnd, AutoplayStoresExactlyTheRunItPrinted) {
   const auto runs = store.Runs(users[0].id, QStringLiteral("Kormelandistavur"));
   ASSERT_EQ(runs.size(), 1);
   const RunRecord& run = runs[0].record;
+  // Printed in the program's formats: Polish ones where the system has only C.
+  localization::UsePolishFormats();
   EXPECT_NE(out.indexOf(ResultsTable(run)), -1) << "printed:\n" << out.toStdString();
+  QLocale::setDefault(QLocale::system());
   EXPECT_EQ(run.HostParam1, users[0].id);
   EXPECT_EQ(run.HostParam2, 1);
   EXPECT_GT(run.Total, 0) << out.toStdString();
   EXPECT_EQ(run.Correct + run.Incorrect, run.Total);
   EXPECT_TRUE(run.UsrBreak);  // the demo ends with Esc
   EXPECT_NE(run.Props.indexOf(QStringLiteral("KormelandistavurCBSzybkosc=szybkie; ")), -1) << run.Props.toStdString();
+  for (const char* notice : {"XDG_RUNTIME_DIR", "does not support"}) EXPECT_FALSE(err.contains(QLatin1String(notice))) << notice;
+}
+
+// Help, the version and a wrong option in Polish, without a display and in the C locale.
+TEST(EndToEnd, CommandLineSpeaksPolishWithoutADisplay) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANG", "LANGUAGE"}) {
+    env.remove(QString::fromLatin1(name));
+  }
+  env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+  struct Case {
+    QStringList args;
+    int code;
+    QStringList says;  // on stdout and stderr together
+  };
+  for (const Case& c : {Case{{QStringLiteral("--help")}, 0,
+                             {QStringLiteral("Sposób użycia:"), QStringLiteral("Opcje:"), QStringLiteral("Wyświetla tę pomoc."),
+                              QStringLiteral("--autoplay")}},
+                        Case{{QStringLiteral("--version")}, 0, {QStringLiteral("trening 1.0")}},
+                        Case{{QStringLiteral("--nie-ma-takiej")}, 1, {QStringLiteral("Nieznana opcja")}},
+                        Case{{}, 2, {QStringLiteral("brak ekranu")}}}) {
+    QProcess trening;
+    trening.setProcessEnvironment(env);
+    trening.start(QStringLiteral(KV_BIN_DIR "/trening"), c.args);
+    ASSERT_TRUE(trening.waitForFinished(60000));
+    const QString all = QString::fromUtf8(trening.readAllStandardOutput() + trening.readAllStandardError());
+    EXPECT_EQ(trening.exitCode(), c.code) << c.args.join(u' ').toStdString() << "\n" << all.toStdString();
+    for (const QString& piece : c.says) EXPECT_TRUE(all.contains(piece)) << piece.toStdString() << " in:\n" << all.toStdString();
+  }
+
+  // A refused name says why, and its escape sequence is not let loose on the terminal.
+  if (!std::filesystem::exists(KV_BIN_DIR "/qev_Kormelandistavur.so")) return;
+  testfiles::TempDir dir;
+  QProcess trening;
+  env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir.str()));
+  trening.setProcessEnvironment(env);
+  trening.start(QStringLiteral(KV_BIN_DIR "/trening"),
+                {QStringLiteral("--autoplay"), QStringLiteral("--user"), QStringLiteral("Ala\x1b[2J"), QStringLiteral("--db"),
+                 QString::fromStdString(dir.file("db.sqlite"))});
+  ASSERT_TRUE(trening.waitForFinished(60000));
+  const QByteArray err = trening.readAllStandardError();
+  EXPECT_EQ(trening.exitCode(), 1);
+  EXPECT_TRUE(QString::fromUtf8(err).contains(QStringLiteral("znaków sterujących"))) << err.toStdString();
+  EXPECT_FALSE(err.contains('\x1b')) << err.toStdString();
 }
 
 }  // namespace

@@ -44,11 +44,13 @@ class HostFolder {
       all += testfiles::ReadBytes(f.path().string());
     return all;
   }
-  HostRun Run(const std::string& program, const std::string& args) {
+  // env: changes to the environment in the words of env(1), such as "-u SDL_AUDIODRIVER".
+  HostRun Run(const std::string& program, const std::string& args, const std::string& env = "") {
     const fs::path copy = dir_.path() / fs::path(program).filename();
     if (!fs::exists(copy)) fs::copy_file(program, copy);
     HostRun r;
-    const std::string command = "'" + copy.string() + "' " + args + " 2>&1";
+    // A watchdog, generous: a host that hangs is killed, and its status fails the test.
+    const std::string command = "timeout -s KILL 120 env " + env + " '" + copy.string() + "' " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return r;
     char buffer[4096];
@@ -189,6 +191,40 @@ TEST(ModuleHost, ShortRunThroughTheExportsAnsweredByKeys) {
   EXPECT_NE(log.find(" > W\xB3\x61\x9C\x63iwo\x9C\x63i: Poziom=1;"), std::string::npos) << "Właściwości";
   EXPECT_NE(log.find(" > Zamkni\xEA\x63ie: Ekranow=" + std::to_string(total) + ";"), std::string::npos);
   EXPECT_NE(log.find("UsrBreak=1;"), std::string::npos);
+}
+
+// Spoken feedback on, with SDL's silent driver, with SDL left to find the machine's own drivers
+// (test machines have no sound card) and with a driver that does not exist; each host ends in
+// each way a host can end. Every one ends by itself with status 0, and the player complains at
+// most once, in the log (the missing driver's one line shows that the run did ask for a sound).
+TEST(ModuleHost, WithSoundEveryHostEndsByItself) {
+  struct Driver {
+    const char* name;
+    const char* env;
+    int notices;  // -1: at most one
+  };
+  const Driver drivers[] = {{"dummy", "SDL_AUDIODRIVER=dummy", 0},
+                            {"the machine's", "-u SDL_AUDIODRIVER", -1},
+                            {"missing", "SDL_AUDIODRIVER=no-such-driver", 1}};
+  const std::string notice = "D\x9Fwi\xEAk wy\xB3\xB9\x63zony do ko\xF1\x63\x61 pracy programu";
+  for (const Driver& driver : drivers) {
+    for (const char* end : {"", "leave", "finalize", "unload"}) {
+      SCOPED_TRACE(std::string(driver.name) + " driver, end: " + end);
+      HostFolder folder(true);
+      const HostRun r = folder.Run(KV_QT_HOST, std::string("sound ") + end, driver.env);
+      ASSERT_EQ(r.status, 0) << r.text;
+      EXPECT_EQ(r.out.at("show"), "0");
+      EXPECT_EQ(r.out.at("callbacks"), "1");
+      const std::string log = ReadLog(folder.path());
+      std::size_t lines = 0;
+      for (auto at = log.find(notice); at != std::string::npos; at = log.find(notice, at + 1)) ++lines;
+      if (driver.notices >= 0) {
+        EXPECT_EQ(lines, static_cast<std::size_t>(driver.notices)) << log;
+      } else {
+        EXPECT_LE(lines, 1u) << log;
+      }
+    }
+  }
 }
 
 }  // namespace

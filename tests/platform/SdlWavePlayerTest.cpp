@@ -156,19 +156,40 @@ TEST(SdlWavePlayer, ADataChunkLongerThanTheWavePlaysTheSamplesThatAreThere) {
   EXPECT_EQ(riff.substr(40, 4), "\xFF\xFF\xFF\xFF");
 }
 
-TEST(SdlWavePlayer, NoAudioDriverGivesZero) {
+int notices = 0;
+void CountNotice(const std::string&) { ++notices; }
+
+TEST(SdlWavePlayer, NoAudioDriverGivesZeroAndIsToldOnce) {
   // SDL's audio state lives for the process, so this runs in a fresh one.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string wave = Wave(100);
   EXPECT_EXIT(
       {
         setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        platform::SetSoundNotice(&CountNotice);
         platform::SdlWavePlayer player;
-        const int played = player.PlayMemory(Bytes(wave), wave.size(), platform::kSoundSync);
+        int played = 0;
+        for (int flags : {platform::kSoundSync, platform::kSoundAsync, platform::kSoundSync}) {
+          played += player.PlayMemory(Bytes(wave), wave.size(), flags);
+        }
         player.Stop();
-        std::_Exit(played == 0 && player.QueuedBytes() == 0 ? 0 : 1);
+        std::_Exit(played == 0 && player.QueuedBytes() == 0 && player.Unavailable() && notices == 1 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SdlWavePlayer, AfterShutdownTheNextSoundStartsAudioAgain) {
+  const std::string wave = Wave(500);
+  platform::SdlWavePlayer player;
+  ASSERT_NE(player.PlayMemory(Bytes(wave), wave.size(), platform::kSoundAsync), 0);
+  EXPECT_GT(player.QueuedBytes(), 0u);
+  player.Shutdown();
+  EXPECT_EQ(player.QueuedBytes(), 0u);
+  EXPECT_EQ(player.BufferFrames(), 0u);
+  ASSERT_NE(player.PlayMemory(Bytes(wave), wave.size(), platform::kSoundAsync), 0);
+  EXPECT_GT(player.QueuedBytes(), 0u);
+  EXPECT_TRUE(player.ShutdownSafeWhileUnloading()) << "the silent driver has no thread that enters the loader";
+  player.Stop();
 }
 
 TEST(SdlWavePlayer, SoundIsTheSdlPlayerUnlessReplaced) {

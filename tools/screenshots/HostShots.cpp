@@ -4,12 +4,19 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QToolButton>
+
+#include <cstdio>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
+#include "host/ClassView.h"
 #include "host/HistoryView.h"
 #include "host/HostContext.h"
 #include "host/MainWindow.h"
+#include "host/ProgressReport.h"
 #include "host/ResultsView.h"
 #include "host/SettingsDialog.h"
 #include "platform/Clock.h"
@@ -96,10 +103,83 @@ KV_SHOT("trening-settings", 1024, 768) {
 KV_SHOT("trening-results", 1024, 768) {
   RunRecord run = SampleRun(6);
   run.UsrBreak = true;
+  TKormelandistavurPanelForm form;
+  AsLoaded(form);
   ResultsView view(QStringLiteral("Zosia: Kormelandistavur, trening nr 6"), run, SampleRun(5),
+                   QStringLiteral("Zapisano w bazie wyników: ~/.local/share/trening/trening.sqlite"),
+                   form.Panel_Kormelandistavur);
+  view.show();
+  bool ok = shots::Save(view, folder, QStringLiteral("trening-results"));
+  view.detailsButton()->click();
+  view.resize(view.width(), 720);
+  ok = shots::Save(view, folder, QStringLiteral("trening-results-details")) && ok;
+  return ok;
+}
+
+KV_SHOT("trening-results-empty", 1024, 768) {
+  RunRecord run;
+  run.StartTime = platform::EncodeDateTime(2026, 12, 9, 16, 2, 40);
+  run.CzasPracy = 4.0 / 86400.0;
+  run.HostParam2 = 9;
+  run.LevelStart = 100;
+  run.MinTime = 60;
+  run.UsrBreak = true;
+  ResultsView view(QStringLiteral("Zosia: Kormelandistavur, trening nr 9"), run, SampleRun(8),
                    QStringLiteral("Zapisano w bazie wyników: ~/.local/share/trening/trening.sqlite"));
   view.show();
-  return shots::Save(view, folder, QStringLiteral("trening-results"));
+  return shots::Save(view, folder, QStringLiteral("trening-results-empty"));
+}
+
+// A class of a few learners in one database, each with a course of their own.
+struct SampleClass {
+  SampleClass() {
+    store.Open(data.filePath(QStringLiteral("trening.sqlite")));
+    const struct {
+      const char* name;
+      int runs;
+      float step;
+    } learners[] = {{"Zosia", 8, 5.5f}, {"Antek", 5, -3.0f}, {"Łucja Żółć", 6, 0.2f}, {"Bartek", 1, 0},
+                    {"Maja", 0, 0}, {"Igor", 4, 7.0f}};
+    for (const auto& l : learners) {
+      const auto user = store.UserNamed(QString::fromUtf8(l.name));
+      for (int n = 1; n <= l.runs; ++n) {
+        RunRecord r = SampleRun(n);
+        r.HostParam1 = user->id;
+        r.Score = 55.0f + l.step * static_cast<float>(n) + static_cast<float>(user->id);
+        store.AddRun(user->id, QStringLiteral("Kormelandistavur"), n, r);
+      }
+    }
+  }
+  QTemporaryDir data;
+  ResultsStore store;
+};
+
+KV_SHOT("trening-class", 1024, 768) {
+  SampleClass sample;
+  ClassView view(sample.store, QStringLiteral("Kormelandistavur"));
+  view.show();
+  return shots::Save(view, folder, QStringLiteral("trening-class"));
+}
+
+// The printed report, rendered from its PDF as a reader's viewer shows it.
+KV_SHOT("trening-report", 1024, 768) {
+  SampleClass sample;
+  const auto user = sample.store.UserNamed(QStringLiteral("Zosia"));
+  QList<RunRecord> runs;
+  for (const auto& r : sample.store.Runs(user->id, QStringLiteral("Kormelandistavur"))) runs << r.record;
+  const QString pdf = sample.data.filePath(QStringLiteral("raport.pdf"));
+  QString error;
+  if (!progressreport::Write(pdf, QStringLiteral("Zosia"), QStringLiteral("Kormelandistavur"), runs, &error)) {
+    std::fprintf(stderr, "report: %s\n", qPrintable(error));
+    return false;
+  }
+  const QString prefix = sample.data.filePath(QStringLiteral("page"));
+  if (QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("90"),
+                                                    QStringLiteral("-singlefile"), pdf, prefix}) != 0) {
+    std::fprintf(stderr, "report: pdftoppm failed (poppler-utils)\n");
+    return false;
+  }
+  return shots::SaveImage(QImage(prefix + QStringLiteral(".png")), folder, QStringLiteral("trening-report"));
 }
 
 KV_SHOT("trening-history", 1024, 768) {
@@ -110,7 +190,7 @@ KV_SHOT("trening-history", 1024, 768) {
   for (int n = 1; n <= 8; ++n) store.AddRun(user->id, QStringLiteral("Kormelandistavur"), n, SampleRun(n));
   QList<RunRecord> runs;
   for (const auto& r : store.Runs(user->id, QStringLiteral("Kormelandistavur"))) runs << r.record;
-  HistoryView view(QStringLiteral("Zosia: Kormelandistavur"), runs);
+  HistoryView view(QStringLiteral("Zosia"), QStringLiteral("Kormelandistavur"), runs);
   view.show();
   return shots::Save(view, folder, QStringLiteral("trening-history"));
 }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFrame>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "module/ScriptModule.h"
@@ -38,7 +39,8 @@ __attribute__((visibility("default"))) int ShowExerForm(long first, long second)
   if (!g_ready) return -1;
   std::strcpy(g_props, "FakeCkBox=1; FakeOpis=\xbf\xf3\xb3w; ");
   TRN_RESULTS r{};
-  r.StartTime = 46000.5;
+  // Each run a day later and a little better, so that histories and the class view have a course.
+  r.StartTime = 46000.5 + static_cast<double>(second);
   r.CzasPracy = 65.0 / 86400.0;
   r.PauseTime = 5.0 / 86400.0;
   r.HostParam1 = static_cast<int32_t>(first);
@@ -51,13 +53,20 @@ __attribute__((visibility("default"))) int ShowExerForm(long first, long second)
   r.TimeExp = 1;
   r.Pauses = 1;
   r.Corrections = 2;
-  r.Score = 77.5f;
+  r.Score = 77.5f + 2.5f * static_cast<float>(second - 1);
   r.MinTime = 2;
   r.MaxTime = 9;
   r.AvgTime = 4.5f;
   r.Props = 2;
   r.Percent = 100.0;
   r.UsrBreak = 1;
+  if (std::getenv("KV_FAKE_NO_TASKS") != nullptr) {
+    // Closed before the first task: the record's reset values.
+    r.LevelStart = 100;
+    r.LevelStop = r.Correct = r.Incorrect = r.Total = r.TimeExp = r.Corrections = 0;
+    r.Score = r.AvgTime = r.MaxTime = 0;
+    r.MinTime = 60;
+  }
   if (g_callback != nullptr) g_callback(&r);
   // The record is the module's: its strings are gone once the callback has returned.
   std::memset(g_props, 'X', sizeof g_props - 1);

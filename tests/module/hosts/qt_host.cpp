@@ -3,8 +3,10 @@
 //   boundary  the calling order, the description record, finalizing twice
 //   missing   initialising without the archive, then two runs that close at once
 //   run       one short training at the fast tempo, answered by key events
-// With a second argument "leave" it exits without FinalizeScriptForms and without dlclose, as a
-// careless host would; otherwise it finalizes and unloads the library before its QApplication goes.
+//   sound     the same with spoken feedback on, ended after the first answer (Esc at the 4th step)
+// A second argument says how it ends: "leave" without FinalizeScriptForms and without dlclose, as a
+// careless host would, "finalize" without dlclose, "unload" with dlclose alone; otherwise it
+// finalizes and unloads the library before its QApplication goes.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -107,7 +109,7 @@ void SendKey(int key) {
   QApplication::sendEvent(target, &release);
 }
 
-int Run(QApplication& app) {
+int Run(QApplication& app, bool withSound) {
   lib.SetCallbackFunction(OnResults);
   Print("init", lib.InitializeScriptForms(AsApplication(&app), AsScreen(app.primaryScreen())));
   auto* panel = static_cast<QWidget*>(lib.GetPanelAddress());
@@ -116,6 +118,9 @@ int Run(QApplication& app) {
   if (auto* tempo = panel->findChild<QComboBox*>(QStringLiteral("KormelandistavurCBSzybkosc"))) tempo->setCurrentIndex(2);
   for (const char* box : {"KormelandistavurCkInformacjaSluchowa", "KormelandistavurCkLiczbaPoprawek"}) {
     if (auto* check = panel->findChild<QCheckBox*>(QLatin1String(box))) check->setChecked(false);
+  }
+  if (auto* spoken = panel->findChild<QCheckBox*>(QStringLiteral("KormelandistavurCkInformacjaSluchowa"))) {
+    spoken->setChecked(withSound);
   }
 
   // As a user would: now and then move down to another answer, put the answer under the cursor
@@ -134,7 +139,8 @@ int Run(QApplication& app) {
     if (step % 8 == 0) SendKey(Qt::Key_Down);
     if (step % 4 == 1) SendKey(Qt::Key_Insert);
     if (step % 4 == 2) SendKey(Qt::Key_Return);
-    if (count("LabelCorrect") + count("LabelFailed") >= 2 || step >= 200) {
+    // With sound one answer is enough: it has sounded by the time the next step comes.
+    if ((withSound && step >= 4) || count("LabelCorrect") + count("LabelFailed") >= 2 || step >= 200) {
       SendKey(Qt::Key_Escape);
       SendKey(Qt::Key_Escape);
     }
@@ -155,10 +161,11 @@ int main(int argc, char** argv) {
   int rc = 2;
   if (scenario == "boundary") rc = Boundary(app);
   if (scenario == "missing") rc = Missing(app);
-  if (scenario == "run") rc = Run(app);
+  if (scenario == "run") rc = Run(app, false);
+  if (scenario == "sound") rc = Run(app, true);
   std::fflush(stdout);
-  if (argc > 2 && std::strcmp(argv[2], "leave") == 0) return rc;
-  lib.FinalizeScriptForms();
-  if (dlclose(lib.handle) != 0) return 4;
+  const std::string end = argc > 2 ? argv[2] : "";
+  if (end != "leave" && end != "unload") lib.FinalizeScriptForms();
+  if (end != "leave" && end != "finalize" && dlclose(lib.handle) != 0) return 4;
   return rc;
 }

@@ -1,0 +1,141 @@
+#include "host/ClassQuery.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include "host/ResultsFormat.h"
+
+namespace classquery {
+namespace {
+
+constexpr int kTrendRuns = 5;
+constexpr double kTrendMargin = 2.0;  // score points over the window that still count as the same
+constexpr double kOpenEnd = 1e7;      // a day count beyond any date
+
+double DayStart(const QDate& day) { return DateTimeToDayTime(QDateTime(day, QTime(0, 0))); }
+
+}  // namespace
+
+QStringList Exercises(const QSqlDatabase& db, QString* error) {
+  QStringList out;
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("SELECT DISTINCT module FROM runs ORDER BY module"))) {
+    if (error != nullptr) *error = q.lastError().text();
+    return out;
+  }
+  while (q.next()) out << q.value(0).toString();
+  return out;
+}
+
+std::pair<QDate, QDate> Span(const QSqlDatabase& db, const QString& module) {
+  QSqlQuery q(db);
+  q.prepare(QStringLiteral("SELECT MIN(start_time), MAX(start_time) FROM runs WHERE module = ? AND total > 0"));
+  q.addBindValue(module);
+  if (!q.exec() || !q.next() || q.value(0).isNull()) return {};
+  return {DayTimeToDateTime(q.value(0).toDouble()).date(), DayTimeToDateTime(q.value(1).toDouble()).date()};
+}
+
+QList<Row> Rows(const QSqlDatabase& db, const Filter& filter, QString* error) {
+  QList<Row> rows;
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  // Every user, with their runs of the module in the period, oldest first.
+  q.prepare(QStringLiteral(
+      "SELECT u.id, u.name, r.start_time, r.score, r.level_stop"
+      " FROM users u LEFT JOIN runs r"
+      "   ON r.user_id = u.id AND r.module = ? AND r.total > 0 AND r.start_time >= ? AND r.start_time < ?"
+      " ORDER BY u.name, u.id, r.start_time, r.run_number"));
+  q.addBindValue(filter.module);
+  q.addBindValue(filter.from.isValid() ? DayStart(filter.from) : -kOpenEnd);
+  q.addBindValue(filter.to.isValid() ? DayStart(filter.to.addDays(1)) : kOpenEnd);
+  if (!q.exec()) {
+    if (error != nullptr) *error = q.lastError().text();
+    return rows;
+  }
+  QList<double> scores;
+  auto finish = [&] {
+    if (rows.isEmpty()) return;
+    const qsizetype n = std::min<qsizetype>(scores.size(), kTrendRuns);
+    rows.back().trend = TrendOf(scores.mid(scores.size() - n));
+    scores.clear();
+  };
+  while (q.next()) {
+    const int id = q.value(0).toInt();
+    if (rows.isEmpty() || rows.back().userId != id) {
+      finish();
+      Row row;
+      row.userId = id;
+      row.name = q.value(1).toString();
+      rows.append(row);
+    }
+    if (q.value(2).isNull()) continue;  // a user without runs in the period
+    Row& row = rows.back();
+    ++row.trainings;
+    row.last = q.value(2).toDouble();
+    row.lastScore = q.value(3).toDouble();
+    const int level = q.value(4).toInt();
+    row.lastLevel = level > 0 && level < 100 ? std::optional<int>(level) : std::nullopt;
+    scores << row.lastScore;
+  }
+  finish();
+  return rows;
+}
+
+Trend TrendOf(const QList<double>& scores) {
+  const qsizetype n = scores.size();
+  if (n < 2) return Trend::None;
+  double meanX = 0, meanY = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    meanX += static_cast<double>(i);
+    meanY += scores[i];
+  }
+  meanX /= static_cast<double>(n);
+  meanY /= static_cast<double>(n);
+  double sxy = 0, sxx = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    sxy += (static_cast<double>(i) - meanX) * (scores[i] - meanY);
+    sxx += (static_cast<double>(i) - meanX) * (static_cast<double>(i) - meanX);
+  }
+  const double change = sxy / sxx * static_cast<double>(n - 1);
+  if (change > kTrendMargin) return Trend::Better;
+  if (change < -kTrendMargin) return Trend::Worse;
+  return Trend::Same;
+}
+
+QString TrendText(Trend trend) {
+  switch (trend) {
+    case Trend::Better: return QStringLiteral("▲ lepiej");
+    case Trend::Same: return QStringLiteral("= bez zmian");
+    case Trend::Worse: return QStringLiteral("▼ gorzej");
+    case Trend::None: break;
+  }
+  return QString();
+}
+
+QStringList Header() {
+  return {QStringLiteral("Uczeń"), QStringLiteral("Treningi"), QStringLiteral("Ostatni trening"), QStringLiteral("Wynik"),
+          QStringLiteral("Poziom końcowy"), QStringLiteral("Tendencja (5 ostatnich)")};
+}
+
+QStringList Cells(const Row& row) {
+  const QLocale locale;
+  if (row.trainings == 0) return {row.name, locale.toString(0), QString(), QString(), QString(), QString()};
+  return {row.name,
+          locale.toString(row.trainings),
+          DateTimeText(row.last),
+          locale.toString(row.lastScore, 'f', 2),
+          row.lastLevel ? locale.toString(*row.lastLevel) : QString(),
+          TrendText(row.trend)};
+}
+
+QString Csv(const QList<Row>& rows) {
+  QString out = CsvLine(Header());
+  for (const Row& r : rows) out += CsvLine(Cells(r));
+  return out;
+}
+
+}  // namespace classquery

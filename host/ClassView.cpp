@@ -1,0 +1,181 @@
+#include "host/ClassView.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSqlDatabase>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "host/HistoryView.h"
+#include "host/ResultsFormat.h"
+#include "host/ResultsStore.h"
+#include "host/WindowFit.h"
+
+namespace {
+
+constexpr int kUserRole = Qt::UserRole + 1;
+
+// Sorts by the value behind the text: numbers as numbers, dates by time, the empty last.
+class SortItem : public QTableWidgetItem {
+ public:
+  SortItem(const QString& text, const QVariant& key) : QTableWidgetItem(text) { setData(Qt::UserRole, key); }
+  bool operator<(const QTableWidgetItem& other) const override {
+    const QVariant a = data(Qt::UserRole);
+    const QVariant b = other.data(Qt::UserRole);
+    if (a.typeId() == QMetaType::QString) return a.toString().localeAwareCompare(b.toString()) < 0;
+    return a.toDouble() < b.toDouble();
+  }
+};
+
+double TrendKey(classquery::Trend t) {
+  switch (t) {
+    case classquery::Trend::Worse: return 1;
+    case classquery::Trend::Same: return 2;
+    case classquery::Trend::Better: return 3;
+    case classquery::Trend::None: break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent) : QDialog(parent), store_(store) {
+  setWindowTitle(QStringLiteral("Klasa"));
+  auto* outer = new QVBoxLayout(this);
+  auto* content = new QWidget();
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  auto* filters = new QHBoxLayout();
+  exercise_ = new QComboBox(content);
+  QStringList modules = classquery::Exercises(Database());
+  if (!module.isEmpty() && !modules.contains(module)) modules.prepend(module);
+  exercise_->addItems(modules);
+  exercise_->setCurrentIndex(std::max<int>(0, static_cast<int>(modules.indexOf(module))));
+  from_ = new QDateEdit(content);
+  to_ = new QDateEdit(content);
+  for (QDateEdit* edit : {from_, to_}) {
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+  }
+  auto* exerciseLabel = new QLabel(QStringLiteral("Ć&wiczenie:"), content);
+  exerciseLabel->setBuddy(exercise_);
+  auto* fromLabel = new QLabel(QStringLiteral("&Od:"), content);
+  fromLabel->setBuddy(from_);
+  auto* toLabel = new QLabel(QStringLiteral("&Do:"), content);
+  toLabel->setBuddy(to_);
+  filters->addWidget(exerciseLabel);
+  filters->addWidget(exercise_, 1);
+  filters->addSpacing(12);
+  filters->addWidget(fromLabel);
+  filters->addWidget(from_);
+  filters->addWidget(toLabel);
+  filters->addWidget(to_);
+  layout->addLayout(filters);
+
+  const QStringList header = classquery::Header();
+  table_ = new QTableWidget(0, static_cast<int>(header.size()), content);
+  table_->setHorizontalHeaderLabels(header);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->verticalHeader()->setVisible(false);
+  table_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+  layout->addWidget(table_, 1);
+  status_ = new QLabel(content);
+  status_->setTextFormat(Qt::PlainText);
+  status_->setWordWrap(true);
+  layout->addWidget(status_);
+  // On a small screen the filters and the table scroll; the buttons stay in sight.
+  outer->addWidget(windowfit::Scrolled(content), 1);
+
+  auto* buttons = new QDialogButtonBox(this);
+  history_ = buttons->addButton(QStringLiteral("&Historia ucznia…"), QDialogButtonBox::ActionRole);
+  QPushButton* csv = buttons->addButton(QStringLiteral("&Eksportuj do CSV…"), QDialogButtonBox::ActionRole);
+  QPushButton* close = buttons->addButton(QStringLiteral("&Zamknij"), QDialogButtonBox::RejectRole);
+  history_->setDefault(true);
+  outer->addWidget(buttons);
+
+  connect(history_, &QPushButton::clicked, this, [this] { OpenHistory(table_->currentRow()); });
+  connect(csv, &QPushButton::clicked, this, &ClassView::Export);
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OpenHistory(row); });
+  connect(table_, &QTableWidget::currentCellChanged, this, [this] { history_->setEnabled(table_->currentRow() >= 0); });
+  connect(exercise_, &QComboBox::currentTextChanged, this, &ClassView::ExerciseChanged);
+  connect(from_, &QDateEdit::dateChanged, this, &ClassView::Refresh);
+  connect(to_, &QDateEdit::dateChanged, this, &ClassView::Refresh);
+  ExerciseChanged();
+  windowfit::FitToScreen(this, QSize(900, 600));
+}
+
+QSqlDatabase ClassView::Database() const { return QSqlDatabase::database(store_.ConnectionName(), false); }
+
+void ClassView::ExerciseChanged() {
+  // The period starts as the whole of the exercise's runs.
+  auto [first, last] = classquery::Span(Database(), exercise_->currentText());
+  const QDate today = QDate::currentDate();
+  if (!first.isValid()) first = last = today;
+  const QSignalBlocker a(from_), b(to_);
+  from_->setDate(first);
+  to_->setDate(std::max(last, today));
+  Refresh();
+}
+
+void ClassView::Refresh() {
+  QString error;
+  rows_ = classquery::Rows(Database(), {exercise_->currentText(), from_->date(), to_->date()}, &error);
+  table_->setSortingEnabled(false);
+  table_->setRowCount(static_cast<int>(rows_.size()));
+  for (int r = 0; r < rows_.size(); ++r) {
+    const classquery::Row& row = rows_[r];
+    const QStringList cells = classquery::Cells(row);
+    const QList<QVariant> keys{row.name,           row.trainings, row.last,
+                               row.trainings > 0 ? row.lastScore : -1.0, row.lastLevel.value_or(0),
+                               TrendKey(row.trend)};
+    for (int c = 0; c < cells.size(); ++c) {
+      auto* item = new SortItem(cells[c].isNull() ? kNoValue : cells[c], keys[c]);
+      item->setData(kUserRole, r);
+      if (c > 0 && c < cells.size() - 1) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      table_->setItem(r, c, item);
+    }
+  }
+  table_->setSortingEnabled(true);
+  table_->sortByColumn(table_->horizontalHeader()->sortIndicatorSection(), table_->horizontalHeader()->sortIndicatorOrder());
+  table_->resizeColumnsToContents();
+  if (table_->rowCount() > 0) table_->selectRow(0);
+  if (!error.isEmpty()) {
+    status_->setText(QStringLiteral("Nie można odczytać bazy wyników: %1").arg(error));
+  } else {
+    int trained = 0;
+    for (const auto& row : rows_) trained += row.trainings > 0 ? 1 : 0;
+    status_->setText(QStringLiteral("Uczniów: %1, z treningami w tym okresie: %2.").arg(rows_.size()).arg(trained));
+  }
+  history_->setEnabled(table_->currentRow() >= 0);
+}
+
+void ClassView::OpenHistory(int row) {
+  const QTableWidgetItem* item = table_->item(row, 0);
+  if (item == nullptr) return;
+  const classquery::Row& learner = rows_.at(item->data(kUserRole).toInt());
+  QList<RunRecord> runs;
+  for (const auto& r : store_.Runs(learner.userId, exercise_->currentText())) runs << r.record;
+  HistoryView view(learner.name, exercise_->currentText(), runs, this);
+  view.exec();
+}
+
+void ClassView::Export() {
+  // In the order the table shows.
+  QList<classquery::Row> shown;
+  for (int r = 0; r < table_->rowCount(); ++r) shown << rows_.at(table_->item(r, 0)->data(kUserRole).toInt());
+  SaveFileAs(this, QStringLiteral("Eksport klasy"), QStringLiteral("klasa.csv"), QStringLiteral("Pliki CSV (*.csv)"),
+             [&shown](const QString& path, QString* error) { return WriteTextFile(path, classquery::Csv(shown), error); });
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QList>
+
+#include "host/RunRecord.h"
+
+class QChart;
+
+// The progress of a user's runs: the score and the end level of each run with tasks, over the
+// runs in their order (a run without tasks has no point). The level axis counts whole levels
+// over the levels reached, or over the whole scale when none is; a single run is a labelled
+// point.
+namespace progresschart {
+
+constexpr int kLevels = 22;  // the levels of the exercise's scale
+
+struct Axis {
+  double min = 0, max = 0, anchor = 0, interval = 1;
+};
+// The level axis and the run axis for these runs.
+Axis LevelAxis(const QList<RunRecord>& runs);
+Axis RunAxis(qsizetype runCount);
+
+QChart* Make(const QList<RunRecord>& runs);
+
+}  // namespace progresschart

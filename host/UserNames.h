@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+// What a user's name may be, and when two names are the same user. A name is what the user
+// typed, trimmed and composed (NFC); it holds 1 to 60 characters and no control character.
+namespace usernames {
+
+constexpr int kMaxLength = 60;
+
+// The name as it is kept: blanks around it dropped, letters composed.
+QString Cleaned(const QString& typed);
+// Why the typed name cannot be a user's name, in Polish; empty when it can.
+QString Refusal(const QString& typed);
+// The key two names are compared by: full Unicode case folding of the cleaned name, so that
+// "ŁUCJA", "łucja" and "Łucja" are one name and "STRASSE" matches "Straße".
+QString Folded(const QString& name);
+
+// The text with every control character replaced by U+FFFD, for quoting a refused name in a
+// terminal or a message without letting it act.
+QString Printable(const QString& text);
+
+}  // namespace usernames
