@@ -1,8 +1,11 @@
 #pragma once
 // The console reporter of the benchmarks that keeps every run's time per iteration and its
-// counters, so that a program can print its figures beside their baselines at the end.
+// counters, so that a program can print its figures beside their baselines at the end. Run
+// repeated (--benchmark_repetitions), a figure is the median of its repetitions.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,21 +16,43 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (r.run_type != Run::RT_Iteration || r.iterations == 0 || r.error_occurred) continue;
-      nanoseconds_[r.benchmark_name()] = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
-      for (const auto& [key, counter] : r.counters) counters_[r.benchmark_name() + "/" + key] = counter.value;
+      nanoseconds_[r.benchmark_name()].push_back(r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations));
+      for (const auto& [key, counter] : r.counters) counters_[r.benchmark_name() + "/" + key].push_back(counter.value);
     }
   }
   // Nanoseconds per iteration of the named benchmark; -1 when it did not run.
-  double Nanoseconds(const std::string& name) const {
-    auto it = nanoseconds_.find(name);
-    return it == nanoseconds_.end() ? -1.0 : it->second;
-  }
+  double Nanoseconds(const std::string& name) const { return Median(nanoseconds_, name); }
   // A counter of the named benchmark; -1 when there is none.
   double Counter(const std::string& name, const std::string& counter) const {
-    auto it = counters_.find(name + "/" + counter);
-    return it == counters_.end() ? -1.0 : it->second;
+    return Median(counters_, name + "/" + counter);
   }
 
  private:
-  std::map<std::string, double> nanoseconds_, counters_;
+  using Samples = std::map<std::string, std::vector<double>>;
+  static double Median(const Samples& samples, const std::string& name) {
+    auto it = samples.find(name);
+    if (it == samples.end() || it->second.empty()) return -1.0;
+    std::vector<double> v = it->second;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  }
+  Samples nanoseconds_, counters_;
 };
+
+// The arguments with `repetitions` interleaved repetitions of every benchmark added, unless the
+// caller chose a count: a figure and its baseline then see the same moments of a busy machine.
+inline std::vector<char*> WithRepetitions(int argc, char** argv, int repetitions) {
+  static std::string count;
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  count = "--benchmark_repetitions=" + std::to_string(repetitions);
+  std::vector<char*> args(argv, argv + argc);
+  const bool chosen = std::any_of(args.begin(), args.end(),
+                                  [](const char* a) { return std::strncmp(a, "--benchmark_repetitions", 23) == 0; });
+  if (!chosen) {
+    args.push_back(count.data());
+    args.push_back(interleave);
+  }
+  args.push_back(nullptr);
+  return args;
+}

@@ -1,8 +1,13 @@
 // Loading 100,000 task lines (half sentences, half pairs), beside a baseline that only splits
 // the same two files into lines and one that only makes room for the task records.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include "bench/SummaryReporter.h"
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -78,21 +83,12 @@ void BM_LoadMaterial(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes));
   state.counters["lines"] = kTaskLines;
 
-  // What the loaded material holds: the task records and the strings too long for the short
-  // string buffer (15 bytes in libstdc++).
+  // What the loaded material holds: the task records, their room in reserve and their texts.
   CVektorPoziomow levels;
   std::array<std::int32_t, 3> count{};
   LoadMaterial(*f.archive, levels, count, page);
   double held = 0;
-  for (int l = 0; l < levels.size(); ++l) {
-    held += static_cast<double>(levels[l].tasks.capacity() * sizeof(CZestaw));
-    for (const CZestaw& t : levels[l].tasks) {
-      for (const auto* group : {&t.lines, &t.pairWords, &t.answers}) {
-        for (const std::string& s : *group) held += s.capacity() > 15 ? static_cast<double>(s.capacity() + 1) : 0;
-      }
-      held += t.correctAnswer.capacity() > 15 ? static_cast<double>(t.correctAnswer.capacity() + 1) : 0;
-    }
-  }
+  for (int l = 0; l < levels.size(); ++l) held += static_cast<double>(levels[l].tasks.HeldBytes());
   state.counters["held_MiB"] = held / (1024.0 * 1024.0);
 }
 
@@ -113,7 +109,7 @@ void BM_SplitIntoLinesOnly(benchmark::State& state) {
 // The floor under any loader: room for as many empty task records, level by level.
 void BM_EmptyTaskRecordsOnly(benchmark::State& state) {
   for (auto _ : state) {
-    auto levels = std::make_unique<std::vector<std::vector<CZestaw>>>(kTaskLines / kTasksPerLevel);
+    auto levels = std::make_unique<std::vector<std::vector<PackedTask>>>(kTaskLines / kTasksPerLevel);
     for (auto& level : *levels) {
       level.reserve(kTasksPerLevel);
       for (int i = 0; i < kTasksPerLevel; ++i) level.emplace_back();
@@ -125,10 +121,72 @@ void BM_EmptyTaskRecordsOnly(benchmark::State& state) {
   }
 }
 
+// Resident memory of the process, from the kernel's count of its pages.
+double ResidentBytes() {
+  long pages = 0;
+  long resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
+// A material of a million tasks: what the loaded levels add to the process's resident memory,
+// beside the size of the two files. Loaded once; the time is not the figure.
+void BM_Material1M_Resident(benchmark::State& state) {
+  constexpr int kMillion = 1000000;
+  testfiles::TempDir dir;
+  const std::string path = dir.file("million.dat");
+  std::size_t bytes = 0;
+  {
+    const std::string sentences = Generate(false, kMillion / 2);
+    const std::string pairs = Generate(true, kMillion / 2);
+    bytes = sentences.size() + pairs.size();
+    testfiles::WriteBytes(path, testfiles::BuildArchive({{kSentencesFile, sentences}, {kPairsFile, pairs}}));
+  }
+  RESDATFILE archive(path);
+  NullSettingsPage page;
+  double added = 0;
+  for (auto _ : state) {
+    malloc_trim(0);
+    const double before = ResidentBytes();
+    CVektorPoziomow levels;
+    std::array<std::int32_t, 3> count{};
+    if (!LoadMaterial(archive, levels, count, page)) state.SkipWithError("material not loaded");
+    added = ResidentBytes() - before;
+    benchmark::DoNotOptimize(levels.size());
+  }
+  state.counters["material_MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["resident_MB"] = added / 1e6;
+}
+
 BENCHMARK(BM_LoadMaterial)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitIntoLinesOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyTaskRecordsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Material1M_Resident)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<char*> args = WithRepetitions(argc, argv, 7);
+  int count = static_cast<int>(args.size()) - 1;
+  benchmark::Initialize(&count, args.data());
+  Shared();  // the scratch archive before any timing
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  std::printf("\nsummary (figure | baseline in the same run | target)\n");
+  const double load = reporter.Nanoseconds("BM_LoadMaterial");
+  const double split = reporter.Nanoseconds("BM_SplitIntoLinesOnly");
+  if (load >= 0 && split > 0)
+    std::printf("  LoadMaterial, %d lines: %.1f ms = %.1fx | plain line split %.2f ms | <= 10x: %s\n", kTaskLines,
+                load / 1e6, load / split, split / 1e6, load <= 10 * split ? "met" : "MISSED");
+  const double material = reporter.Counter("BM_Material1M_Resident/iterations:1/repeats:1", "material_MB");
+  const double resident = reporter.Counter("BM_Material1M_Resident/iterations:1/repeats:1", "resident_MB");
+  if (material > 0 && resident >= 0)
+    std::printf("  memory of a 1,000,000-task material: %.0f MB resident = %.2fx | its files %.0f MB | <= 3x: %s\n",
+                resident, resident / material, material, resident <= 3 * material ? "met" : "MISSED");
+  benchmark::Shutdown();
+  return 0;
+}

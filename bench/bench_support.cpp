@@ -15,6 +15,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -252,7 +253,9 @@ BENCHMARK(BM_ParamListToText33_Baseline_PlainConcatenation)->Unit(benchmark::kNa
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  std::vector<char*> args = WithRepetitions(argc, argv, 7);
+  int count = static_cast<int>(args.size()) - 1;
+  benchmark::Initialize(&count, args.data());
   Files();  // the scratch files before any timing
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -264,12 +267,13 @@ int main(int argc, char** argv) {
   };
   std::printf("\nsummary (figure | baseline in the same run | target)\n");
   const double openBase = ns("BM_OpenArchive5000_Baseline_PlainBlockRead");
-  for (const char* name : {"BM_OpenArchive5000", "BM_OpenArchive5000_InReaderOrder"}) {
+  // As a multiple of reading the directory's block and nothing else: shuffled records need the sort.
+  for (const auto& [name, what, goal] : {std::tuple{"BM_OpenArchive5000", "records shuffled", 20.0},
+                                         std::tuple{"BM_OpenArchive5000_InReaderOrder", "records in reader order", 8.0}}) {
     const double open = ns(name);
-    if (open >= 0)
-      std::printf("  open 5,000-entry archive%s: %.1f us | plain 262,144-byte read %.1f us | < 1000 us: %s\n",
-                  std::strstr(name, "Order") != nullptr ? " (records in reader order)" : " (records shuffled)",
-                  open / 1e3, openBase / 1e3, open < 1e6 ? "met" : "MISSED");
+    if (open >= 0 && openBase > 0)
+      std::printf("  open 5,000-entry archive (%s): %.1f us = %.1fx | plain 262,144-byte read %.1f us | <= %.0fx: %s\n",
+                  what, open / 1e3, open / openBase, openBase / 1e3, goal, open <= goal * openBase ? "met" : "MISSED");
   }
   const double find = ns("BM_FindEntry"), findBase = ns("BM_FindEntry_Baseline_PreparedKeys");
   if (find >= 0)

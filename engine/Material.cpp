@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,8 +17,6 @@
 #include "support/MemIStream.h"
 #include "support/ResDatFile.h"
 
-// ---- the list of levels ----
-
 void CVektorPoziomow::AddLevel(const CPoziom& level) {
   if (size() > level.number) return;
   levels_.push_back(level);
@@ -28,9 +27,98 @@ void CVektorPoziomow::AddLevel(const CPoziom& level) {
   drawnFlags_.push_back(std::move(flags));
 }
 
-bool CVektorPoziomow::AddTask(int level, const CZestaw& task) { return AddTask(level, CZestaw(task)); }
+// ---- packed tasks ----
 
-bool CVektorPoziomow::AddTask(int level, CZestaw&& task) {
+PackedTask::PackedTask(const char* text, std::size_t size, const std::array<Piece, kFields>& fields,
+                       std::int32_t lineCount, std::int32_t answerCount, std::int32_t kind)
+    : fields_(fields), textSize_(static_cast<std::uint16_t>(size)), lineCount_(lineCount), answerCount_(answerCount),
+      kind_(kind) {
+  if (size == 0) return;
+  text_ = std::make_unique_for_overwrite<char[]>(size);
+  std::memcpy(text_.get(), text, size);
+}
+
+namespace {
+
+// The fields of a task record, laid out back to back.
+struct LaidOut {
+  std::string text;
+  std::array<PackedTask::Piece, PackedTask::kFields> fields{};
+};
+
+LaidOut LayOut(const CZestaw& t) {
+  const std::array<const std::string*, PackedTask::kFields> in = {
+      &t.lines[0],     &t.lines[1],     &t.lines[2],     &t.lines[3],   &t.pairWords[0],
+      &t.pairWords[1], &t.pairWords[2], &t.pairWords[3], &t.correctAnswer, &t.answers[0],
+      &t.answers[1],   &t.answers[2],   &t.answers[3]};
+  LaidOut out;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    if (out.text.size() + in[i]->size() > PackedTask::kMaxText)
+      throw std::length_error("the texts of a task take more than 65,535 bytes");
+    out.fields[i] = {static_cast<std::uint16_t>(out.text.size()), static_cast<std::uint16_t>(in[i]->size())};
+    out.text += *in[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+PackedTask::PackedTask(const CZestaw& t) {
+  const LaidOut laid = LayOut(t);
+  *this = PackedTask(laid.text.data(), laid.text.size(), laid.fields, t.lineCount, t.answerCount, t.kind);
+}
+
+CZestaw PackedTask::Unpack() const {
+  CZestaw t;
+  for (int i = 0; i < 4; ++i) {
+    t.lines[static_cast<std::size_t>(i)] = Field(i);
+    t.pairWords[static_cast<std::size_t>(i)] = Field(4 + i);
+    t.answers[static_cast<std::size_t>(i)] = Field(kAnswers + i);
+  }
+  t.correctAnswer = Field(kCorrect);
+  t.lineCount = lineCount_;
+  t.answerCount = answerCount_;
+  t.kind = kind_;
+  return t;
+}
+
+TaskList::TaskList(std::initializer_list<CZestaw> tasks) { *this = tasks; }
+
+TaskList& TaskList::operator=(std::initializer_list<CZestaw> tasks) {
+  tasks_.clear();
+  tasks_.reserve(tasks.size());
+  for (const CZestaw& t : tasks) tasks_.emplace_back(t);
+  return *this;
+}
+
+TaskList::TaskList(const TaskList& other) { *this = other; }
+
+TaskList& TaskList::operator=(const TaskList& other) {
+  if (this == &other) return *this;
+  tasks_.clear();
+  tasks_.reserve(other.size());
+  for (const PackedTask& t : other.tasks_) tasks_.emplace_back(t.Unpack());
+  return *this;
+}
+
+TaskList::operator std::vector<CZestaw>() const {
+  std::vector<CZestaw> out;
+  out.reserve(size());
+  for (const PackedTask& t : tasks_) out.push_back(t.Unpack());
+  return out;
+}
+
+std::size_t TaskList::HeldBytes() const {
+  std::size_t bytes = tasks_.capacity() * sizeof(PackedTask);
+  for (const PackedTask& t : tasks_) bytes += t.TextBytes();
+  return bytes;
+}
+
+// ---- the list of levels ----
+
+bool CVektorPoziomow::AddTask(int level, const CZestaw& task) { return AddTask(level, PackedTask(task)); }
+
+bool CVektorPoziomow::AddTask(int level, PackedTask&& task) {
   if (!Valid(level)) return false;
   CPoziom& l = levels_[static_cast<std::size_t>(level)];
   const auto index = static_cast<std::int32_t>(l.tasks.size());
@@ -105,7 +193,19 @@ constexpr std::array<bool, 256> kBlank = MakeBlankTable();
 
 bool IsBlank(char c) { return kBlank[static_cast<unsigned char>(c)]; }
 
-std::string_view Trimmed(std::string_view s) {
+// Per byte: blank, or the word marks it gives.
+constexpr std::uint8_t kClassBlank = 0x80;
+constexpr std::array<std::uint8_t, 256> MakeByteClass() {
+  std::array<std::uint8_t, 256> t{};
+  for (int b = 0x80; b < 256; ++b) t[static_cast<std::size_t>(b)] = kMarkHigh;
+  t[','] = kMarkComma;
+  t['-'] = kMarkDash;
+  for (unsigned char c : {' ', '\t', '\r', '\n', '\v', '\f', '\0'}) t[c] = kClassBlank;
+  return t;
+}
+constexpr std::array<std::uint8_t, 256> kByteClass = MakeByteClass();
+
+inline std::string_view Trimmed(std::string_view s) {
   std::size_t b = 0;
   std::size_t e = s.size();
   while (b < e && IsBlank(s[b])) ++b;
@@ -120,8 +220,6 @@ std::size_t Find(std::string_view s, char c) {
   }
   return std::string_view::npos;
 }
-
-bool Contains(std::string_view s, char c) { return Find(s, c) != std::string_view::npos; }
 
 std::string_view KeepBefore(std::string_view s, char c) {
   const std::size_t p = Find(s, c);
@@ -155,47 +253,37 @@ const Utf8Of& Utf8Table() {
   return table;
 }
 
-// Eight bytes at a time: a word is at most 25 bytes.
-bool IsAscii(std::string_view s) {
-  std::uint64_t high = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    std::uint64_t chunk;
-    std::memcpy(&chunk, s.data() + i, 8);
-    high |= chunk;
-  }
-  for (; i < s.size(); ++i) high |= static_cast<unsigned char>(s[i]);
-  return (high & 0x8080808080808080ULL) == 0;
-}
-
 // The words of a task line after the numbering word, in UTF-8. The grammar's marks ("(", ",",
 // ")", "-", ".") and blanks are ASCII, the same bytes in both code pages, so the fields can be
 // cut from the UTF-8 words; only the lengths it compares are those of the Windows-1250 words.
 class TaskWords {
  public:
-  TaskWords(const LineWords& words, std::string& buffer) {
+  // Room for every word at three bytes a character, and three bytes more: each character is
+  // copied as the table's four bytes.
+  using Buffer = std::array<char, kMaxWords * kMaxWordBytes * 3 + 3>;
+
+  TaskWords(const LineWords& words, Buffer& buffer) {
     base_ = IsNumbering(words[0]) ? 1 : 0;
     n_ = std::max(0, words.count - base_);
-    // Room for every word at three bytes a character, so the views below stay valid.
-    buffer.clear();
-    buffer.reserve(static_cast<std::size_t>(kMaxWords) * kMaxWordBytes * 3);
     const Utf8Of& table = Utf8Table();
+    char* out = buffer.data();
     for (int i = 0; i < n_; ++i) {
       const std::string_view cp = words[base_ + i];
       const auto slot = static_cast<std::size_t>(i);
       cpSize_[slot] = cp.size();
-      if (IsAscii(cp)) {
+      marks_[slot] = words.marks[static_cast<std::size_t>(base_ + i)];
+      if ((marks_[slot] & kMarkHigh) == 0) {
         data_[slot] = cp.data();
         size_[slot] = cp.size();
         continue;
       }
-      const std::size_t at = buffer.size();
+      data_[slot] = out;
       for (char c : cp) {
         const auto b = static_cast<unsigned char>(c);
-        buffer.append(table.bytes[b].data(), table.length[b]);
+        std::memcpy(out, table.bytes[b].data(), 4);
+        out += table.length[b];
       }
-      data_[slot] = buffer.data() + at;
-      size_[slot] = buffer.size() - at;
+      size_[slot] = static_cast<std::size_t>(out - data_[slot]);
     }
   }
 
@@ -207,6 +295,12 @@ class TaskWords {
   }
   // "Longer than one character": a Windows-1250 character is one byte.
   bool Long(int i) const { return In(i) && cpSize_[static_cast<std::size_t>(i)] > 1; }
+  // Whether the word holds a mark (kMarkComma, kMarkDash): ASCII, the same in both code pages.
+  bool Has(int i, std::uint8_t mark) const { return In(i) && (marks_[static_cast<std::size_t>(i)] & mark) != 0; }
+  // The word up to its first `c` (a mark the word may hold), looked for only when it is there.
+  std::string_view Before(int i, char c, std::uint8_t mark) const {
+    return Has(i, mark) ? KeepBefore((*this)(i), c) : (*this)(i);
+  }
 
  private:
   static bool IsNumbering(std::string_view w) { return !w.empty() && (w.back() == '.' || w.back() == ','); }
@@ -218,6 +312,7 @@ class TaskWords {
   const char* data_[kMaxWords];
   std::size_t size_[kMaxWords];
   std::size_t cpSize_[kMaxWords];
+  std::uint8_t marks_[kMaxWords];
 };
 
 // The pieces of one task line, built side by side in one buffer that keeps its room from line to
@@ -246,7 +341,7 @@ class Pieces {
   Span Of(std::string_view v) const {
     return v.empty() ? Span{} : Span{static_cast<std::size_t>(v.data() - buffer_.data()), v.size()};
   }
-  std::string Text(Span s) const { return std::string(buffer_.data() + s.at, s.size); }
+  const char* Data() const { return buffer_.data(); }
 
  private:
   void Room(std::size_t n) {
@@ -266,7 +361,7 @@ void WrongWords(const TaskWords& W, int k, Pieces& p, std::array<Pieces::Span, 3
       p.Append(w);
       p.Push(' ');
       ++j;
-      if (Contains(w, ',')) break;
+      if (W.Has(j - 1, kMarkComma)) break;
     } while (j < W.n());
     // After the first "(", up to the first "," and then up to the first ")": together, up to
     // whichever of the two comes first.
@@ -308,6 +403,7 @@ LineWords SplitWords(std::string_view line) {
   LineWords out;
   std::size_t i = 0;
   const std::size_t size = line.size();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
   for (;;) {
     while (i < size && IsBlank(line[i])) ++i;
     if (i >= size) break;
@@ -315,14 +411,23 @@ LineWords SplitWords(std::string_view line) {
       out.moreWords = true;
       break;
     }
+    // The word's marks come with the same look at each byte that finds its end.
     const std::size_t start = i;
-    while (i < size && !IsBlank(line[i])) ++i;
-    std::size_t length = i - start;
-    if (length > kMaxWordBytes) {
-      length = kMaxWordBytes;
-      out.wordCut = true;
+    const std::size_t readEnd = std::min(size, start + kMaxWordBytes);
+    std::uint8_t marks = 0;
+    std::uint8_t c;
+    while (i < readEnd && ((c = kByteClass[bytes[i]]) & kClassBlank) == 0) {
+      marks |= c;
+      ++i;
     }
-    out.word[static_cast<std::size_t>(out.count++)] = line.substr(start, length);
+    const std::size_t length = i - start;
+    if (i == readEnd) {
+      while (i < size && !IsBlank(line[i])) ++i;
+      if (i > readEnd) out.wordCut = true;
+    }
+    const auto slot = static_cast<std::size_t>(out.count++);
+    out.word[slot] = line.substr(start, length);
+    out.marks[slot] = marks;
   }
   return out;
 }
@@ -334,8 +439,12 @@ LineKind Classify(const LineWords& words) {
 }
 
 CZestaw ParseTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord) {
+  return ParsePackedTaskLine(words, kind, gapBeforeFirstWord).Unpack();
+}
+
+PackedTask ParsePackedTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord) {
   // Both keep their room from line to line.
-  thread_local std::string utf8;
+  thread_local TaskWords::Buffer utf8;
   thread_local Pieces p;
   const TaskWords W(words, utf8);
   p.Clear();
@@ -356,7 +465,7 @@ CZestaw ParseTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord
   if (kind == 2) {
     int m = 0;
     std::size_t mark = p.Mark();
-    p.Append(KeepBefore(W(0), '-'));
+    p.Append(W.Before(0, '-', kMarkDash));
     if (W.Long(m + 1)) {
       p.Push(' ');
       p.Append(W(m + 1));
@@ -366,8 +475,8 @@ CZestaw ParseTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord
 
     mark = p.Mark();
     const std::string_view second = W(m + 2);
-    if (Contains(second, ',')) {
-      p.Append(KeepBefore(second, ','));
+    if (W.Has(m + 2, kMarkComma)) {
+      p.Append(W.Before(m + 2, ',', kMarkComma));
     } else if (W.Long(m + 3)) {
       ++m;
       p.Append(second);
@@ -379,7 +488,7 @@ CZestaw ParseTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord
     pair[1] = p.Of(Trimmed(KeepBefore(p.Since(mark), ',')));
 
     mark = p.Mark();
-    p.Append(KeepBefore(W(m + 3), '-'));
+    p.Append(W.Before(m + 3, '-', kMarkDash));
     if (W.Long(m + 4)) {
       ++m;
       p.Push(' ');
@@ -410,14 +519,12 @@ CZestaw ParseTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord
   std::array<Span, 3> wrong{};
   WrongWords(W, k, p, wrong);
 
-  // Each string is made once, at its final size.
-  return CZestaw{{p.Text(before), {}, {}, {}},
-                 {p.Text(pair[0]), p.Text(pair[1]), p.Text(pair[2]), {}},
-                 p.Text(correct),
-                 {p.Text(wrong[0]), p.Text(wrong[1]), p.Text(wrong[2]), p.Text(correctTrimmed)},
-                 kind,
-                 4,
-                 kind};
+  // The pieces built for the line become the task's one buffer as they lie, in one copy.
+  const auto piece = [](Span s) { return PackedTask::Piece{static_cast<std::uint16_t>(s.at), static_cast<std::uint16_t>(s.size)}; };
+  return PackedTask(p.Data(), p.Mark(), {piece(before), {}, {}, {}, piece(pair[0]), piece(pair[1]), piece(pair[2]), {},
+                                         piece(correct), piece(wrong[0]), piece(wrong[1]), piece(wrong[2]),
+                                         piece(correctTrimmed)},
+                    kind, 4, kind);
 }
 
 }  // namespace material
@@ -457,6 +564,10 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
   // Both carry over from the sentences file into the pairs file.
   int runningLevel = -1;
   int currentLevel = -1;  // none
+  int storedTasks = 0;
+
+  // A damaged archive looks empty, as a missing one does; the log says what is wrong with it.
+  if (!archive.damage().empty()) LogWrite(kModuleName, "Archiwum " + archive.path() + " jest uszkodzone: " + archive.damage() + ".");
 
   for (int part = 1; part <= 2; ++part) {
     const char* file = part == 1 ? kSentencesFile : kPairsFile;
@@ -471,9 +582,9 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
       std::size_t marker = 0;
       if (currentLevel >= 0) levels.ReserveTasks(currentLevel, levels.TaskCount(currentLevel) + ahead[0]);
       levelCount[static_cast<std::size_t>(part)] = 0;
-      std::string line;
+      std::string_view line;
       int lineNumber = 0;
-      while (in.ReadLine(line, kMaxLineBytes)) {
+      while (in.NextLine(line, kMaxLineBytes)) {
         ++lineNumber;
         const LineWords words = SplitWords(line);
         switch (Classify(words)) {
@@ -493,9 +604,14 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
             break;
           }
           case LineKind::kTask: {
-            bool gapFirst = false;
-            CZestaw task = ParseTaskLine(words, part, &gapFirst);
-            const bool stored = currentLevel >= 0 && levels.AddTask(currentLevel, std::move(task));
+            PackedTask task = ParsePackedTaskLine(words, part);
+            // A task without its correct word cannot be answered: it is left out.
+            const bool answerable = !task.Field(PackedTask::kAnswers + 3).empty();
+            if (!answerable)
+              LogWrite(kModuleName, "Pominięto zadanie bez poprawnej odpowiedzi (część " + std::to_string(part) +
+                                        ", wiersz " + std::to_string(lineNumber) + ").");
+            const bool stored = answerable && currentLevel >= 0 && levels.AddTask(currentLevel, std::move(task));
+            if (stored) ++storedTasks;
             const int level = stored ? currentLevel : -1;
             const int index = stored ? levels.TaskCount(currentLevel) - 1 : -1;
             if (diagnostics != nullptr) {
@@ -505,7 +621,7 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
               using K = MaterialNote::Kind;
               if (currentLevel < 0 || (part == 2 && levelCount[2] == 0))
                 Note(diagnostics, K::kTaskBeforeFirstLevel, part, lineNumber, level, index);
-              if (gapFirst) Note(diagnostics, K::kGapBeforeFirstWord, part, lineNumber, level, index);
+              if (!answerable) Note(diagnostics, K::kGapBeforeFirstWord, part, lineNumber, level, index);
               if (words.wordCut) Note(diagnostics, K::kWordCut, part, lineNumber, level, index);
               if (words.moreWords) Note(diagnostics, K::kTooManyWords, part, lineNumber, level, index);
               if (line.size() >= kMaxLineBytes) Note(diagnostics, K::kLineCut, part, lineNumber, level, index);
@@ -522,6 +638,12 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
         page.SetMaximum("UDPoziom", std::min<std::int32_t>(levelCount[0], kSpinnerMaximum));
         page.SetLevelMaximum(0, levelCount[0]);
         currentLevel = -1;
+        // Material from which no task at all can be drawn is not loadable.
+        if (storedTasks == 0) {
+          LogWrite(kModuleName, "Materiał nie zawiera żadnego zadania.");
+          LogWrite(kModuleName, kErrorText[part]);
+          return false;
+        }
       }
       LogWrite(kModuleName, kDoneText[part]);
     } catch (const std::exception&) {

@@ -1,7 +1,11 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class RESDATFILE;
@@ -22,10 +26,105 @@ struct CZestaw {
   std::int32_t kind = 0;  // 1 sentence, 2 pairs
 };
 
+// A task as a level keeps it: the texts of its thirteen fields in one buffer, each field a
+// piece of it. A level of a large material holds a million of them; thirteen strings each would
+// take ten times the material's size.
+class PackedTask {
+ public:
+  static constexpr int kFields = 13;  // lines[0..3], pairWords[0..3], correctAnswer, answers[0..3]
+  static constexpr int kCorrect = 8;
+  static constexpr int kAnswers = 9;
+  static constexpr std::size_t kMaxText = 0xFFFF;  // pieces are counted in 16 bits
+
+  struct Piece {
+    std::uint16_t at = 0;
+    std::uint16_t size = 0;
+  };
+
+  PackedTask() = default;
+  // Throws std::length_error when the texts take more than kMaxText bytes (no task read from a
+  // material comes near: its words are few and short).
+  explicit PackedTask(const CZestaw& task);
+  // The first `size` bytes of `text`, and where in them each field lies (at + size <= size).
+  PackedTask(const char* text, std::size_t size, const std::array<Piece, kFields>& fields, std::int32_t lineCount,
+             std::int32_t answerCount, std::int32_t kind);
+
+  std::string_view Field(int i) const {
+    const Piece p = fields_[static_cast<std::size_t>(i)];
+    return {text_.get() + p.at, p.size};
+  }
+  CZestaw Unpack() const;
+  std::int32_t kind() const { return kind_; }
+  // What the task takes beyond its record.
+  std::size_t TextBytes() const { return textSize_; }
+
+ private:
+  std::unique_ptr<char[]> text_;
+  std::array<Piece, kFields> fields_{};
+  std::uint16_t textSize_ = 0;
+  std::int32_t lineCount_ = 0;
+  std::int32_t answerCount_ = 0;
+  std::int32_t kind_ = 0;
+};
+
+// The tasks of a level, packed. Tasks go in and come out as CZestaw copies; reading one by its
+// index or by iterating gives a fresh CZestaw.
+class TaskList {
+ public:
+  class const_iterator {
+   public:
+    using value_type = CZestaw;
+    using difference_type = std::ptrdiff_t;
+    const_iterator() = default;
+    const_iterator(const TaskList* list, std::size_t i) : list_(list), i_(i) {}
+    CZestaw operator*() const { return (*list_)[i_]; }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator was = *this;
+      ++i_;
+      return was;
+    }
+    bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+
+   private:
+    const TaskList* list_ = nullptr;
+    std::size_t i_ = 0;
+  };
+
+  TaskList() = default;
+  TaskList(std::initializer_list<CZestaw> tasks);
+  TaskList& operator=(std::initializer_list<CZestaw> tasks);
+  TaskList(const TaskList& other);
+  TaskList& operator=(const TaskList& other);
+  TaskList(TaskList&&) noexcept = default;
+  TaskList& operator=(TaskList&&) noexcept = default;
+
+  std::size_t size() const { return tasks_.size(); }
+  bool empty() const { return tasks_.empty(); }
+  void reserve(std::size_t n) { tasks_.reserve(n); }
+  void clear() { tasks_.clear(); }
+  void push_back(const CZestaw& task) { tasks_.emplace_back(task); }
+  void push_back(PackedTask&& task) { tasks_.push_back(std::move(task)); }
+  CZestaw operator[](std::size_t i) const { return tasks_[i].Unpack(); }
+  const PackedTask& packed(std::size_t i) const { return tasks_[i]; }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, tasks_.size()}; }
+  // All tasks as records, for a tool that wants to hold them so.
+  operator std::vector<CZestaw>() const;  // NOLINT: implicit on purpose
+  // Memory the list takes: its records, their room held in reserve, and their texts.
+  std::size_t HeldBytes() const;
+
+ private:
+  std::vector<PackedTask> tasks_;
+};
+
 // One difficulty level.
 struct CPoziom {
   std::int32_t number = 0;
-  std::vector<CZestaw> tasks;
+  TaskList tasks;
   std::vector<std::int32_t> drawn;  // indices of the tasks drawn since the last clear
 };
 
@@ -34,7 +133,7 @@ class CVektorPoziomow {
  public:
   void AddLevel(const CPoziom& level);
   bool AddTask(int level, const CZestaw& task);
-  bool AddTask(int level, CZestaw&& task);  // the loader's way in: no second copy of every string
+  bool AddTask(int level, PackedTask&& task);  // the loader's way in: packed once, moved in
   void ReserveTasks(int level, int count);  // room for count tasks in all, so the loader sizes a level once
   int TaskCount(int level) const;
   int RemainingCount(int level) const;

@@ -3,6 +3,7 @@
 // loader can tell a content author about the lines it read.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,14 @@ inline constexpr std::size_t kMaxWordBytes = 25;
 
 // The first 20 words of a line. The words are views into the line (no allocation per word);
 // a longer word is cut to its first 25 bytes.
+// What the splitting noted about the bytes of a word (as read, so within its first 25 bytes).
+inline constexpr std::uint8_t kMarkHigh = 1;    // a byte above 0x7F
+inline constexpr std::uint8_t kMarkComma = 2;   // ","
+inline constexpr std::uint8_t kMarkDash = 4;    // "-"
+
 struct LineWords {
   std::array<std::string_view, kMaxWords> word{};
+  std::array<std::uint8_t, kMaxWords> marks{};  // kMark... of each word read
   int count = 0;           // words read
   bool wordCut = false;    // some word was longer than 25 bytes
   bool moreWords = false;  // words from the 21st on were ignored
@@ -39,6 +46,8 @@ LineKind Classify(const LineWords& words);
 // out in UTF-8. gapBeforeFirstWord, when given, tells whether the word list starts with "("
 // so the task has no correct word (its correct answer is left empty).
 CZestaw ParseTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord = nullptr);
+// The same, packed as a level keeps it.
+PackedTask ParsePackedTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord = nullptr);
 
 // How many task lines follow each "POZIOM" line of a file's bytes ([0]: before the first one).
 std::vector<int> TasksPerLevel(const char* data, std::size_t size);
@@ -49,6 +58,7 @@ std::vector<int> TasksPerLevel(const char* data, std::size_t size);
 struct MaterialSource {
   int part = 0;  // 1 sentences file, 2 pairs file
   int line = 0;  // counted from 1 in its file
+  bool operator==(const MaterialSource&) const = default;
 };
 
 // Something in the material that the loader read but that a content author should look at.
@@ -56,7 +66,8 @@ struct MaterialNote {
   enum class Kind {
     kTaskBeforeFirstLevel,  // a task line before any "POZIOM" line: dropped (or, at the top of
                             // the pairs file, joined to the last sentence level)
-    kGapBeforeFirstWord,    // the word list starts with "(": stored without a correct answer
+    kGapBeforeFirstWord,    // no correct word (the word list opens the line, or no word follows
+                            // the numbering): the task cannot be answered and is dropped
     kWordCut,               // a word longer than 25 bytes: cut to 25
     kTooManyWords,          // more than 20 words: the rest ignored
     kLineCut,               // 9,998 bytes or more: anything past that ignored

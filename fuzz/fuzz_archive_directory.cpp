@@ -59,7 +59,8 @@ void CheckSortOfNames(const std::uint8_t* data, std::size_t size) {
     put(1);
   }
   if (block.size() > static_cast<std::size_t>(RESDATFILE::kDirectoryBlock)) return;
-  const RESDATFILEHDR parsed = resdat::ParseDirectory(block.data(), block.size());
+  const resdat::Directory directory = resdat::ParseDirectory(block.data(), block.size());
+  const RESDATFILEHDR& parsed = directory.entries;  // views into the directory's names
   std::vector<std::string> expected;
   for (const std::string& n : names) expected.push_back(platform::LowerCp1250(n));
   std::sort(expected.begin(), expected.end());
@@ -70,8 +71,8 @@ void CheckSortOfNames(const std::uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   CheckSortOfNames(data, size);
-  std::vector<unsigned char> block(data, data + size);
-  const RESDATFILEHDR parsed = resdat::ParseDirectory(block.data(), block.size());
+  const resdat::Directory directory = resdat::ParseDirectory(data, size);
+  const RESDATFILEHDR& parsed = directory.entries;
   for (std::size_t i = 1; i < parsed.size(); ++i) {
     if (resdat::CompareNames(parsed[i - 1].name, parsed[i].name) > 0) std::abort();  // must come out sorted
   }
@@ -81,13 +82,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fwrite(data, 1, size, f);
   std::fclose(f);
   RESDATFILE archive(ScratchFile());
-  if (archive.directory().size() != parsed.size()) std::abort();
+  // A damaged archive keeps no directory; a sound one the directory the parser found.
+  if (archive.directory().size() != (archive.status() == 0 ? parsed.size() : 0u)) std::abort();
+  if (archive.status() != 0 && archive.damage().empty()) std::abort();
   for (std::size_t i = 0; i < archive.directory().size() && i < 64; ++i) {
     const FILEENTRY& e = archive.directory()[i];
     // Every name read must be found again. FindEntry takes UTF-8, so only plain ASCII names are asked.
     bool ascii = true;
     for (unsigned char c : e.name) ascii = ascii && c < 0x80;
-    if (ascii && archive.FindEntry(e.name) < 0) std::abort();
+    if (ascii && archive.FindEntry(std::string(e.name)) < 0) std::abort();
     const std::vector<char> bytes = archive.ReadEntry(static_cast<int>(i));
     if (e.size <= 0 && !bytes.empty()) std::abort();
     if (e.size > 0 && bytes.size() > static_cast<std::size_t>(e.size)) std::abort();

@@ -91,11 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::array<std::int32_t, 3> count{};
   NoPage page;
   MaterialDiagnostics diag;
-  if (!LoadMaterial(archive, levels, count, page, &diag)) std::abort();
+  // Loadable exactly when some task was stored; the counts and levels hold either way.
+  const bool loaded = LoadMaterial(archive, levels, count, page, &diag);
   if (count[0] != count[1] + count[2] || count[0] != levels.size() || count[1] != count[2]) std::abort();
+  int tasks = 0;
   for (int l = 0; l < levels.size(); ++l) {
     if (levels[l].number != l) std::abort();
     if (diag.sources[static_cast<std::size_t>(l)].size() != levels[l].tasks.size()) std::abort();
+    for (const CZestaw& t : levels[l].tasks)
+      if (t.answers[3].empty()) std::abort();  // a task without its correct answer is never stored
+    tasks += levels.TaskCount(l);
   }
+  if (loaded != (tasks > 0)) std::abort();
   return 0;
 }

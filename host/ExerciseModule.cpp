@@ -6,8 +6,11 @@
 #include <QWidget>
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "platform/CodePage.h"
+#include "support/ResDatDirectory.h"
 
 namespace {
 // A zero-padded Windows-1250 field, read no further than its width.
@@ -21,6 +24,20 @@ QString LoaderReason(const QString& error) {
   const QString inner = error.mid(open + 3, error.size() - open - 4);
   const qsizetype colon = inner.lastIndexOf(QStringLiteral(": "));
   return colon < 0 ? inner : inner.mid(colon + 2);
+}
+
+// InitializeScriptForms answers only that it failed. Its causes lie mostly in the module's
+// archive (qev_X.dat for qev_X.so, beside the program as the modules are), which the host can
+// judge itself.
+QString StartFailure(const QString& modulePath) {
+  const QFileInfo module(modulePath);
+  const QString archive = module.completeBaseName() + QStringLiteral(".dat");
+  const std::string path = (module.absolutePath() + u'/' + archive).toStdString();
+  if (!QFileInfo(QString::fromStdString(path)).isFile())
+    return QStringLiteral("brak archiwum %1 obok programu").arg(archive);
+  if (const std::optional<std::string> damage = resdat::ArchiveDamage(path))
+    return QStringLiteral("archiwum %1 jest uszkodzone: %2").arg(archive, QString::fromStdString(*damage));
+  return QStringLiteral("moduł nie wczytał materiału z archiwum %1 (szczegóły w jego dzienniku)").arg(archive);
 }
 
 }  // namespace
@@ -72,7 +89,7 @@ bool ExerciseModule::Initialize(QApplication* application, QScreen* screen) {
   initResult_ = initialize_(reinterpret_cast<TApplication*>(application), reinterpret_cast<TScreen*>(screen));
   initialised_ = true;
   if (initResult_ != 0) {
-    error_ = QStringLiteral("moduł nie przygotował ćwiczenia (brak materiału lub archiwum zasobów)");
+    error_ = StartFailure(path_);
     return false;
   }
   return true;

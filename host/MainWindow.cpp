@@ -62,6 +62,13 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
   modules_->header()->setStretchLastSection(true);
   modules_->setRootIsDecorated(false);
   layout->addWidget(modules_, 1);
+  // The list's column cuts a long reason at the window's edge; here it is whole.
+  reason_ = new QLabel(central);
+  reason_->setWordWrap(true);
+  reason_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  reason_->setStyleSheet(QStringLiteral("color: #b00000"));
+  reason_->hide();
+  layout->addWidget(reason_);
 
   auto* buttons = new QHBoxLayout();
   start_ = new QPushButton(QStringLiteral("&Start"), central);
@@ -124,7 +131,7 @@ void MainWindow::FillModules() {
                                                  m->Usable() ? QStringLiteral("gotowe")
                                                              : QStringLiteral("nie działa: ") + m->Error()});
     item->setData(0, kModuleRole, QVariant::fromValue(static_cast<void*>(m.get())));
-    item->setToolTip(1, m->Path());
+    item->setToolTip(1, m->Usable() ? m->Path() : m->Error());
     if (!m->Usable()) {
       item->setForeground(1, QColor(0xB0, 0x00, 0x00));
       item->setForeground(0, palette().color(QPalette::Disabled, QPalette::Text));
@@ -136,6 +143,9 @@ void MainWindow::FillModules() {
     auto* none = new QTreeWidgetItem(modules_, {QStringLiteral("Nie znaleziono ćwiczeń (pliki qev_*.so obok programu)")});
     none->setFlags(Qt::ItemIsEnabled);
   }
+  // With none that works, the first is chosen all the same, so that its reason shows.
+  if (firstUsable == nullptr && modules_->topLevelItemCount() > 0 && modules_->topLevelItem(0)->childCount() > 0)
+    firstUsable = modules_->topLevelItem(0)->child(0);
   if (firstUsable != nullptr) modules_->setCurrentItem(firstUsable);
   UpdateButtons();
 }
@@ -151,8 +161,13 @@ void MainWindow::UpdateButtons() {
   const bool ready = m != nullptr && m->Usable() && !context_.user.name.isEmpty();
   start_->setEnabled(ready);
   settings_->setEnabled(ready);
-  history_->setEnabled(ready && context_.store.IsOpen());
+  // The runs kept so far stay open to look at when the exercise no longer starts.
+  history_->setEnabled(m != nullptr && !context_.user.name.isEmpty() && context_.store.IsOpen());
   class_->setEnabled(context_.store.IsOpen());
+  reason_->setVisible(m != nullptr && !m->Usable());
+  if (m != nullptr && !m->Usable())
+    reason_->setText((m->Title().isEmpty() ? m->FileName() : QStringLiteral("%1 (%2)").arg(m->Title(), m->FileName())) +
+                     QStringLiteral(" nie działa: ") + m->Error());
 }
 
 void MainWindow::UpdateStore() {

@@ -30,6 +30,9 @@ class MainWindow : public QMainWindow {
   ExerciseModule* SelectedModule() const;
   QTreeWidget* modules() const { return modules_; }
   QPushButton* startButton() const { return start_; }
+  QPushButton* historyButton() const { return history_; }
+  // Why the selected exercise does not work, in full; hidden while it works.
+  QLabel* reasonLabel() const { return reason_; }
   QLabel* userLabel() const { return userLabel_; }
   QLabel* storeNote() const { return storeNote_; }
 
@@ -44,6 +47,7 @@ class MainWindow : public QMainWindow {
   QLabel* userLabel_;
   QLabel* storeNote_;
   QTreeWidget* modules_;
+  QLabel* reason_;
   QPushButton* start_;
   QPushButton* settings_;
   QPushButton* history_;

@@ -1,10 +1,7 @@
 #include "platform/CodePage.h"
 
 #include <iconv.h>
-#include <locale.h>
-#include <wctype.h>
 
-#include <array>
 #include <cerrno>
 #include <vector>
 
@@ -88,34 +85,6 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
   return out;
 }
 
-std::array<char, 256> BuildLowerTable() {
-  std::array<char, 256> table{};
-  for (int i = 0; i < 256; ++i) table[i] = static_cast<char>(i);
-  for (int i = 'A'; i <= 'Z'; ++i) table[i] = static_cast<char>(i + 32);
-  locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  if (loc == static_cast<locale_t>(0)) return table;
-  for (int i = 0x80; i < 256; ++i) {
-    const char byte = static_cast<char>(i);
-    auto wide = Convert("UTF-32LE", kCp, std::string_view(&byte, 1), true, "");
-    if (!wide || wide->size() != 4) continue;
-    const auto* u = reinterpret_cast<const unsigned char*>(wide->data());
-    const wint_t cp = u[0] | (u[1] << 8) | (u[2] << 16) | (static_cast<wint_t>(u[3]) << 24);
-    const wint_t lower = towlower_l(cp, loc);
-    if (lower == cp) continue;
-    std::string back(4, '\0');
-    for (int k = 0; k < 4; ++k) back[k] = static_cast<char>((lower >> (8 * k)) & 0xFF);
-    auto narrow = Convert(kCp, "UTF-32LE", back, true, "");
-    if (narrow && narrow->size() == 1) table[i] = (*narrow)[0];
-  }
-  freelocale(loc);
-  return table;
-}
-
-const std::array<char, 256>& LowerTable() {
-  static const std::array<char, 256> table = BuildLowerTable();
-  return table;
-}
-
 }  // namespace
 
 std::string ToCp1250(std::string_view utf8) {
@@ -130,12 +99,9 @@ std::string FromCp1250(std::string_view cp1250) {
   return Convert("UTF-8", kCp, cp1250, false, "\xEF\xBF\xBD").value_or(std::string());
 }
 
-char LowerCp1250(char c) { return LowerTable()[static_cast<unsigned char>(c)]; }
-
 std::string LowerCp1250(std::string_view cp1250) {
-  const auto& table = LowerTable();
   std::string out(cp1250);
-  for (char& c : out) c = table[static_cast<unsigned char>(c)];
+  for (char& c : out) c = LowerCp1250(c);
   return out;
 }
 

@@ -33,7 +33,7 @@ memistream::memistream(RESDATFILE& archive, const std::string& name, bool fromDi
       }
       std::fclose(f);
       if (buffer_) {
-        Cover(static_cast<std::size_t>(size_));
+        Cover(buffer_.get(), static_cast<std::size_t>(size_));
         return;
       }
     }
@@ -41,40 +41,47 @@ memistream::memistream(RESDATFILE& archive, const std::string& name, bool fromDi
     const int index = archive.FindEntry(name);
     if (index >= 0) {
       // Only the bytes the file really holds: a record claiming more gives a shorter stream.
-      const std::vector<char> bytes = archive.ReadEntry(index);
-      size_ = static_cast<std::int32_t>(bytes.size());
-      buffer_ = std::make_unique_for_overwrite<char[]>(bytes.size());
-      if (!bytes.empty()) std::memcpy(buffer_.get(), bytes.data(), bytes.size());
-      Cover(bytes.size());
+      // The stream keeps the bytes as read, without a second copy.
+      entry_ = archive.ReadEntry(index);
+      size_ = static_cast<std::int32_t>(entry_.size());
+      Cover(entry_.data(), entry_.size());
       return;
     }
   }
   // Missing entry or file: one zero byte.
   size_ = 1;
   buffer_ = std::make_unique<char[]>(1);
-  Cover(1);
+  Cover(buffer_.get(), 1);
 }
 
 memistream::~memistream() = default;
 
-void memistream::Cover(std::size_t bytes) {
-  buf_.Set(buffer_.get(), buffer_.get() + bytes);
+void memistream::Cover(char* begin, std::size_t bytes) {
+  data_ = begin;
+  buf_.Set(begin, begin + bytes);
   stream_ = std::make_unique<std::istream>(&buf_);
 }
 
 bool memistream::AtEnd() const { return buf_.Cur() >= buf_.End(); }
 
 bool memistream::ReadLine(std::string& line, std::size_t maxBytes) {
+  std::string_view view;
+  const bool got = NextLine(view, maxBytes);
+  line.assign(view);
+  return got;
+}
+
+bool memistream::NextLine(std::string_view& line, std::size_t maxBytes) {
   const char* cur = buf_.Cur();
   const char* end = buf_.End();
   if (cur >= end) {
-    line.clear();
+    line = {};
     return false;
   }
   const std::size_t left = static_cast<std::size_t>(end - cur);
   const auto* lf = static_cast<const char*>(std::memchr(cur, '\n', left));
   const std::size_t length = lf != nullptr ? static_cast<std::size_t>(lf - cur) : left;
-  line.assign(cur, length < maxBytes ? length : maxBytes);
+  line = std::string_view(cur, length < maxBytes ? length : maxBytes);
   buf_.Bump(lf != nullptr ? length + 1 : length);
   return true;
 }

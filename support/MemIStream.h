@@ -4,6 +4,8 @@
 #include <memory>
 #include <streambuf>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class RESDATFILE;
 
@@ -20,10 +22,12 @@ class memistream {
   // Reads the next line without its LF into `line`. A line longer than maxBytes is cut to
   // maxBytes and the rest of it, up to its LF, is skipped. False at the end of the data.
   bool ReadLine(std::string& line, std::size_t maxBytes);
+  // The same as a view into the stream's own bytes, valid while the stream lives.
+  bool NextLine(std::string_view& line, std::size_t maxBytes);
   bool AtEnd() const;
 
   std::istream& stream() { return *stream_; }
-  const char* data() const { return buffer_.get(); }
+  const char* data() const { return data_; }
   std::int32_t size() const { return size_; }
 
  private:
@@ -33,9 +37,11 @@ class memistream {
     const char* End() const { return egptr(); }
     void Bump(std::size_t n) { gbump(static_cast<int>(n)); }
   };
-  void Cover(std::size_t bytes);
+  void Cover(char* begin, std::size_t bytes);
 
-  std::unique_ptr<char[]> buffer_;
+  std::vector<char> entry_;         // an archive entry's bytes
+  std::unique_ptr<char[]> buffer_;  // a loose file's bytes and its terminator, or the one zero byte
+  char* data_ = nullptr;
   std::int32_t size_ = 0;
   Buf buf_;
   std::unique_ptr<std::istream> stream_;

@@ -1,7 +1,12 @@
 #include "support/ResDatDirectory.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -15,131 +20,338 @@ std::int32_t Int32At(const unsigned char* p) {
   return static_cast<std::int32_t>(u);
 }
 
-}  // namespace
+// A block of n Ts kept from use to use: fresh blocks of this size cost a page fault per page
+// each time (opening an archive would pay for its directory block on every open). One block
+// waits for the next user; a second user at the same time gets one of its own. Kept in a plain
+// static, not per thread: a thread's objects with destructors would keep the module loaded
+// after dlclose.
+template <class T, std::size_t n>
+class Spare {
+ public:
+  Spare() {
+    std::lock_guard<std::mutex> lock(Mutex());
+    block_ = std::move(Slot());
+    if (!block_) block_ = std::make_unique_for_overwrite<T[]>(n);
+  }
+  ~Spare() {
+    std::lock_guard<std::mutex> lock(Mutex());
+    if (!Slot()) Slot() = std::move(block_);
+  }
+  Spare(const Spare&) = delete;
+  Spare& operator=(const Spare&) = delete;
+  T* get() const { return block_.get(); }
 
-std::uint8_t KindFromExtension(std::string_view name) {
-  // The extension runs from the last dot of the last path component.
-  std::size_t dot = name.size();
-  while (dot > 0 && name[dot - 1] != '.' && name[dot - 1] != '\\') --dot;
-  if (dot == 0 || name[dot - 1] != '.') return kKindUnknown;
-  const std::string_view ext = name.substr(dot - 1);
-  if (ext == ".jpg" || ext == ".jpeg") return kKindJpeg;
-  if (ext == ".txt") return kKindText;
-  if (ext == ".wav") return kKindWave;
-  if (ext == ".bmp") return kKindBitmap;
-  return kKindUnknown;
-}
+ private:
+  static std::mutex& Mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::unique_ptr<T[]>& Slot() {
+    static std::unique_ptr<T[]> slot;
+    return slot;
+  }
+  std::unique_ptr<T[]> block_;
+};
+
+}  // namespace
 
 namespace {
 
-// One record while the directory is read: its lowered name (in the block) and its fields.
-struct NameKey {
-  const unsigned char* bytes;
-  std::uint32_t length;
-  std::int32_t offset, size;
-  std::uint8_t kind;
-};
-
-// Byte order of two names known to agree on their first `depth` bytes.
-bool LessFrom(const NameKey& a, const NameKey& b, std::size_t depth) {
-  const std::size_t common = std::min(a.length, b.length) - depth;
-  const int c = std::memcmp(a.bytes + depth, b.bytes + depth, common);
-  return c != 0 ? c < 0 : a.length < b.length;
+// The four bytes of an extension as one number, as they lie in memory.
+constexpr std::uint32_t Tag(const char (&s)[5]) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(s[0])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(s[1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(s[2])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(s[3])) << 24;
 }
 
-// Most-significant-byte radix sort into the byte order of CompareNames. Names of the module
-// share long prefixes ("std\clock_", "proszę ..."), where a comparison sort spends its time
-// comparing the same bytes again and again; here each byte is looked at about once. Small
-// groups go to std::sort. Recursion goes into every bucket but the largest, which this frame
-// carries on with, so the depth stays below log2 of the count.
-void SortNames(NameKey* a, std::size_t n, std::size_t depth, NameKey* scratch) {
-  constexpr std::size_t kSmall = 32;
-  while (n > 1) {
-    if (n <= kSmall) {
-      std::sort(a, a + n, [depth](const NameKey& x, const NameKey& y) { return LessFrom(x, y, depth); });
-      return;
-    }
-    // A byte that all names share (the common case inside a folder or a sentence prefix)
-    // is passed over with one quick look at each name.
-    if (depth < a[0].length) {
-      const unsigned char shared = a[0].bytes[depth];
-      std::size_t i = 1;
-      while (i < n && depth < a[i].length && a[i].bytes[depth] == shared) ++i;
-      if (i == n) {
-        ++depth;
-        continue;
-      }
-    }
-    // Bucket 0: names that end here (all equal, and first); bucket b + 1: byte b.
-    std::size_t count[257] = {};
-    for (std::size_t i = 0; i < n; ++i) ++count[depth < a[i].length ? a[i].bytes[depth] + 1u : 0u];
-    if (count[0] == n) return;
-    std::size_t largest = 1;
-    for (std::size_t b = 2; b < 257; ++b)
-      if (count[b] > count[largest]) largest = b;
-    std::size_t start[257];
-    std::size_t next[257];
-    start[0] = 0;
-    for (std::size_t b = 1; b < 257; ++b) start[b] = start[b - 1] + count[b - 1];
-    std::copy(start, start + 257, next);
-    for (std::size_t i = 0; i < n; ++i) scratch[next[depth < a[i].length ? a[i].bytes[depth] + 1u : 0u]++] = a[i];
-    std::copy(scratch, scratch + n, a);
-    for (std::size_t b = 1; b < 257; ++b)
-      if (b != largest && count[b] > 1) SortNames(a + start[b], count[b], depth + 1, scratch);
-    a += start[largest];
-    n = count[largest];
-    ++depth;
+// The extension runs from the last dot of the last path component. None of the table's holds a
+// dot or a backslash after its own dot, so a name has one of them exactly when it ends with it:
+// its last four bytes tell (one look per entry, as the directory is read).
+inline std::uint8_t KindOf(std::string_view name) {
+  const std::size_t n = name.size();
+  if (n < 4) return kKindUnknown;
+  std::uint32_t last;
+  std::memcpy(&last, name.data() + n - 4, 4);
+  switch (last) {
+    case Tag(".jpg"): return kKindJpeg;
+    case Tag("jpeg"): return n >= 5 && name[n - 5] == '.' ? kKindJpeg : kKindUnknown;
+    case Tag(".txt"): return kKindText;
+    case Tag(".wav"): return kKindWave;
+    case Tag(".bmp"): return kKindBitmap;
+    default: return kKindUnknown;
   }
 }
 
 }  // namespace
 
-RESDATFILEHDR ParseDirectory(unsigned char* block, std::size_t length) {
-  RESDATFILEHDR directory;
+std::uint8_t KindFromExtension(std::string_view name) { return KindOf(name); }
+
+namespace {
+
+std::uint64_t Load8(const unsigned char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// Byte order of two names (CompareNames), eight bytes at a time: the module's names share long
+// prefixes ("std\clock_", "proszę wybrać ..."), and a library call per pair would cost more.
+int CompareBytes(const unsigned char* a, std::size_t an, const unsigned char* b, std::size_t bn) {
+  const std::size_t n = std::min(an, bn);
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const std::uint64_t x = Load8(a + i);
+    const std::uint64_t y = Load8(b + i);
+    if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return an < bn ? -1 : (an > bn ? 1 : 0);
+}
+
+int CompareFrom(std::string_view a, std::string_view b, std::size_t depth) {
+  a.remove_prefix(std::min(depth, a.size()));
+  b.remove_prefix(std::min(depth, b.size()));
+  return CompareBytes(reinterpret_cast<const unsigned char*>(a.data()), a.size(),
+                      reinterpret_cast<const unsigned char*>(b.data()), b.size());
+}
+
+// Lowers a zero-terminated name from `in` into `out`, reading no byte at or past `end`, and
+// answers its end (the zero), or null when the name runs to `end`. Eight bytes at a time: a
+// byte from 'A' to 'Z' gets 0x20 added (computed on the low seven bits, so no carry crosses
+// bytes), and the few bytes above 0x7F go through the code page's table one by one. `out` may
+// get up to seven bytes past the name.
+const unsigned char* LowerName(const unsigned char* in, const unsigned char* end, unsigned char* out) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  while (end - in >= 8) {
+    const std::uint64_t x = Load8(in);
+    const std::uint64_t zero = (x - kOnes) & ~x & kHigh;  // exact up to the first zero byte
+    const std::uint64_t low = x & ~kHigh;
+    const std::uint64_t fromA = low + (0x80 - 'A') * kOnes;      // high bit set from 'A' on
+    const std::uint64_t pastZ = low + (0x80 - 'Z' - 1) * kOnes;  // high bit set past 'Z'
+    std::uint64_t lowered = x | (((fromA ^ pastZ) & kHigh & ~x) >> 2);
+    std::uint64_t high = x & kHigh;
+    if (zero != 0) high &= (zero & (0 - zero)) - 1;  // only the bytes before the zero
+    for (; high != 0; high &= high - 1) {
+      const int bit = __builtin_ctzll(high) & ~7;
+      const std::uint64_t byte = platform::kCp1250Lower[(x >> bit) & 0xFF];
+      lowered = (lowered & ~(0xFFULL << bit)) | (byte << bit);
+    }
+    std::memcpy(out, &lowered, 8);
+    if (zero != 0) return in + __builtin_ctzll(zero) / 8;
+    in += 8;
+    out += 8;
+  }
+  for (; in < end; ++in, ++out) {
+    if (*in == 0) return in;
+    *out = platform::kCp1250Lower[*in];
+  }
+  return nullptr;
+}
+
+// The sort works on the names' bytes eight at a time: each item carries bytes [depth, depth + 8)
+// of its name as one big-endian number (zeros past the name's end; names hold no zero byte, so a
+// name that ends sorts before every longer one with its prefix).
+struct SortItem {
+  std::uint64_t key;
+  const char* name;      // the name itself, so that reading on needs no look at the entries
+  std::uint32_t length;
+  std::uint32_t index;   // into the entries
+  std::string_view Name() const { return {name, length}; }
+};
+
+std::uint64_t KeyAt(std::string_view name, std::size_t depth) {
+  if (depth >= name.size()) return 0;
+  const std::size_t left = name.size() - depth;
+  const auto* p = reinterpret_cast<const unsigned char*>(name.data()) + depth;
+  if (left >= 8) return __builtin_bswap64(Load8(p));
+  std::uint64_t v = 0;
+  for (std::size_t i = 0; i < left; ++i) v |= static_cast<std::uint64_t>(p[i]) << (56 - 8 * i);
+  return v;
+}
+
+// Most-significant-digit radix sort of items whose names agree on their first `depth` bytes,
+// into the byte order of CompareNames. The bytes all items of a group share (a folder, a sentence
+// prefix) are passed over at once: the first byte where any key differs from the first one's is
+// the digit. Smaller groups are sorted by comparing keys. Recursion goes into every bucket but the
+// largest, which this frame carries on with, so the depth stays below log2 of the count.
+void SortItems(SortItem* a, std::size_t n, std::size_t depth, SortItem* scratch) {
+  constexpr std::size_t kSmall = 16;
+  constexpr std::size_t kRadix = 256;
+  while (n > 1) {
+    const auto less = [depth](const SortItem& x, const SortItem& y) {
+      return x.key < y.key ||
+             (x.key == y.key && CompareFrom(x.Name(), y.Name(), depth + 8) < 0);
+    };
+    if (n <= kSmall) {
+      for (std::size_t i = 1; i < n; ++i) {
+        const SortItem x = a[i];
+        std::size_t j = i;
+        for (; j > 0 && less(x, a[j - 1]); --j) a[j] = a[j - 1];
+        a[j] = x;
+      }
+      return;
+    }
+    // Below a few hundred, the 256 buckets of a step cost more than comparing the keys.
+    if (n < kRadix) {
+      std::sort(a, a + n, less);
+      return;
+    }
+    std::uint64_t diff = 0;
+    for (std::size_t i = 1; i < n; ++i) diff |= a[i].key ^ a[0].key;
+    if (diff == 0) {
+      // Equal keys: a name that ends within them ends there in every item, and all are equal.
+      if (a[0].length <= depth + 8) return;
+      depth += 8;
+      for (std::size_t i = 0; i < n; ++i) a[i].key = KeyAt(a[i].Name(), depth);
+      continue;
+    }
+    const int shift = 56 - (__builtin_clzll(diff) & ~7);
+    // Digits of names run over a few values ('0' to '9', the letters): the loops over the
+    // buckets keep to the range that occurs.
+    std::uint32_t count[256] = {};
+    unsigned lo = 255;
+    unsigned hi = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const unsigned d = static_cast<unsigned>(a[i].key >> shift) & 0xFF;
+      ++count[d];
+      lo = std::min(lo, d);
+      hi = std::max(hi, d);
+    }
+    std::uint32_t start[256];
+    std::uint32_t next[256];
+    unsigned largest = lo;
+    std::uint32_t at = 0;
+    for (unsigned b = lo; b <= hi; ++b) {
+      start[b] = next[b] = at;
+      at += count[b];
+      if (count[b] > count[largest]) largest = b;
+    }
+    for (std::size_t i = 0; i < n; ++i) scratch[next[static_cast<unsigned>(a[i].key >> shift) & 0xFF]++] = a[i];
+    std::copy(scratch, scratch + n, a);
+    for (unsigned b = lo; b <= hi; ++b)
+      if (b != largest && count[b] > 1) SortItems(a + start[b], count[b], depth, scratch);
+    a += start[largest];
+    n = count[largest];
+  }
+}
+
+// Room for the sort of the most entries a directory block can describe.
+constexpr std::size_t kMostEntries = RESDATFILE::kDirectoryBlock / kRecordOverhead;
+
+void SortEntries(RESDATFILEHDR& entries) {
+  const std::size_t n = entries.size();
+  const Spare<SortItem, 2 * kMostEntries> itemRoom;
+  const Spare<FILEENTRY, kMostEntries> entryRoom;
+  SortItem* const items = itemRoom.get();
+  for (std::size_t i = 0; i < n; ++i) items[i] = {KeyAt(entries[i].name, 0), entries[i].name.data(), static_cast<std::uint32_t>(entries[i].name.size()),
+                static_cast<std::uint32_t>(i)};
+  SortItems(items, n, 0, items + n);
+  // Gathered from a copy: independent loads, where following the permutation's cycles in place
+  // would wait on each.
+  FILEENTRY* const unsorted = entryRoom.get();
+  std::copy(entries.begin(), entries.end(), unsorted);
+  for (std::size_t i = 0; i < n; ++i) entries[i] = unsorted[items[i].index];
+}
+
+}  // namespace
+
+Directory ParseDirectory(const unsigned char* block, std::size_t length) {
+  Directory out;
   length = std::min<std::size_t>(length, static_cast<std::size_t>(RESDATFILE::kDirectoryBlock));
-  if (block == nullptr || length < 4) return directory;
+  if (block == nullptr || length < 4) return out;
   const std::int32_t count = Int32At(block);
-  if (count <= 0) return directory;
+  out.announced = count;
+  if (count <= 0) return out;
 
-  // The code page's lowering as one table: a call per byte would cost more than the parse.
-  unsigned char lower[256];
-  for (int c = 0; c < 256; ++c) lower[c] = static_cast<unsigned char>(platform::LowerCp1250(static_cast<char>(c)));
-
+  // The names are lowered back to back straight into the directory's own block, sized for the
+  // most the block could hold (eight bytes more for the lowering's last word): the pages past the
+  // names are never touched.
+  out.names = std::make_unique_for_overwrite<char[]>(length + 8);
+  auto* lowered = reinterpret_cast<unsigned char*>(out.names.get());
+  RESDATFILEHDR& entries = out.entries;
   // A count beyond what the block can hold must not reserve more than the block could describe.
-  std::vector<NameKey> keys;
-  keys.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), length / kRecordOverhead));
-  std::size_t pos = 4;
+  entries.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), length / kRecordOverhead));
+  bool sorted = true;
+  std::string_view previous;
+  const unsigned char* const end = block + length;
+  const unsigned char* p = block + 4;
   for (std::int32_t i = 0; i < count; ++i) {
-    if (length - pos < 4) break;
-    pos += 4;  // not interpreted
-    unsigned char* name = block + pos;
-    const void* zero = std::memchr(name, 0, length - pos);
+    if (end - p < 4) break;
+    p += 4;  // not interpreted
+    const unsigned char* zero = LowerName(p, end, lowered);
     if (zero == nullptr) break;  // the name runs off the block
-    const std::size_t nameLength = static_cast<std::size_t>(static_cast<const unsigned char*>(zero) - name);
-    if (length - pos - nameLength - 1 < 12) break;  // offset, size or kind cut off
-    // Lowered in place: the sort then reads the names from the block's few pages.
-    for (std::size_t k = 0; k < nameLength; ++k) name[k] = lower[name[k]];
-    pos += nameLength + 1;
-    keys.push_back({name, static_cast<std::uint32_t>(nameLength), Int32At(block + pos), Int32At(block + pos + 4),
-                    static_cast<std::uint8_t>(Int32At(block + pos + 8) & 0xFF)});
-    pos += 12;
+    if (end - zero - 1 < 12) break;  // offset, size or kind cut off
+    const auto nameLength = static_cast<std::size_t>(zero - p);
+    const std::string_view name(reinterpret_cast<const char*>(lowered), nameLength);
+    const std::uint8_t kind = zero[9];  // the low byte of the kind code
+    entries.push_back({name, Int32At(zero + 5), Int32At(zero + 1), kind == kKindUnknown ? KindOf(name) : kind});
+    // Archives that resdat writes are already in order; only others need the sort.
+    if (sorted && !previous.empty() &&
+        CompareBytes(reinterpret_cast<const unsigned char*>(previous.data()), previous.size(), lowered, nameLength) > 0)
+      sorted = false;
+    previous = name;
+    lowered += nameLength;
+    p = zero + 13;
   }
+  out.cut = entries.size() < static_cast<std::size_t>(count);
+  if (!sorted) SortEntries(entries);
+  return out;
+}
 
-  // Archives that resdat writes are already in this order; only others need the sort.
-  if (!std::is_sorted(keys.begin(), keys.end(), [](const NameKey& x, const NameKey& y) { return LessFrom(x, y, 0); })) {
-    std::vector<NameKey> scratch(keys.size());
-    SortNames(keys.data(), keys.size(), 0, scratch.data());
+std::optional<std::string> DirectoryDamage(const Directory& directory, std::size_t length, std::uint64_t fileSize) {
+  if (length < 4) return "plik ma " + std::to_string(fileSize) + " B, za mało nawet na liczbę wpisów katalogu";
+  if (directory.announced <= 0) return std::nullopt;
+  const std::string records =
+      "pełnych wpisów: " + std::to_string(directory.entries.size()) + " z " + std::to_string(directory.announced);
+  if (directory.cut) {
+    if (length >= static_cast<std::size_t>(RESDATFILE::kDirectoryBlock) && fileSize > length)
+      return "katalog nie mieści się w pierwszych " + std::to_string(RESDATFILE::kDirectoryBlock) + " B pliku (" +
+             records + ")";
+    return "katalog jest urwany (" + records + ")";
   }
+  const FILEENTRY* first = nullptr;
+  std::size_t outside = 0;
+  for (const FILEENTRY& e : directory.entries) {
+    if (e.size <= 0) continue;
+    if (e.offset >= 0 && static_cast<std::uint64_t>(e.offset) + static_cast<std::uint64_t>(e.size) <= fileSize)
+      continue;
+    if (first == nullptr) first = &e;
+    ++outside;
+  }
+  if (first == nullptr) return std::nullopt;
+  std::string text = "wpis „" + platform::FromCp1250(first->name) + "” ";
+  if (first->offset < 0) {
+    text += "wskazuje przed początek pliku (bajt " + std::to_string(first->offset) + ")";
+  } else {
+    text += "sięga poza koniec pliku (bajty " + std::to_string(first->offset) + "–" +
+            std::to_string(static_cast<std::int64_t>(first->offset) + first->size) + ", plik ma " +
+            std::to_string(fileSize) + " B)";
+  }
+  if (outside > 1) text += "; wpisów poza plikiem: " + std::to_string(outside);
+  return text;
+}
 
-  directory.reserve(keys.size());
-  for (const NameKey& k : keys) {
-    FILEENTRY& e = directory.emplace_back();
-    e.name.assign(reinterpret_cast<const char*>(k.bytes), k.length);
-    e.size = k.size;
-    e.offset = k.offset;
-    e.kind = k.kind == kKindUnknown ? KindFromExtension(e.name) : k.kind;
-  }
-  return directory;
+std::optional<std::string> ReadDirectory(std::FILE* file, Directory& out) {
+  const Spare<unsigned char, RESDATFILE::kDirectoryBlock> block;
+  std::size_t got = 0;
+  if (std::fseek(file, 0, SEEK_SET) == 0) got = std::fread(block.get(), 1, RESDATFILE::kDirectoryBlock, file);
+  // Only the bytes really read are parsed: a short file ends the directory there.
+  out = ParseDirectory(block.get(), got);
+  struct stat st {};
+  const std::uint64_t fileSize = fstat(fileno(file), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : got;
+  return DirectoryDamage(out, got, fileSize);
+}
+
+std::optional<std::string> ArchiveDamage(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  Directory directory;
+  std::optional<std::string> damage = ReadDirectory(file, directory);
+  std::fclose(file);
+  return damage;
 }
 
 int FindLowered(const RESDATFILEHDR& directory, std::string_view key) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "platform/CodePage.h"
 #include "support/ResDatDirectory.h"
@@ -41,6 +42,15 @@ RESDATFILE::RESDATFILE(const std::string& path) : path_(path) {
     return;
   }
   ReadDirectory();
+  if (!damage_.empty()) {
+    // A damaged archive fails as a missing one does: no handle, no directory, no lookups.
+    directory_.clear();
+    names_.reset();
+    std::fclose(file_);
+    file_ = nullptr;
+    status_ = -1;
+    return;
+  }
   waveBuffer_ = std::make_unique<std::vector<std::uint8_t>>();
 }
 
@@ -49,11 +59,10 @@ RESDATFILE::~RESDATFILE() {
 }
 
 void RESDATFILE::ReadDirectory() {
-  auto block = std::make_unique_for_overwrite<unsigned char[]>(kDirectoryBlock);
-  std::size_t got = 0;
-  if (std::fseek(file_, 0, SEEK_SET) == 0) got = std::fread(block.get(), 1, kDirectoryBlock, file_);
-  // Only the bytes really read are parsed: a short file ends the directory there.
-  directory_ = resdat::ParseDirectory(block.get(), got);
+  resdat::Directory parsed;
+  damage_ = resdat::ReadDirectory(file_, parsed).value_or(std::string());
+  names_ = std::move(parsed.names);
+  directory_ = std::move(parsed.entries);
 }
 
 bool RESDATFILE::ReadAt(std::int32_t offset, char* dest, std::size_t size) {

@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TImage;
 
 // One directory entry of the resource archive.
 struct FILEENTRY {
-  std::string name;     // Windows-1250 bytes, lowered
+  std::string_view name;  // Windows-1250 bytes, lowered; a view into the directory's block of names
   std::int32_t size = 0;
   std::int32_t offset = 0;
   std::uint8_t kind = 0;  // 1 text, 2 JPEG, 3 wave, 4 bitmap, 255 unknown, others as stored
@@ -40,7 +41,11 @@ class RESDATFILE {
   // The entry's bytes (at most its size; fewer when the file is shorter). Empty for a bad index.
   std::vector<char> ReadEntry(int index);
 
-  int status() const { return status_; }  // 0 ready, -1 the file could not be opened
+  // 0 ready; -1 the file could not be opened or is damaged (then as if it were missing).
+  int status() const { return status_; }
+  // What is wrong with a damaged archive, in Polish ("katalog jest urwany ..."); empty when the
+  // archive is ready or its file could not be opened.
+  const std::string& damage() const { return damage_; }
   const std::string& path() const { return path_; }
   const RESDATFILEHDR& directory() const { return directory_; }
 
@@ -49,8 +54,10 @@ class RESDATFILE {
   bool ReadAt(std::int32_t offset, char* dest, std::size_t size);
 
   std::string path_;
+  std::unique_ptr<char[]> names_;  // the directory's names, back to back
   RESDATFILEHDR directory_;
   std::FILE* file_ = nullptr;
   int status_ = 0;
+  std::string damage_;
   std::unique_ptr<std::vector<std::uint8_t>> waveBuffer_;  // exists only when status is 0
 };

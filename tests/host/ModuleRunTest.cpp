@@ -5,11 +5,15 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "host/HostContext.h"
 #include "host/MainWindow.h"
@@ -58,7 +62,7 @@ TEST(ModuleCatalog, EachModuleLoadsOnItsOwnAndFailuresSayWhy) {
   };
   for (const Failing& f : {Failing{"qev_Broken.so", "nie można wczytać biblioteki"},
                            Failing{"qev_FakeNoExports.so", "brak funkcji ShowExerForm"},
-                           Failing{"qev_FakeInitFails.so", "nie przygotował ćwiczenia"}}) {
+                           Failing{"qev_FakeInitFails.so", "brak archiwum qev_FakeInitFails.dat obok programu"}}) {
     SCOPED_TRACE(f.file);
     const ExerciseModule* m = Named(catalog, QString::fromLatin1(f.file));
     ASSERT_NE(m, nullptr);
@@ -69,6 +73,36 @@ TEST(ModuleCatalog, EachModuleLoadsOnItsOwnAndFailuresSayWhy) {
   EXPECT_NE(Named(catalog, QStringLiteral("qev_FakeInitFails.so"))->Panel(), nullptr);
   catalog.Clear();
   EXPECT_TRUE(catalog.Modules().empty());
+}
+
+// A module that does not start is told apart by its archive: missing, damaged (what is wrong,
+// in full), or sound, when the material inside is what failed.
+TEST(ModuleCatalog, AModuleThatDoesNotStartNamesItsArchiveAndWhatIsWrong) {
+  std::string cut;
+  testfiles::PutInt(cut, 40);
+  cut += std::string(30, 'x');
+  struct Case {
+    const char* what;
+    std::optional<std::string> archive;
+    const char* reason;
+  } cases[] = {
+      {"missing", std::nullopt, "brak archiwum qev_FakeInitFails.dat obok programu"},
+      {"cut", cut, "archiwum qev_FakeInitFails.dat jest uszkodzone: katalog jest urwany (pełnych wpisów: 0 z 40)"},
+      {"past the end", testfiles::BuildArchive({{"a.txt", "abc"}}).substr(0, 4 + 6 + 17 + 1),
+       "archiwum qev_FakeInitFails.dat jest uszkodzone: wpis „a.txt” sięga poza koniec pliku"},
+      {"sound", testfiles::BuildArchive({{"a.txt", "abc"}}),
+       "moduł nie wczytał materiału z archiwum qev_FakeInitFails.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testfiles::TempDir dir;
+    std::filesystem::copy_file(std::string(KV_FAKE_MODULE_DIR) + "/qev_FakeInitFails.so", dir.file("qev_FakeInitFails.so"));
+    if (c.archive) testfiles::WriteBytes(dir.file("qev_FakeInitFails.dat"), *c.archive);
+    ExerciseModule m(QString::fromStdString(dir.file("qev_FakeInitFails.so")));
+    ASSERT_TRUE(m.Load());
+    EXPECT_FALSE(m.Initialize(qApp, QGuiApplication::primaryScreen()));
+    EXPECT_TRUE(m.Error().startsWith(QString::fromUtf8(c.reason))) << m.Error().toStdString();
+  }
 }
 
 TEST(TrainingRun, CopiesTheRecordAndItsStringsAndStoresTheRun) {
@@ -159,6 +193,36 @@ TEST(MainWindow, ListsEveryModuleAndStartsOnlyThoseThatWork) {
   }
   EXPECT_EQ(usable, 1);
   EXPECT_EQ(broken, 3);
+}
+
+TEST(MainWindow, AModuleThatDoesNotWorkSaysWhyInFullAndKeepsItsHistory) {
+  ModuleFolder folder;
+  testfiles::TempDir data;
+  HostContext context;
+  ASSERT_TRUE(context.store.Open(QString::fromStdString(data.file("db.sqlite"))));
+  context.LoadModules(QString::fromStdString(folder.dir.str()), qApp, QGuiApplication::primaryScreen());
+  ASSERT_TRUE(context.SetUser(QStringLiteral("Ala")));
+  MainWindow window(context);
+  window.resize(480, 300);  // narrower than the longer reasons
+  window.show();
+  for (QTreeWidgetItemIterator it(window.modules()); *it != nullptr; ++it) {
+    window.modules()->setCurrentItem(*it);
+    const ExerciseModule* m = window.SelectedModule();
+    if (m == nullptr) continue;
+    SCOPED_TRACE(m->FileName().toStdString());
+    EXPECT_TRUE(window.historyButton()->isEnabled());
+    EXPECT_EQ(window.reasonLabel()->isVisible(), !m->Usable());
+    if (m->Usable()) continue;
+    QWidget* page = window.reasonLabel()->parentWidget();
+    page->layout()->activate();
+    const QString text = window.reasonLabel()->text();
+    EXPECT_TRUE(text.contains(m->FileName())) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("nie działa: ") + m->Error())) << text.toStdString();
+    // Wrapped within the window, never cut at its edge.
+    EXPECT_LE(page->width(), window.width());
+    EXPECT_LE(window.reasonLabel()->geometry().right(), page->width());
+    EXPECT_GE(window.reasonLabel()->height(), window.reasonLabel()->heightForWidth(window.reasonLabel()->width()));
+  }
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ struct Loaded {
     }
   }
 
-  const CZestaw& task(int level, int index) const {
+  CZestaw task(int level, int index) const {
     return levels[level].tasks[static_cast<std::size_t>(index)];
   }
 };
@@ -215,15 +215,62 @@ TEST(LoadMaterial, AMissingFileFailsAndLogsItsPart) {
   }
 }
 
-TEST(LoadMaterial, EmptyFilesGiveNoLevels) {
+TEST(LoadMaterial, EmptyFilesGiveNoLevelsAndAreNotLoadable) {
   // An empty entry, and one holding a single zero byte.
   Loaded r(std::string(), std::string(1, '\0'), true);
-  ASSERT_TRUE(r.ok);
+  EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.levels.size(), 0);
   EXPECT_EQ(r.count, (std::array<std::int32_t, 3>{0, 0, 0}));
   EXPECT_EQ(r.page.log, (std::vector<std::string>{"SetMaximum UDPoziom=1", "SetLevelMaximum 0=1",
                                                   "SetMaximum UDPoziom=0", "SetLevelMaximum 0=0"}));
   EXPECT_TRUE(r.diag.notes.empty());
+  EXPECT_EQ(r.log, (std::vector<std::string>{kStart1, kDone1, kStart2, "Materiał nie zawiera żadnego zadania.",
+                                             kError2}));
+}
+
+// Material from which no task at all can be drawn fails the load; one task anywhere is enough.
+TEST(LoadMaterial, MaterialWithoutADrawableTaskIsNotLoadable) {
+  struct Case {
+    const char* what;
+    const char* sentences;
+    const char* pairs;
+    bool ok;
+  } cases[] = {
+      {"levels without tasks", "POZIOM\nPOZIOM\n", "POZIOM\n", false},
+      {"tasks before every level", "1. Ala ma kota (psa, rybę, ptaka)\n", "POZIOM\n", false},
+      {"only tasks without a correct word", "POZIOM\n1. (psa, rybę, ptaka)\n2.\n", "POZIOM\n", false},
+      {"one sentence task", "POZIOM\n1. Ala ma kota (psa, rybę, ptaka)\n", "POZIOM\n", true},
+      {"one pairs task", "POZIOM\n", "POZIOM\nkot - miauczy, pies - szczeka (a, b, c)\n", true},
+  };
+  for (const Case& c : cases) {
+    Loaded r(c.sentences, c.pairs);
+    EXPECT_EQ(r.ok, c.ok) << c.what;
+    ASSERT_FALSE(r.log.empty()) << c.what;
+    EXPECT_EQ(r.log.back(), c.ok ? kDone2 : kError2) << c.what;
+  }
+}
+
+// A task without its correct word cannot be answered: it is left out, with a line in the log.
+TEST(LoadMaterial, TaskLinesWithoutACorrectWordAreDroppedAndLogged) {
+  Loaded r("POZIOM\n1. Ala ma kota (psa, rybę, ptaka)\n2. (psa, rybę, ptaka)\n3.\n",
+           "POZIOM\n1. (warczy, skomle, wyje)\nkot - miauczy, pies - szczeka (a, b, c)\n");
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.levels.TaskCount(0), 1);
+  EXPECT_EQ(r.levels.TaskCount(1), 1);
+  EXPECT_EQ(r.task(1, 0).answers[3], "szczeka");
+  EXPECT_EQ(r.log, (std::vector<std::string>{kStart1, "Pominięto zadanie bez poprawnej odpowiedzi (część 1, wiersz 3).",
+                                             "Pominięto zadanie bez poprawnej odpowiedzi (część 1, wiersz 4).", kDone1,
+                                             kStart2, "Pominięto zadanie bez poprawnej odpowiedzi (część 2, wiersz 2).",
+                                             kDone2}));
+  std::vector<std::pair<int, int>> noted;  // part, line; the task went nowhere
+  for (const MaterialNote& n : r.diag.notes) {
+    EXPECT_EQ(n.kind, MaterialNote::Kind::kGapBeforeFirstWord);
+    EXPECT_EQ(n.level, -1);
+    EXPECT_EQ(n.task, -1);
+    noted.emplace_back(n.source.part, n.source.line);
+  }
+  EXPECT_EQ(noted, (std::vector<std::pair<int, int>>{{1, 3}, {1, 4}, {2, 2}}));
+  EXPECT_EQ(r.diag.sources[0], (std::vector<MaterialSource>{{1, 2}}));
 }
 
 TEST(LoadMaterial, BadLinesAreReadWithinTheLimitsAndNoted) {
@@ -234,17 +281,15 @@ TEST(LoadMaterial, BadLinesAreReadWithinTheLimitsAndNoted) {
   sentences += "2. Ala ma kota (psa, rybę, ptaka)\n";
   sentences += "3. Ala ma " + std::string(30, 'k') + " (psa, rybę, ptaka)\n";
   sentences += many + "\n";
-  sentences += "4. (psa, rybę, ptaka)\n";
   Loaded r(sentences, "POZIOM\n");
   ASSERT_TRUE(r.ok);
-  ASSERT_EQ(r.levels.TaskCount(0), 5);  // the rest of the long line is no line of its own
+  ASSERT_EQ(r.levels.TaskCount(0), 4);  // the rest of the long line is no line of its own
 
   EXPECT_EQ(r.task(0, 0).correctAnswer, std::string(25, 'x'));
   EXPECT_EQ(r.task(0, 0).answers[0], "");  // the list lay past the limit
   EXPECT_EQ(r.task(0, 1).answers, (std::array<std::string, 4>{"psa", "rybę", "ptaka", "kota"}));
   EXPECT_EQ(r.task(0, 2).correctAnswer, std::string(25, 'k'));
   EXPECT_EQ(r.task(0, 3).correctAnswer, "w0");
-  EXPECT_EQ(r.task(0, 4).answers, (std::array<std::string, 4>{"psa", "rybę", "ptaka", ""}));
 
   using K = MaterialNote::Kind;
   std::vector<std::tuple<K, int, int>> notes;  // kind, line, task
@@ -256,14 +301,13 @@ TEST(LoadMaterial, BadLinesAreReadWithinTheLimitsAndNoted) {
   EXPECT_EQ(notes, (std::vector<std::tuple<K, int, int>>{{K::kWordCut, 2, 0},
                                                          {K::kLineCut, 2, 0},
                                                          {K::kWordCut, 4, 2},
-                                                         {K::kTooManyWords, 5, 3},
-                                                         {K::kGapBeforeFirstWord, 6, 4}}));
+                                                         {K::kTooManyWords, 5, 3}}));
 }
 
 TEST(LoadMaterial, TheSpinnerMaximumStaysWithinSixteenBits) {
   std::string sentences;
   for (int i = 0; i < 40000; ++i) sentences += "POZIOM\n";
-  Loaded r(sentences, "POZIOM\n");
+  Loaded r(sentences, "POZIOM\nkot - miauczy, pies - szczeka (a, b, c)\n");
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.count, (std::array<std::int32_t, 3>{40001, 40000, 1}));
   EXPECT_EQ(r.levels.size(), 40001);

@@ -13,6 +13,7 @@
 
 #include "common/TestFiles.h"
 #include "include/ScriptModule.h"
+#include "platform/CodePage.h"
 
 namespace fs = std::filesystem;
 
@@ -29,6 +30,19 @@ class HostFolder {
   explicit HostFolder(bool withArchive) {
     fs::copy_file(KV_MODULE_LIBRARY, dir_.path() / "qev_Kormelandistavur.so");
     if (withArchive) fs::copy_file(KV_BIN_DIR "/qev_Kormelandistavur.dat", dir_.path() / "qev_Kormelandistavur.dat");
+  }
+  // The archive beside the host: the built one's first `length` bytes.
+  void CutArchive(std::size_t length) {
+    const std::string whole = testfiles::ReadBytes(KV_BIN_DIR "/qev_Kormelandistavur.dat");
+    testfiles::WriteBytes((dir_.path() / "qev_Kormelandistavur.dat").string(), whole.substr(0, length));
+  }
+  // Every line of the module's logs, times included.
+  std::string Log() const {
+    std::string all;
+    std::error_code ec;
+    for (const auto& f : fs::directory_iterator(dir_.path() / "Log" / "qev_Kormelandistavur", ec))
+      all += testfiles::ReadBytes(f.path().string());
+    return all;
   }
   // env: changes to the environment in the words of env(1), such as "-u SDL_AUDIODRIVER".
   HostRun Run(const std::string& program, const std::string& args, const std::string& env = "") {
@@ -104,6 +118,28 @@ TEST(ModuleHost, MissingArchiveFailsButEveryRunStillDeliversOneRecord) {
     EXPECT_EQ(r.out.at("param1"), "8");
     EXPECT_EQ(r.out.at("param2"), "10");
     EXPECT_EQ(r.out.at("total"), "0");
+  }
+}
+
+// A damaged archive fails the start as a missing one does, and the log says what is wrong.
+TEST(ModuleHost, DamagedArchiveFailsTheStartLikeAMissingOne) {
+  for (std::size_t length : {std::size_t{3000}, std::size_t{400000}}) {
+    SCOPED_TRACE(length);
+    HostFolder folder(false);
+    folder.CutArchive(length);
+    const HostRun r = folder.Run(KV_QT_HOST, "missing");
+    ASSERT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(r.out.at("init"), "-1");
+    EXPECT_EQ(r.out.at("panel_usable"), "1");
+    EXPECT_EQ(r.out.at("callbacks"), "2");
+    EXPECT_EQ(r.out.at("total"), "0");
+    // The log drops the module's name from its lines: the archive reads as "qev_.dat" there.
+    const std::string log = folder.Log();
+    const std::string damaged = platform::ToCp1250("qev_.dat jest uszkodzone: ");
+    const std::size_t at = log.find(damaged);
+    EXPECT_NE(at, std::string::npos) << log;
+    EXPECT_EQ(log.find(damaged, at + 1), std::string::npos) << "one line for the damage\n" << log;
+    EXPECT_NE(log.find(platform::ToCp1250("Wystąpił błąd przy ładowaniu zasobów (część 1).")), std::string::npos);
   }
 }
 

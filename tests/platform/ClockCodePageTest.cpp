@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <locale.h>
+#include <wctype.h>
 
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Formats.h"
 #include "platform/HostDir.h"
+
+#include <QString>
 
 using namespace platform;
 
@@ -50,6 +54,28 @@ TEST(CodePage, LowersEveryLetterInPlace) {
   EXPECT_EQ(FromCp1250(LowerCp1250(ToCp1250("MINĄŁ CZAS.WAV"))), "minął czas.wav");
   EXPECT_EQ(FromCp1250(LowerCp1250(ToCp1250("ŚĆŹŻŃÓĘ"))), "śćźżńóę");
   EXPECT_EQ(LowerCp1250(std::string("A1\\_")), "a1\\_");
+}
+
+// The fixed table against the system: every byte through iconv to its character, lowered by
+// the C.UTF-8 locale, and back; a character whose lower case the code page lacks stays.
+TEST(CodePage, FixedLowerTableAgreesWithIconvAndTheLocale) {
+  locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  ASSERT_NE(loc, static_cast<locale_t>(0));
+  for (int i = 0; i < 256; ++i) {
+    const char byte = static_cast<char>(i);
+    std::string expected(1, byte);
+    const std::string utf8 = FromCp1250(expected);
+    const QString upper = QString::fromStdString(utf8);
+    if (upper.size() == 1 && utf8 != "\xEF\xBF\xBD") {
+      const auto lower = static_cast<char32_t>(towlower_l(static_cast<wint_t>(upper.at(0).unicode()), loc));
+      const std::optional<std::string> back = ToCp1250Exact(QString(QChar(lower)).toStdString());
+      if (back && back->size() == 1) expected = *back;
+    }
+    EXPECT_EQ(static_cast<unsigned>(static_cast<unsigned char>(LowerCp1250(byte))),
+              static_cast<unsigned>(static_cast<unsigned char>(expected[0])))
+        << "byte 0x" << std::hex << i;
+  }
+  freelocale(loc);
 }
 
 TEST(HostDir, SetterOverridesAndResets) {

@@ -147,7 +147,8 @@ TEST_F(LevelModes, WithoutLevelCountsNoLevelBelowOneIsWritten) {
 }
 
 TEST_F(LevelModes, MaterialWithoutLevelMarkersLeavesTheFirstLevelToStartFrom) {
-  // Both files are there, neither has a "POZIOM" line: the loader counts no levels at all.
+  // Both files are there, neither has a "POZIOM" line: the loader counts no levels at all, and
+  // with no level to hold a task the material is not loadable; the page is set all the same.
   testfiles::TempDir dir;
   testfiles::WriteBytes(dir.file("material.dat"),
                         testfiles::BuildArchive({{kSentencesFile, "1. Ala ma kota (psa, ryby, ptaka)\r\n"},
@@ -157,7 +158,7 @@ TEST_F(LevelModes, MaterialWithoutLevelMarkersLeavesTheFirstLevelToStartFrom) {
     RESDATFILE archive(dir.file("material.dat"));
     CVektorPoziomow levels;
     std::array<std::int32_t, 3> count{};
-    ASSERT_TRUE(LoadMaterial(archive, levels, count, *form));
+    EXPECT_FALSE(LoadMaterial(archive, levels, count, *form));
     EXPECT_EQ(count, (std::array<std::int32_t, 3>{0, 0, 0}));
   }
   platform::SetHostDirectory("");

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include "common/TestFiles.h"
 #include "platform/CodePage.h"
@@ -147,7 +148,7 @@ TEST_F(ArchiveTest, ManyShuffledNamesComeOutInByteOrder) {
   for (const std::string& n : names) expected.push_back(platform::LowerCp1250(n));
   std::sort(expected.begin(), expected.end());  // std::string orders as unsigned bytes
   std::vector<std::string> got;
-  for (const FILEENTRY& e : archive->directory()) got.push_back(e.name);
+  for (const FILEENTRY& e : archive->directory()) got.emplace_back(e.name);
   EXPECT_EQ(got, expected);
   for (const std::string& n : {std::string("std\\clock_12"), Cp("Proszę wybrać właściwy wyraz 5"), std::string("std")}) {
     const int i = archive->FindEntry(platform::FromCp1250(n));
@@ -176,8 +177,17 @@ TEST_F(ArchiveTest, KindComesFromTheExtensionOnlyWhenNotGiven) {
   }
 }
 
-// Damaged directories: the reader keeps the records that lie wholly within the bytes read and stops.
-TEST_F(ArchiveTest, DamagedDirectoryStopsAtTheLastCompleteRecord) {
+// A damaged archive fails as a missing one does, and says what is wrong with it.
+void ExpectDamaged(const RESDATFILE& a, const std::string& what, const char* phrase) {
+  EXPECT_EQ(a.status(), -1) << what;
+  EXPECT_TRUE(a.directory().empty()) << what;
+  EXPECT_NE(a.damage().find(phrase), std::string::npos) << what << ": " << a.damage();
+  EXPECT_EQ(a.FindEntry("a.txt"), -1) << what;
+}
+
+// Directories cut short: the parser keeps the records that lie wholly within the bytes given
+// and stops; the archive of such bytes is damaged.
+TEST_F(ArchiveTest, DirectoryCutShortIsDamaged) {
   const std::string good = BuildArchive({{"a.txt", "AAA"}, {"b.txt", "BBB"}});
   auto withCount = [](std::string bytes, std::int32_t n) {
     std::string c;
@@ -192,20 +202,25 @@ TEST_F(ArchiveTest, DamagedDirectoryStopsAtTheLastCompleteRecord) {
   struct Case {
     const char* what;
     std::string bytes;
-    std::vector<std::string> names;
+    std::vector<std::string> names;  // what the parser keeps
+    const char* phrase;
   } cases[] = {
-      {"count beyond the records", withCount(good.substr(0, 4 + 2 * 22), 1000), {"a.txt", "b.txt"}},
-      {"huge count", withCount(good, INT32_MAX), {"a.txt", "b.txt"}},
-      {"name without terminator", noTerminator, {}},
-      {"second record cut in its kind", good.substr(0, firstRecordEnd + 4 + 6 + 10), {"a.txt"}},
-      {"cut in the spare field", good.substr(0, firstRecordEnd + 2), {"a.txt"}},
-      {"shorter than the count", std::string("\x01\x00", 2), {}},
-      {"empty file", std::string(), {}},
+      {"count beyond the records", withCount(good.substr(0, 4 + 2 * 22), 1000), {"a.txt", "b.txt"},
+       "pełnych wpisów: 2 z 1000"},
+      {"huge count", withCount(good, INT32_MAX), {"a.txt", "b.txt"}, "katalog jest urwany"},
+      {"name without terminator", noTerminator, {}, "pełnych wpisów: 0 z 1"},
+      {"second record cut in its kind", good.substr(0, firstRecordEnd + 4 + 6 + 10), {"a.txt"}, "1 z 2"},
+      {"cut in the spare field", good.substr(0, firstRecordEnd + 2), {"a.txt"}, "1 z 2"},
+      {"shorter than the count", std::string("\x01\x00", 2), {}, "za mało"},
+      {"empty file", std::string(), {}, "plik ma 0 B"},
   };
   for (Case& c : cases) {
-    Open(c.bytes);
-    EXPECT_EQ(archive->status(), 0) << c.what;
-    EXPECT_EQ(Names(), c.names) << c.what;
+    const resdat::Directory parsed =
+        resdat::ParseDirectory(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size());
+    std::vector<std::string> names;
+    for (const FILEENTRY& e : parsed.entries) names.emplace_back(e.name);
+    EXPECT_EQ(names, c.names) << c.what;
+    ExpectDamaged(Open(c.bytes), c.what, c.phrase);
   }
 }
 
@@ -222,20 +237,23 @@ TEST_F(ArchiveTest, DirectoryNeverReadsPastItsBlock) {
     bytes += tag + name;
     bytes.push_back('\0');
     PutInt(bytes, 0);
-    PutInt(bytes, 1);
+    PutInt(bytes, 0);
     PutInt(bytes, 1);
   }
   ASSERT_GT(bytes.size(), static_cast<std::size_t>(RESDATFILE::kDirectoryBlock));
-  Open(bytes);
-  EXPECT_EQ(archive->directory().size(), (RESDATFILE::kDirectoryBlock - 4) / 64u);
-  EXPECT_EQ(archive->FindEntry("4095" + name), -1);
-  EXPECT_EQ(archive->FindEntry("4094" + name), 4094);
-  // The same block handed over in memory: parsing stops at the length given.
-  EXPECT_EQ(resdat::ParseDirectory(reinterpret_cast<unsigned char*>(bytes.data()), 4 + 64 * 3 + 63).size(), 3u);
+  const auto* block = reinterpret_cast<const unsigned char*>(bytes.data());
+  const resdat::Directory parsed = resdat::ParseDirectory(block, bytes.size());
+  EXPECT_EQ(parsed.entries.size(), (RESDATFILE::kDirectoryBlock - 4) / 64u);
+  EXPECT_TRUE(parsed.cut);
+  EXPECT_EQ(resdat::FindLowered(parsed.entries, "4095" + name), -1);
+  EXPECT_EQ(resdat::FindLowered(parsed.entries, "4094" + name), 4094);
+  // Parsing stops at the length given.
+  EXPECT_EQ(resdat::ParseDirectory(block, 4 + 64 * 3 + 63).entries.size(), 3u);
+  ExpectDamaged(Open(bytes), "directory past the block", "nie mieści się w pierwszych 262144 B");
 }
 
-TEST_F(ArchiveTest, EntryOffsetsAndSizesOutsideTheFileReadOnlyWhatIsThere) {
-  std::string bytes = BuildArchive({{"a.txt", "0123456789"}});
+TEST_F(ArchiveTest, EntriesWhoseDataLiesOutsideTheFileMakeItDamaged) {
+  std::string bytes = BuildArchive({{"a.txt", "0123456789"}, {"b.txt", ""}});
   const std::size_t record = 4 + 4 + 6;  // count, spare, "a.txt\0"
   auto patch = [&](std::int32_t offset, std::int32_t size) {
     std::string b = bytes, v;
@@ -244,30 +262,53 @@ TEST_F(ArchiveTest, EntryOffsetsAndSizesOutsideTheFileReadOnlyWhatIsThere) {
     return b.replace(record, 8, v);
   };
   const std::int32_t data = static_cast<std::int32_t>(bytes.size() - 10);
+  const std::string end = std::to_string(bytes.size());
   struct Case {
     const char* what;
     std::int32_t offset, size;
-    std::string expected;
-  } cases[] = {{"whole", data, 10, "0123456789"},
-               {"size past the end", data + 4, 1000, "456789"},
-               {"huge size", data, INT32_MAX, "0123456789"},
-               {"offset past the end", data + 100, 5, ""},
+    std::string damage;  // empty: the archive is sound
+  } cases[] = {{"whole", data, 10, ""},
                {"negative size", data, -5, ""},
-               {"negative offset", -3, 5, ""},
-               {"zero size", data, 0, ""}};
-  platform::ScopedWaveRecorder sound;
+               {"zero size anywhere", data + 100, 0, ""},
+               {"last byte past the end", data + 1, 10, "sięga poza koniec pliku (bajty " + std::to_string(data + 1)},
+               {"huge size", data, INT32_MAX, "plik ma " + end + " B"},
+               {"offset past the end", data + 100, 5, "wpis „a.txt” sięga poza koniec pliku"},
+               {"negative offset", -3, 5, "wskazuje przed początek pliku (bajt -3)"}};
   for (const Case& c : cases) {
     Open(patch(c.offset, c.size));
+    if (c.damage.empty()) {
+      EXPECT_EQ(archive->status(), 0) << c.what;
+      EXPECT_EQ(archive->directory().size(), 2u) << c.what;
+    } else {
+      ExpectDamaged(*archive, c.what, c.damage.c_str());
+    }
+  }
+  // Every entry outside is counted, the first is named.
+  std::string two = BuildArchive({{"a.txt", "xx"}, {"b.txt", "yy"}});
+  two.resize(two.size() - 3);
+  ExpectDamaged(Open(two), "two entries cut off", "wpis „a.txt”");
+  EXPECT_NE(archive->damage().find("wpisów poza plikiem: 2"), std::string::npos) << archive->damage();
+}
+
+// A file cut after it was opened: every read takes only the bytes that are still there.
+TEST_F(ArchiveTest, FileCutWhileOpenReadsOnlyWhatIsThere) {
+  const std::string bytes = BuildArchive({{"a.txt", "0123456789"}});
+  Open(bytes);
+  ASSERT_EQ(archive->status(), 0);
+  platform::ScopedWaveRecorder sound;
+  for (std::size_t keep : {bytes.size() - 4, bytes.size() - 10, std::size_t{0}}) {
+    std::filesystem::resize_file(dir.file("a.dat"), keep);
+    const std::string expected = keep > bytes.size() - 10 ? bytes.substr(bytes.size() - 10, keep - (bytes.size() - 10)) : "";
     const std::vector<char> got = archive->ReadEntry(0);
-    EXPECT_EQ(std::string(got.begin(), got.end()), c.expected) << c.what;
+    EXPECT_EQ(std::string(got.begin(), got.end()), expected) << keep;
     memistream m(*archive, "a.txt");
-    EXPECT_EQ(std::string(m.data(), static_cast<std::size_t>(m.size())), c.expected) << c.what;
+    EXPECT_EQ(std::string(m.data(), static_cast<std::size_t>(m.size())), expected) << keep;
     sound.calls.clear();
     archive->PlayWaveAt(0, 1);
     ASSERT_EQ(sound.calls.size(), 2u);
-    EXPECT_EQ(std::string(sound.calls[1].data.begin(), sound.calls[1].data.end()), c.expected) << c.what;
+    EXPECT_EQ(std::string(sound.calls[1].data.begin(), sound.calls[1].data.end()), expected) << keep;
     TImage image;
-    EXPECT_EQ(archive->LoadPictureAt(0, image), 0) << c.what;
+    EXPECT_EQ(archive->LoadPictureAt(0, image), 0) << keep;
   }
 }
 

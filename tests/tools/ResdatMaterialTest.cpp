@@ -83,7 +83,7 @@ TEST(ResdatMaterial, JsonShowsEveryLevelAndTaskAsTheLoaderReadThem) {
   ASSERT_EQ(levels.size(), 3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(levels[i].toObject()["number"].toInt(), i);
   const QJsonArray first = levels[0].toObject()["tasks"].toArray();
-  ASSERT_EQ(first.size(), 3);  // the line before the first marker is dropped
+  ASSERT_EQ(first.size(), 2);  // the line before the first marker and the one without a correct word are dropped
 
   const QJsonObject t0 = first[0].toObject();
   EXPECT_EQ(t0.keys(), (QStringList{"answerCount", "answers", "correctAnswer", "kind", "lineCount", "lines",
@@ -97,7 +97,6 @@ TEST(ResdatMaterial, JsonShowsEveryLevelAndTaskAsTheLoaderReadThem) {
   EXPECT_EQ(Strings(t0["answers"]), (QStringList{"psa", QString::fromUtf8("rybę"), "ptaka", "\"kota\""}));
   // Backslash and control character survive the escaping.
   EXPECT_EQ(first[1].toObject()["correctAnswer"].toString(), QString::fromUtf8("kot\\a\x01"));
-  EXPECT_EQ(first[2].toObject()["correctAnswer"].toString(), "");
 
   const QJsonObject pair = levels[1].toObject()["tasks"].toArray()[0].toObject();
   EXPECT_EQ(pair["kind"].toInt(), 2);
@@ -113,7 +112,7 @@ TEST(ResdatMaterial, TextListsTheTasksAndWarnsAboutDoubtfulOnes) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string& out = r.out;
   for (const std::string& expected : {
-           std::string("level 1 (number 0), qev_Kormelandistavur_zdania.txt, 3 tasks"),
+           std::string("level 1 (number 0), qev_Kormelandistavur_zdania.txt, 2 tasks"),
            std::string("level 2 (number 1), qev_Kormelandistavur_poziomy.txt, 1 task"),
            std::string("shown:   Ala ma ......"),
            std::string("correct: \"\"kota\"\""),

@@ -86,6 +86,38 @@ TEST_F(ResdatTest, ArchiveThatDoesNotOpenIsAnError) {
   EXPECT_EQ(Resdat({"list"}).code, 1);
 }
 
+// The module's own archive cut at several lengths: inside the count, inside the directory, among
+// the data blocks, one byte short. Each is damaged: the reader fails as for a missing file, and
+// every command names the damage, prints no entry and exits non-zero.
+TEST_F(ResdatTest, CutArchiveIsDamagedForTheReaderAndEveryCommand) {
+  const std::string whole = testfiles::ReadBytes(KV_BIN_DIR "/qev_Kormelandistavur.dat");
+  ASSERT_GT(whole.size(), 400000u);
+  const std::string cut = work.file("cut.dat");
+  for (std::size_t length : {std::size_t{0}, std::size_t{3}, std::size_t{100}, std::size_t{3000},
+                             std::size_t{400000}, whole.size() - 1}) {
+    SCOPED_TRACE(length);
+    testfiles::WriteBytes(cut, whole.substr(0, length));
+    {
+      RESDATFILE archive(cut);
+      EXPECT_EQ(archive.status(), -1);
+      EXPECT_FALSE(archive.damage().empty());
+      EXPECT_EQ(archive.FindEntry("qev_Kormelandistavur_zdania.txt"), -1);
+    }
+    const fs::path dest = work.path() / "dest";
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"list", cut}, {"cat", cut, "qev_Kormelandistavur_zdania.txt"}, {"extract", cut, dest.string()}}) {
+      const Outcome r = Resdat(args);
+      EXPECT_EQ(r.code, 1) << args[0];
+      EXPECT_NE(r.err.find("resdat " + args[0] + ": the archive " + cut + " is damaged: "), std::string::npos)
+          << r.err;
+      EXPECT_EQ(r.out, "") << args[0];
+    }
+    EXPECT_FALSE(fs::exists(dest));
+  }
+  testfiles::WriteBytes(cut, whole);
+  EXPECT_EQ(Resdat({"list", cut}).code, 0);
+}
+
 TEST_F(ResdatTest, ExtractRefusesNamesThatLeaveTheFolder) {
   const fs::path dest = work.path() / "dest";
   const fs::path outside = work.path() / "outside";

@@ -74,6 +74,18 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
   return true;
 }
 
+// A damaged archive is named as such: its entries cannot be trusted, so none is listed or read.
+bool Usable(const RESDATFILE& archive, const char* command) {
+  if (archive.status() == 0) return true;
+  if (archive.damage().empty()) {
+    std::fprintf(stderr, "resdat %s: cannot open the archive %s\n", command, archive.path().c_str());
+  } else {
+    std::fprintf(stderr, "resdat %s: the archive %s is damaged: %s\n", command, archive.path().c_str(),
+                 archive.damage().c_str());
+  }
+  return false;
+}
+
 }  // namespace
 
 int RunPack(const char* dirArg, const char* outArg) {
@@ -199,10 +211,7 @@ int RunPack(const char* dirArg, const char* outArg) {
 
 int RunList(const char* archivePath) {
   RESDATFILE archive(archivePath);
-  if (archive.status() != 0) {
-    std::fprintf(stderr, "resdat list: cannot open the archive %s\n", archivePath);
-    return 1;
-  }
+  if (!Usable(archive, "list")) return 1;
   const RESDATFILEHDR& dir = archive.directory();
   for (std::size_t i = 0; i < dir.size(); ++i) {
     std::printf("%zu\t%u\t%d\t%d\t%s\n", i, static_cast<unsigned>(dir[i].kind), dir[i].offset, dir[i].size,
@@ -213,10 +222,7 @@ int RunList(const char* archivePath) {
 
 int RunCat(const char* archivePath, const char* name) {
   RESDATFILE archive(archivePath);
-  if (archive.status() != 0) {
-    std::fprintf(stderr, "resdat cat: cannot open the archive %s\n", archivePath);
-    return 1;
-  }
+  if (!Usable(archive, "cat")) return 1;
   const int index = archive.FindEntry(name);
   if (index < 0) {
     std::fprintf(stderr, "resdat cat: no entry \"%s\" in %s\n", name, archivePath);
@@ -229,10 +235,7 @@ int RunCat(const char* archivePath, const char* name) {
 
 int RunExtract(const char* archivePath, const char* dirArg) {
   RESDATFILE archive(archivePath);
-  if (archive.status() != 0) {
-    std::fprintf(stderr, "resdat extract: cannot open the archive %s\n", archivePath);
-    return 1;
-  }
+  if (!Usable(archive, "extract")) return 1;
   std::error_code ec;
   fs::create_directories(dirArg, ec);
   const fs::path root = fs::canonical(dirArg, ec);

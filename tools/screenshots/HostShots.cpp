@@ -58,12 +58,25 @@ void AsLoaded(TKormelandistavurPanelForm& form) {
   form.SetMaximum("UDPoziom", 22);
 }
 
+// The main window over the modules of a folder, Zosia practising.
+bool SaveMainWindow(const QString& modules, const QString& folder, const QString& name) {
+  QTemporaryDir data;
+  HostContext context;
+  context.store.Open(data.filePath(QStringLiteral("trening.sqlite")));
+  context.LoadModules(modules, qApp, QGuiApplication::primaryScreen());
+  context.SetUser(QStringLiteral("Zosia"));
+  MainWindow window(context);
+  window.show();
+  // The picture names the database where a user's copy keeps it, not this run's scratch folder.
+  window.statusBar()->showMessage(QStringLiteral("Baza wyników: ~/.local/share/trening/trening.sqlite"));
+  return shots::Save(window, folder, name);
+}
+
 }  // namespace
 
 KV_SHOT("trening-main", 1024, 768) {
   // The modules beside the program, and one broken file to show how a failure reads.
   QTemporaryDir modules;
-  QTemporaryDir data;
   const QString real = QStringLiteral(KV_BIN_DIR "/qev_Kormelandistavur.so");
   if (QFile::exists(real)) {
     QFile::link(real, modules.filePath(QStringLiteral("qev_Kormelandistavur.so")));
@@ -74,16 +87,7 @@ KV_SHOT("trening-main", 1024, 768) {
   broken.open(QIODevice::WriteOnly);
   broken.write("to nie jest biblioteka");
   broken.close();
-
-  HostContext context;
-  context.store.Open(data.filePath(QStringLiteral("trening.sqlite")));
-  context.LoadModules(modules.path(), qApp, QGuiApplication::primaryScreen());
-  context.SetUser(QStringLiteral("Zosia"));
-  MainWindow window(context);
-  window.show();
-  // The picture names the database where a user's copy keeps it, not this run's scratch folder.
-  window.statusBar()->showMessage(QStringLiteral("Baza wyników: ~/.local/share/trening/trening.sqlite"));
-  return shots::Save(window, folder, QStringLiteral("trening-main"));
+  return SaveMainWindow(modules.path(), folder, QStringLiteral("trening-main"));
 }
 
 KV_SHOT("trening-settings", 1024, 768) {
@@ -189,4 +193,16 @@ KV_SHOT("trening-history", 1024, 768) {
   HistoryView view(QStringLiteral("Zosia"), QStringLiteral("Kormelandistavur"), runs);
   view.show();
   return shots::Save(view, folder, QStringLiteral("trening-history"));
+}
+
+KV_SHOT("trening-damaged", 640, 480) {
+  // An exercise whose archive was cut short in copying: the reason under the list, whole.
+  QTemporaryDir modules;
+  const QString module = modules.filePath(QStringLiteral("qev_Kormelandistavur.so"));
+  QFile::copy(QStringLiteral(KV_BUILD_DIR "/tests/fake-modules/qev_FakeInitFails.so"), module);
+  QFile whole(QStringLiteral(KV_BIN_DIR "/qev_Kormelandistavur.dat"));
+  QFile cut(modules.filePath(QStringLiteral("qev_Kormelandistavur.dat")));
+  if (whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly)) cut.write(whole.read(400000));
+  cut.close();
+  return SaveMainWindow(modules.path(), folder, QStringLiteral("trening-damaged"));
 }
