@@ -367,7 +367,9 @@ TEST_F(RunControllerTest, LevelMessagesLastTheirDelayThenTheNextTask) {
       while (run->state() == RunState::LevelMessage) {
         Tick();
         ++ticks;
-        if (run->state() == RunState::LevelMessage) EXPECT_FALSE(view.centreShown);
+        if (run->state() == RunState::LevelMessage) {
+          EXPECT_FALSE(view.centreShown);
+        }
       }
       EXPECT_EQ(ticks, DelayTicks(Delay::LevelMessage, tempo) + 1);
       EXPECT_EQ(run->state(), RunState::Running);

@@ -85,6 +85,8 @@ class RunStatesTest : public ScreenTest {
         StartRun();
         form->FormKeyDown(platform::kKeyEscape);
         break;
+      default:  // states this test does not walk into
+        break;
     }
     return State() == state;
   }
