@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "engine/MaterialLines.h"
@@ -315,41 +316,43 @@ class TaskWords {
   std::uint8_t marks_[kMaxWords];
 };
 
-// The pieces of one task line, built side by side in one buffer that keeps its room from line to
-// line. A piece is kept as a span (offset and size), which stays valid when the buffer grows.
+// The pieces of one task line, built side by side in one buffer that serves line after line. A
+// piece is kept as a span (offset and size). The buffer is fixed: a line's pieces never fill it
+// (see kRoom), and an object without a destructor, kept per thread, lets the module unload.
 class Pieces {
  public:
   struct Span {
     std::size_t at = 0;
     std::size_t size = 0;
   };
+  // Every piece is a run of whole words with a blank after each, and no word goes into more than
+  // two of a line's pieces: twice every word in UTF-8 (three bytes a character) with its blank,
+  // and a few blanks after words past the line's end, fit many times over.
+  static constexpr std::size_t kRoom = 16384;
+  static_assert(2 * kMaxWords * (3 * kMaxWordBytes + 1) <= kRoom);
 
   void Clear() { used_ = 0; }
   std::size_t Mark() const { return used_; }
   void Append(std::string_view s) {
     if (s.empty()) return;  // also a view of no data at all: memcpy wants a real source
-    Room(s.size());
-    std::memcpy(buffer_.data() + used_, s.data(), s.size());
-    used_ += s.size();
+    std::memcpy(buffer_.data() + used_, s.data(), std::min(s.size(), kRoom - used_));
+    used_ += std::min(s.size(), kRoom - used_);
   }
   void Push(char c) {
-    Room(1);
-    buffer_[used_++] = c;
+    if (used_ < kRoom) buffer_[used_++] = c;
   }
   std::string_view Since(std::size_t mark) const { return {buffer_.data() + mark, used_ - mark}; }
-  // A view into the buffer back as a span; take it before the next Append.
+  // A view into the buffer back as a span.
   Span Of(std::string_view v) const {
     return v.empty() ? Span{} : Span{static_cast<std::size_t>(v.data() - buffer_.data()), v.size()};
   }
   const char* Data() const { return buffer_.data(); }
 
  private:
-  void Room(std::size_t n) {
-    if (used_ + n > buffer_.size()) buffer_.resize(std::max(buffer_.size() * 2, used_ + n));
-  }
-  std::vector<char> buffer_ = std::vector<char>(16384);
+  std::array<char, kRoom> buffer_;
   std::size_t used_ = 0;
 };
+static_assert(std::is_trivially_destructible_v<Pieces> && std::is_trivially_destructible_v<TaskWords::Buffer>);
 
 // The three wrong words, from the word after the gap word on.
 void WrongWords(const TaskWords& W, int k, Pieces& p, std::array<Pieces::Span, 3>& out) {
@@ -443,7 +446,7 @@ CZestaw ParseTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord
 }
 
 PackedTask ParsePackedTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord) {
-  // Both keep their room from line to line.
+  // Both serve line after line; neither has a destructor (see Pieces).
   thread_local TaskWords::Buffer utf8;
   thread_local Pieces p;
   const TaskWords W(words, utf8);

@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -10,35 +12,72 @@ namespace {
 
 constexpr const char* kCp = "WINDOWS-1250";
 
-// One conversion with iconv. strict: fail on a character the target lacks; else replace by '?'.
-// Opening a converter costs far more than converting a short name, so each thread keeps
-// its converters open; the set of directions is small and fixed.
-iconv_t Converter(const char* to, const char* from) {
+// Opening a converter costs far more than converting a short name, so converters are kept open
+// from use to use: a converter carries state, so each use takes one out of the pool for itself
+// and gives it back. A plain static, not one per thread: a thread's objects with destructors would
+// keep the module loaded after dlclose. The pool's directions are few and fixed.
+class ConverterPool {
+ public:
+  ~ConverterPool() {
+    for (const Entry& e : free_) iconv_close(e.cd);
+  }
+  static ConverterPool& Instance() {
+    static ConverterPool pool;
+    return pool;
+  }
+  // (iconv_t)-1 when iconv knows no such direction.
+  iconv_t Take(const char* to, const char* from) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (auto it = free_.begin(); it != free_.end(); ++it) {
+        if (it->to == to && it->from == from) {
+          const iconv_t cd = it->cd;
+          free_.erase(it);
+          iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
+          return cd;
+        }
+      }
+    }
+    return iconv_open(to, from);
+  }
+  void Give(const char* to, const char* from, iconv_t cd) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back({to, from, cd});
+  }
+
+ private:
   struct Entry {
     std::string to, from;
     iconv_t cd;
   };
-  struct Cache : std::vector<Entry> {
-    ~Cache() {
-      for (auto& e : *this) iconv_close(e.cd);
-    }
-  };
-  thread_local Cache cache;
-  for (auto& e : cache) {
-    if (e.to == to && e.from == from) {
-      iconv(e.cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
-      return e.cd;
-    }
-  }
-  iconv_t cd = iconv_open(to, from);
-  if (cd != reinterpret_cast<iconv_t>(-1)) cache.push_back({to, from, cd});
-  return cd;
-}
+  std::mutex mutex_;
+  std::vector<Entry> free_;
+};
 
+// One converter taken from the pool for the length of one conversion.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : to_(to), from_(from), cd_(ConverterPool::Instance().Take(to, from)) {}
+  ~Converter() {
+    if (ok()) ConverterPool::Instance().Give(to_, from_, cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  const char* to_;
+  const char* from_;
+  iconv_t cd_;
+};
+
+// One conversion with iconv. strict: fail on a character the target lacks; else replace by '?'.
 std::optional<std::string> Convert(const char* to, const char* from, std::string_view in, bool strict,
                                    const char* replacement) {
-  iconv_t cd = Converter(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  const Converter converter(to, from);
+  if (!converter.ok()) return std::nullopt;
+  const iconv_t cd = converter.get();
   std::string out;
   out.resize(in.size() * 4 + 4);
   char* inPtr = const_cast<char*>(in.data());

@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "common/TestFiles.h"
 #include "include/ScriptModule.h"
@@ -154,6 +155,21 @@ TEST(ModuleHost, HostWithoutQtStartsRunsAndExitsEveryWay) {
     EXPECT_EQ(r.out.at("callbacks"), "1");
     EXPECT_EQ(r.out.at("param1"), "11");
     EXPECT_EQ(r.out.at("param2"), "22");
+  }
+}
+
+// A host that finalizes and closes the library gets it out of the process: nothing of the
+// library's (a thread's object with a destructor, for one) keeps it mapped. The Qt host starts
+// with the archive, so the material has been parsed and names converted before the end.
+TEST(ModuleHost, FinalizedAndClosedLibraryIsUnloaded) {
+  for (const auto& [program, scenario, withArchive] :
+       {std::tuple{KV_C_HOST, "full", false}, std::tuple{KV_QT_HOST, "boundary", true}}) {
+    SCOPED_TRACE(program);
+    HostFolder folder(withArchive);
+    const HostRun r = folder.Run(program, scenario);
+    ASSERT_EQ(r.status, 0) << r.text;
+    EXPECT_EQ(r.out.at("init"), withArchive ? "0" : "-1");
+    EXPECT_EQ(r.out.at("still_loaded"), "0") << r.text;
   }
 }
 

@@ -21,15 +21,21 @@ typedef struct HostLibrary {
   const char* (*GetResultsString)(uint32_t);
 } HostLibrary;
 
-/* Opens qev_Kormelandistavur.so beside the running program; 0 when it or an export is missing. */
-static inline int OpenHostLibrary(HostLibrary* lib) {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+/* The path of qev_Kormelandistavur.so beside the running program into path; 0 when it cannot tell. */
+static inline int HostLibraryPath(char* path, size_t size) {
+  ssize_t n = readlink("/proc/self/exe", path, size - 1);
   if (n <= 0) return 0;
   path[n] = '\0';
   char* slash = strrchr(path, '/');
   if (slash == NULL) return 0;
-  snprintf(slash + 1, sizeof path - (size_t)(slash + 1 - path), "%s", "qev_Kormelandistavur.so");
+  snprintf(slash + 1, size - (size_t)(slash + 1 - path), "%s", "qev_Kormelandistavur.so");
+  return 1;
+}
+
+/* Opens qev_Kormelandistavur.so beside the running program; 0 when it or an export is missing. */
+static inline int OpenHostLibrary(HostLibrary* lib) {
+  char path[PATH_MAX];
+  if (!HostLibraryPath(path, sizeof path)) return 0;
   memset(lib, 0, sizeof *lib);
   lib->handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
   if (lib->handle == NULL) {

@@ -1,6 +1,7 @@
 /* A host without Qt: passes null for the application and the screen, runs one training and
  * exits in the way its argument names: "full" (finalize, dlclose), "no-dlclose",
- * "no-finalize" (dlclose only) or "bare" (neither). Prints what it saw as key=value lines. */
+ * "no-finalize" (dlclose only) or "bare" (neither). Prints what it saw as key=value lines, and
+ * after a dlclose whether the library is still loaded. */
 #include <stdio.h>
 #include <string.h>
 
@@ -28,5 +29,14 @@ int main(int argc, char** argv) {
   int unload = strcmp(mode, "full") == 0 || strcmp(mode, "no-finalize") == 0;
   if (finalize) lib.FinalizeScriptForms();
   if (unload && dlclose(lib.handle) != 0) return 4;
+  if (unload) {
+    /* Whether dlclose really took the library out of the process: a library still mapped (pinned
+     * by a thread's destructors, for one) answers a handle to RTLD_NOLOAD. */
+    char path[PATH_MAX];
+    if (!HostLibraryPath(path, sizeof path)) return 3;
+    void* again = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+    printf("still_loaded=%d\n", again != NULL);
+    if (again != NULL) dlclose(again);
+  }
   return 0;
 }

@@ -6,7 +6,7 @@
 //   sound     the same with spoken feedback on, ended after the first answer (Esc at the 4th step)
 // A second argument says how it ends: "leave" without FinalizeScriptForms and without dlclose, as a
 // careless host would, "finalize" without dlclose, "unload" with dlclose alone; otherwise it
-// finalizes and unloads the library before its QApplication goes.
+// finalizes and unloads the library before its QApplication goes, and says whether it is still loaded.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -166,6 +166,14 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   const std::string end = argc > 2 ? argv[2] : "";
   if (end != "leave" && end != "unload") lib.FinalizeScriptForms();
-  if (end != "leave" && end != "finalize" && dlclose(lib.handle) != 0) return 4;
+  if (end != "leave" && end != "finalize") {
+    if (dlclose(lib.handle) != 0) return 4;
+    // Whether dlclose really took the library out of the process (see c_host.c).
+    char path[PATH_MAX];
+    if (!HostLibraryPath(path, sizeof path)) return 3;
+    void* again = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+    std::printf("still_loaded=%d\n", again != nullptr);
+    if (again != nullptr) dlclose(again);
+  }
   return rc;
 }
