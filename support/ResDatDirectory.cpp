@@ -1,5 +1,6 @@
 #include "support/ResDatDirectory.h"
 
+#include <emmintrin.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -67,20 +68,42 @@ constexpr std::uint32_t Tag(const char (&s)[5]) {
 
 // The extension runs from the last dot of the last path component. None of the table's holds a
 // dot or a backslash after its own dot, so a name has one of them exactly when it ends with it:
-// its last four bytes tell (one look per entry, as the directory is read).
-inline std::uint8_t KindOf(std::string_view name) {
-  const std::size_t n = name.size();
+// its last four bytes (`last`, lowered) and, for "jpeg", the byte before them (`before`) tell.
+inline std::uint8_t KindOfEnd(std::uint32_t last, std::size_t n, unsigned char before) {
   if (n < 4) return kKindUnknown;
-  std::uint32_t last;
-  std::memcpy(&last, name.data() + n - 4, 4);
   switch (last) {
     case Tag(".jpg"): return kKindJpeg;
-    case Tag("jpeg"): return n >= 5 && name[n - 5] == '.' ? kKindJpeg : kKindUnknown;
+    case Tag("jpeg"): return n >= 5 && before == '.' ? kKindJpeg : kKindUnknown;
     case Tag(".txt"): return kKindText;
     case Tag(".wav"): return kKindWave;
     case Tag(".bmp"): return kKindBitmap;
     default: return kKindUnknown;
   }
+}
+
+inline std::uint8_t KindOf(std::string_view name) {
+  const std::size_t n = name.size();
+  if (n < 4) return kKindUnknown;
+  std::uint32_t last;
+  std::memcpy(&last, name.data() + n - 4, 4);
+  return KindOfEnd(last, n, n >= 5 ? static_cast<unsigned char>(name[n - 5]) : 0);
+}
+
+// The same for a name still as stored, of n bytes ending at `end`. The extensions are ASCII and
+// the code page lowers no byte above 0x7F into ASCII, so lowering 'A' to 'Z' alone is enough.
+// Read from the stored bytes rather than from the name just lowered: a load across the lowering's
+// last two stores would wait for both to retire.
+inline std::uint8_t KindOfStored(const unsigned char* end, std::size_t n) {
+  if (n < 4) return kKindUnknown;
+  std::uint32_t x;
+  std::memcpy(&x, end - 4, 4);
+  constexpr std::uint32_t kOnes = 0x01010101U;
+  constexpr std::uint32_t kHigh = 0x80808080U;
+  const std::uint32_t low = x & ~kHigh;
+  const std::uint32_t fromA = low + (0x80 - 'A') * kOnes;
+  const std::uint32_t pastZ = low + (0x80 - 'Z' - 1) * kOnes;
+  const std::uint32_t lowered = x | (((fromA ^ pastZ) & kHigh & ~x) >> 2);
+  return KindOfEnd(lowered, n, n >= 5 ? end[-5] : 0);
 }
 
 }  // namespace
@@ -118,11 +141,30 @@ int CompareFrom(std::string_view a, std::string_view b, std::size_t depth) {
 }
 
 // Lowers a zero-terminated name from `in` into `out`, reading no byte at or past `end`, and
-// answers its end (the zero), or null when the name runs to `end`. Eight bytes at a time: a
-// byte from 'A' to 'Z' gets 0x20 added (computed on the low seven bits, so no carry crosses
-// bytes), and the few bytes above 0x7F go through the code page's table one by one. `out` may
-// get up to seven bytes past the name.
+// answers its end (the zero), or null when the name runs to `end`. Sixteen bytes at a time while
+// they lie within `end`, then eight: a byte from 'A' to 'Z' gets 0x20 added, and the few bytes
+// above 0x7F go through the code page's table one by one. `out` may get up to fifteen bytes past
+// the name.
 const unsigned char* LowerName(const unsigned char* in, const unsigned char* end, unsigned char* out) {
+  const __m128i beforeA = _mm_set1_epi8('A' - 1);
+  const __m128i pastZ = _mm_set1_epi8('Z' + 1);
+  const __m128i bit5 = _mm_set1_epi8(0x20);
+  while (end - in >= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    // Signed compares: the bytes above 0x7F are negative and fall outside 'A' to 'Z'.
+    const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(x, beforeA), _mm_cmplt_epi8(x, pastZ));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(x, _mm_and_si128(upper, bit5)));
+    const unsigned zero = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())));
+    unsigned high = static_cast<unsigned>(_mm_movemask_epi8(x));
+    if (zero != 0) high &= (zero & (0 - zero)) - 1;  // only the bytes before the zero
+    for (; high != 0; high &= high - 1) {
+      const int i = __builtin_ctz(high);
+      out[i] = platform::kCp1250Lower[in[i]];
+    }
+    if (zero != 0) return in + __builtin_ctz(zero);
+    in += 16;
+    out += 16;
+  }
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
   while (end - in >= 8) {
@@ -149,6 +191,17 @@ const unsigned char* LowerName(const unsigned char* in, const unsigned char* end
     *out = platform::kCp1250Lower[*in];
   }
   return nullptr;
+}
+
+// How many of the first n bytes of a and b agree.
+std::size_t Mismatch(const unsigned char* a, const unsigned char* b, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const std::uint64_t x = Load8(a + i) ^ Load8(b + i);
+    if (x != 0) return i + static_cast<std::size_t>(__builtin_ctzll(x)) / 8;
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
 }
 
 // The sort works on the names' bytes eight at a time: each item carries bytes [depth, depth + 8)
@@ -204,7 +257,14 @@ void SortItems(SortItem* a, std::size_t n, std::size_t depth, SortItem* scratch)
     if (diff == 0) {
       // Equal keys: a name that ends within them ends there in every item, and all are equal.
       if (a[0].length <= depth + 8) return;
-      depth += 8;
+      // Otherwise every name runs past them. The bytes the group shares beyond them (the rest of
+      // a long sentence prefix) are found in one look at each name, not eight bytes a pass.
+      const auto* first = reinterpret_cast<const unsigned char*>(a[0].name);
+      std::size_t common = a[0].length;
+      for (std::size_t i = 1; i < n && common > depth + 8; ++i)
+        common = depth + 8 + Mismatch(first + depth + 8, reinterpret_cast<const unsigned char*>(a[i].name) + depth + 8,
+                                      std::min<std::size_t>(common, a[i].length) - depth - 8);
+      depth = common;
       for (std::size_t i = 0; i < n; ++i) a[i].key = KeyAt(a[i].Name(), depth);
       continue;
     }
@@ -267,15 +327,17 @@ Directory ParseDirectory(const unsigned char* block, std::size_t length) {
   if (count <= 0) return out;
 
   // The names are lowered back to back straight into the directory's own block, sized for the
-  // most the block could hold (eight bytes more for the lowering's last word): the pages past the
+  // most the block could hold (sixteen bytes more for the lowering's last words): the pages past the
   // names are never touched.
-  out.names = std::make_unique_for_overwrite<char[]>(length + 8);
+  out.names = std::make_unique_for_overwrite<char[]>(length + 16);
   auto* lowered = reinterpret_cast<unsigned char*>(out.names.get());
   RESDATFILEHDR& entries = out.entries;
   // A count beyond what the block can hold must not reserve more than the block could describe.
   entries.reserve(std::min<std::size_t>(static_cast<std::size_t>(count), length / kRecordOverhead));
   bool sorted = true;
   std::string_view previous;
+  bool before = false;
+  std::int64_t farthest = 0;
   const unsigned char* const end = block + length;
   const unsigned char* p = block + 4;
   for (std::int32_t i = 0; i < count; ++i) {
@@ -287,7 +349,13 @@ Directory ParseDirectory(const unsigned char* block, std::size_t length) {
     const auto nameLength = static_cast<std::size_t>(zero - p);
     const std::string_view name(reinterpret_cast<const char*>(lowered), nameLength);
     const std::uint8_t kind = zero[9];  // the low byte of the kind code
-    entries.push_back({name, Int32At(zero + 5), Int32At(zero + 1), kind == kKindUnknown ? KindOf(name) : kind});
+    const std::int32_t size = Int32At(zero + 5);
+    const std::int32_t offset = Int32At(zero + 1);
+    if (size > 0) {
+      before |= offset < 0;
+      farthest = std::max<std::int64_t>(farthest, static_cast<std::int64_t>(offset) + size);
+    }
+    entries.push_back({name, size, offset, kind == kKindUnknown ? KindOfStored(zero, nameLength) : kind});
     // Archives that resdat writes are already in order; only others need the sort.
     if (sorted && !previous.empty() &&
         CompareBytes(reinterpret_cast<const unsigned char*>(previous.data()), previous.size(), lowered, nameLength) > 0)
@@ -297,6 +365,7 @@ Directory ParseDirectory(const unsigned char* block, std::size_t length) {
     p = zero + 13;
   }
   out.cut = entries.size() < static_cast<std::size_t>(count);
+  out.dataEnd = before ? -1 : farthest;
   if (!sorted) SortEntries(entries);
   return out;
 }
@@ -312,6 +381,7 @@ std::optional<std::string> DirectoryDamage(const Directory& directory, std::size
              records + ")";
     return "katalog jest urwany (" + records + ")";
   }
+  if (directory.dataEnd >= 0 && static_cast<std::uint64_t>(directory.dataEnd) <= fileSize) return std::nullopt;
   const FILEENTRY* first = nullptr;
   std::size_t outside = 0;
   for (const FILEENTRY& e : directory.entries) {

@@ -35,6 +35,9 @@ struct Directory {
   std::unique_ptr<char[]> names;
   std::int32_t announced = 0;  // the count at the start of the block (0 when the block is shorter)
   bool cut = false;            // fewer than `announced` records lie wholly within the bytes given
+  // Where the data of the entries (those of more than no bytes) ends at the farthest, so that a
+  // sound directory is told in one look; -1 when one of them starts before the file.
+  std::int64_t dataEnd = -1;
 };
 
 // Parses the directory from the first `length` bytes of the block (at most kDirectoryBlock);
