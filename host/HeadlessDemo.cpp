@@ -47,7 +47,7 @@ int PlayDemo(HostContext& context, const DemoOptions& options, QTextStream& out,
              .arg(outcome.runNumber)
              .arg(player.Answers())
              .arg(player.RightAnswers());
-  out << ResultsTable(*outcome.record) << u'\n' << HostContext::StoreNote(outcome, context.store) << u'\n';
+  out << ResultsTable(*outcome.record, module->Panel()) << u'\n' << HostContext::StoreNote(outcome, context.store) << u'\n';
   out.flush();
   return outcome.stored ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "host/ResultsFormat.h"
 
+#include "host/SettingsCaptions.h"
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -125,14 +127,27 @@ bool FieldUsed(const ResultField& field, const QList<RunRecord>& runs) {
   return false;
 }
 
-QString ResultsTable(const RunRecord& record) {
+QString ResultsTable(const RunRecord& record, const QWidget* settingsPage) {
   qsizetype width = 0;
   for (const ResultField& f : ResultFields()) width = std::max(width, f.label.size());
   QString out;
   if (!record.HasTasks()) out += QStringLiteral("Trening bez zadań: ") + kNoTasks + u'\n';
   for (const ResultField& f : ResultFields()) {
     if (!FieldUsed(f, {record})) continue;
-    const QString text = f.format(record);
+    QString text = f.format(record);
+    if (settingsPage != nullptr && f.kind == ResultField::Kind::Long && !text.isEmpty()) {
+      // Under the page's group titles, as the page shows them: "wyższy" alone says little.
+      QStringList lines;
+      QString group;
+      for (const SettingLine& l : ReadableSettings(settingsPage, text)) {
+        if (l.group != group) {
+          group = l.group;
+          if (!group.isEmpty()) lines << group;
+        }
+        lines << (group.isEmpty() ? QString() : QStringLiteral("  ")) + l.caption + QStringLiteral(": ") + l.value;
+      }
+      text = lines.join(u'\n' + QString(width + 2, u' '));
+    }
     out += f.label.leftJustified(width + 2, u' ') + (text.isNull() ? kNoValue : text) + u'\n';
   }
   return out;

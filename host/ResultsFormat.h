@@ -7,6 +7,7 @@
 #include "host/RunRecord.h"
 
 class QDateTime;
+class QWidget;
 
 // How the host shows a results record: a Polish label and a display text per field, in the
 // record's order. Times read as minutes and seconds, dates and numbers in the user's format.
@@ -49,8 +50,9 @@ QString LevelsText(const RunRecord& r);
 QString ScoreText(const RunRecord& r);
 
 // The record as a two-column text table for a terminal, one field per line; rare fields that
-// hold nothing are left out.
-QString ResultsTable(const RunRecord& record);
+// hold nothing are left out. Given the module's settings page, the settings read as the page's
+// captions with their values, one to a line, instead of the control names.
+QString ResultsTable(const RunRecord& record, const QWidget* settingsPage = nullptr);
 // Whether a rare field holds something in any of the runs.
 bool FieldUsed(const ResultField& field, const QList<RunRecord>& runs);
 

@@ -45,7 +45,13 @@ TEST(EndToEnd, AutoplayStoresExactlyTheRunItPrinted) {
   const RunRecord& run = runs[0].record;
   // Printed in the program's formats: Polish ones where the system has only C.
   localization::UsePolishFormats();
-  EXPECT_NE(out.indexOf(ResultsTable(run)), -1) << "printed:\n" << out.toStdString();
+  // Every row as the table prints it; the settings under the page's captions, not control names.
+  for (const QString& line : ResultsTable(run).split(u'\n', Qt::SkipEmptyParts)) {
+    if (line.startsWith(QStringLiteral("Ustawienia"))) continue;
+    EXPECT_TRUE(out.contains(line)) << line.toStdString() << "\nprinted:\n" << out.toStdString();
+  }
+  EXPECT_TRUE(out.contains(QStringLiteral("Tempo zadania: szybkie"))) << out.toStdString();
+  EXPECT_FALSE(out.contains(QStringLiteral("KormelandistavurCBSzybkosc"))) << out.toStdString();
   QLocale::setDefault(QLocale::system());
   EXPECT_EQ(run.HostParam1, users[0].id);
   EXPECT_EQ(run.HostParam2, 1);
