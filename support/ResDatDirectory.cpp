@@ -1,6 +1,8 @@
 #include "support/ResDatDirectory.h"
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -146,6 +148,7 @@ int CompareFrom(std::string_view a, std::string_view b, std::size_t depth) {
 // above 0x7F go through the code page's table one by one. `out` may get up to fifteen bytes past
 // the name.
 const unsigned char* LowerName(const unsigned char* in, const unsigned char* end, unsigned char* out) {
+#if defined(__SSE2__)  // every x86-64; elsewhere the eight-byte steps do it all
   const __m128i beforeA = _mm_set1_epi8('A' - 1);
   const __m128i pastZ = _mm_set1_epi8('Z' + 1);
   const __m128i bit5 = _mm_set1_epi8(0x20);
@@ -165,6 +168,7 @@ const unsigned char* LowerName(const unsigned char* in, const unsigned char* end
     in += 16;
     out += 16;
   }
+#endif
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
   constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
   while (end - in >= 8) {
