@@ -429,7 +429,7 @@ LineWords SplitWords(std::string_view line) {
   const std::size_t size = line.size();
   const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
   for (;;) {
-    while (i < size && IsBlank(line[i])) ++i;
+    while (i < size && (kByteClass[bytes[i]] & kClassBlank) != 0) ++i;
     if (i >= size) break;
     if (out.count == kMaxWords) {
       out.moreWords = true;
@@ -636,9 +636,9 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
                                         ", wiersz " + std::to_string(lineNumber) + ").");
             const bool stored = answerable && currentLevel >= 0 && levels.AddTask(currentLevel, std::move(task));
             if (stored) ++storedTasks;
-            const int level = stored ? currentLevel : -1;
-            const int index = stored ? levels.TaskCount(currentLevel) - 1 : -1;
             if (diagnostics != nullptr) {
+              const int level = stored ? currentLevel : -1;
+              const int index = stored ? levels.TaskCount(currentLevel) - 1 : -1;
               auto& sources = diagnostics->sources;
               if (stored && static_cast<std::size_t>(level) < sources.size())
                 sources[static_cast<std::size_t>(level)].push_back({part, lineNumber});
