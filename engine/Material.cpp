@@ -201,6 +201,8 @@ constexpr std::array<std::uint8_t, 256> MakeByteClass() {
   for (int b = 0x80; b < 256; ++b) t[static_cast<std::size_t>(b)] = kMarkHigh;
   t[','] = kMarkComma;
   t['-'] = kMarkDash;
+  t['('] = kMarkOpen;
+  t[')'] = kMarkClose;
   for (unsigned char c : {' ', '\t', '\r', '\n', '\v', '\f', '\0'}) t[c] = kClassBlank;
   return t;
 }
@@ -225,11 +227,6 @@ std::size_t Find(std::string_view s, char c) {
 std::string_view KeepBefore(std::string_view s, char c) {
   const std::size_t p = Find(s, c);
   return p == std::string_view::npos ? s : s.substr(0, p);
-}
-
-std::string_view KeepAfter(std::string_view s, char c) {
-  const std::size_t p = Find(s, c);
-  return p == std::string_view::npos ? s : s.substr(p + 1);
 }
 
 // The UTF-8 form of every Windows-1250 byte, taken once from the code page converter, so that
@@ -272,7 +269,7 @@ class TaskWords {
       const std::string_view cp = words[base_ + i];
       const auto slot = static_cast<std::size_t>(i);
       cpSize_[slot] = cp.size();
-      marks_[slot] = words.marks[static_cast<std::size_t>(base_ + i)];
+      marks_[slot] = words.marks[base_ + i];
       if ((marks_[slot] & kMarkHigh) == 0) {
         data_[slot] = cp.data();
         size_[slot] = cp.size();
@@ -281,6 +278,11 @@ class TaskWords {
       data_[slot] = out;
       for (char c : cp) {
         const auto b = static_cast<unsigned char>(c);
+        // ASCII bytes skip the table, so that only the few others wait on a length read.
+        if (b < 0x80) {
+          *out++ = c;
+          continue;
+        }
         std::memcpy(out, table.bytes[b].data(), 4);
         out += table.length[b];
       }
@@ -359,19 +361,38 @@ void WrongWords(const TaskWords& W, int k, Pieces& p, std::array<Pieces::Span, 3
   int j = k + 1;
   for (Pieces::Span& answer : out) {
     const std::size_t mark = p.Mark();
+    // After the first "(", up to the first "," and then up to the first ")": together, up to
+    // whichever of the two comes first. The words' marks tell which words to look into, so the
+    // answer is found while its words are copied.
+    std::size_t from = std::string_view::npos;  // just after the first "("
+    std::size_t end = std::string_view::npos;   // the first "," or ")" after it
     do {
-      const std::string_view w = W(j);
-      p.Append(w);
+      const std::size_t at = p.Mark();
+      p.Append(W(j));
+      const std::string_view w = p.Since(at);
+      std::size_t scan = 0;
+      if (from == std::string_view::npos && W.Has(j, kMarkOpen)) {
+        from = at + Find(w, '(') + 1;
+        scan = from - at;
+      }
+      if (end == std::string_view::npos && W.Has(j, kMarkComma | kMarkClose)) {
+        std::size_t e = scan;
+        while (e < w.size() && w[e] != ',' && w[e] != ')') ++e;
+        if (e < w.size()) end = at + e;
+      }
       p.Push(' ');
       ++j;
       if (W.Has(j - 1, kMarkComma)) break;
     } while (j < W.n());
-    // After the first "(", up to the first "," and then up to the first ")": together, up to
-    // whichever of the two comes first.
-    const std::string_view a = KeepAfter(p.Since(mark), '(');
-    std::size_t end = 0;
-    while (end < a.size() && a[end] != ',' && a[end] != ')') ++end;
-    answer = p.Of(Trimmed(a.substr(0, end)));
+    // An end found before the "(" is no end (the search starts after it).
+    if (from == std::string_view::npos) from = mark;
+    if (end == std::string_view::npos || end < from) {
+      std::size_t e = from;
+      const std::string_view all(p.Data(), p.Mark());
+      while (e < all.size() && all[e] != ',' && all[e] != ')') ++e;
+      end = e;
+    }
+    answer = p.Of(Trimmed(std::string_view(p.Data() + from, end - from)));
   }
 }
 
@@ -408,7 +429,7 @@ LineWords SplitWords(std::string_view line) {
   const std::size_t size = line.size();
   const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
   for (;;) {
-    while (i < size && IsBlank(line[i])) ++i;
+    while (i < size && (kByteClass[bytes[i]] & kClassBlank) != 0) ++i;
     if (i >= size) break;
     if (out.count == kMaxWords) {
       out.moreWords = true;
@@ -429,7 +450,7 @@ LineWords SplitWords(std::string_view line) {
       if (i > readEnd) out.wordCut = true;
     }
     const auto slot = static_cast<std::size_t>(out.count++);
-    out.word[slot] = line.substr(start, length);
+    out.word[slot] = {line.data() + start, length};
     out.marks[slot] = marks;
   }
   return out;
@@ -615,9 +636,9 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
                                         ", wiersz " + std::to_string(lineNumber) + ").");
             const bool stored = answerable && currentLevel >= 0 && levels.AddTask(currentLevel, std::move(task));
             if (stored) ++storedTasks;
-            const int level = stored ? currentLevel : -1;
-            const int index = stored ? levels.TaskCount(currentLevel) - 1 : -1;
             if (diagnostics != nullptr) {
+              const int level = stored ? currentLevel : -1;
+              const int index = stored ? levels.TaskCount(currentLevel) - 1 : -1;
               auto& sources = diagnostics->sources;
               if (stored && static_cast<std::size_t>(level) < sources.size())
                 sources[static_cast<std::size_t>(level)].push_back({part, lineNumber});

@@ -22,17 +22,25 @@ inline constexpr std::size_t kMaxWordBytes = 25;
 inline constexpr std::uint8_t kMarkHigh = 1;    // a byte above 0x7F
 inline constexpr std::uint8_t kMarkComma = 2;   // ","
 inline constexpr std::uint8_t kMarkDash = 4;    // "-"
+inline constexpr std::uint8_t kMarkOpen = 8;    // "("
+inline constexpr std::uint8_t kMarkClose = 16;  // ")"
 
 struct LineWords {
-  std::array<std::string_view, kMaxWords> word{};
-  std::array<std::uint8_t, kMaxWords> marks{};  // kMark... of each word read
-  int count = 0;           // words read
+  // A word as a plain pair, so that the array is left unset past the words read: a line is split
+  // once per line, and most lines use few of the 20 slots.
+  struct Word {
+    const char* data;
+    std::size_t size;
+  };
+  Word word[kMaxWords];
+  std::uint8_t marks[kMaxWords];  // kMark... of each word read
+  int count = 0;           // words read; only the first `count` slots of word and marks are set
   bool wordCut = false;    // some word was longer than 25 bytes
   bool moreWords = false;  // words from the 21st on were ignored
 
   // Empty outside the words read, so no index reads past the line.
   std::string_view operator[](int i) const {
-    return i >= 0 && i < count ? word[static_cast<std::size_t>(i)] : std::string_view();
+    return i >= 0 && i < count ? std::string_view(word[i].data, word[i].size) : std::string_view();
   }
 };
 
