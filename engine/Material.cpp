@@ -30,53 +30,14 @@ void CVektorPoziomow::AddLevel(const CPoziom& level) {
 
 // ---- packed tasks ----
 
-PackedTask::PackedTask(const char* text, std::size_t size, const std::array<Piece, kFields>& fields,
-                       std::int32_t lineCount, std::int32_t answerCount, std::int32_t kind)
-    : fields_(fields), textSize_(static_cast<std::uint16_t>(size)), lineCount_(lineCount), answerCount_(answerCount),
-      kind_(kind) {
-  if (size == 0) return;
-  text_ = std::make_unique_for_overwrite<char[]>(size);
-  std::memcpy(text_.get(), text, size);
-}
-
-namespace {
-
-// The fields of a task record, laid out back to back.
-struct LaidOut {
-  std::string text;
-  std::array<PackedTask::Piece, PackedTask::kFields> fields{};
-};
-
-LaidOut LayOut(const CZestaw& t) {
-  const std::array<const std::string*, PackedTask::kFields> in = {
-      &t.lines[0],     &t.lines[1],     &t.lines[2],     &t.lines[3],   &t.pairWords[0],
-      &t.pairWords[1], &t.pairWords[2], &t.pairWords[3], &t.correctAnswer, &t.answers[0],
-      &t.answers[1],   &t.answers[2],   &t.answers[3]};
-  LaidOut out;
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    if (out.text.size() + in[i]->size() > PackedTask::kMaxText)
-      throw std::length_error("the texts of a task take more than 65,535 bytes");
-    out.fields[i] = {static_cast<std::uint16_t>(out.text.size()), static_cast<std::uint16_t>(in[i]->size())};
-    out.text += *in[i];
-  }
-  return out;
-}
-
-}  // namespace
-
-PackedTask::PackedTask(const CZestaw& t) {
-  const LaidOut laid = LayOut(t);
-  *this = PackedTask(laid.text.data(), laid.text.size(), laid.fields, t.lineCount, t.answerCount, t.kind);
-}
-
-CZestaw PackedTask::Unpack() const {
+CZestaw PackedTask::Unpack(const char* text) const {
   CZestaw t;
   for (int i = 0; i < 4; ++i) {
-    t.lines[static_cast<std::size_t>(i)] = Field(i);
-    t.pairWords[static_cast<std::size_t>(i)] = Field(4 + i);
-    t.answers[static_cast<std::size_t>(i)] = Field(kAnswers + i);
+    t.lines[static_cast<std::size_t>(i)] = Field(text, i);
+    t.pairWords[static_cast<std::size_t>(i)] = Field(text, 4 + i);
+    t.answers[static_cast<std::size_t>(i)] = Field(text, kAnswers + i);
   }
-  t.correctAnswer = Field(kCorrect);
+  t.correctAnswer = Field(text, kCorrect);
   t.lineCount = lineCount_;
   t.answerCount = answerCount_;
   t.kind = kind_;
@@ -86,54 +47,93 @@ CZestaw PackedTask::Unpack() const {
 TaskList::TaskList(std::initializer_list<CZestaw> tasks) { *this = tasks; }
 
 TaskList& TaskList::operator=(std::initializer_list<CZestaw> tasks) {
-  tasks_.clear();
+  clear();
   tasks_.reserve(tasks.size());
-  for (const CZestaw& t : tasks) tasks_.emplace_back(t);
+  for (const CZestaw& t : tasks) push_back(t);
   return *this;
 }
 
-TaskList::TaskList(const TaskList& other) { *this = other; }
+void TaskList::ReserveMore(std::size_t tasks, std::size_t textBytes) {
+  tasks_.reserve(tasks_.size() + tasks);
+  text_.Reserve(textBytes);
+}
 
-TaskList& TaskList::operator=(const TaskList& other) {
-  if (this == &other) return *this;
-  tasks_.clear();
-  tasks_.reserve(other.size());
-  for (const PackedTask& t : other.tasks_) tasks_.emplace_back(t.Unpack());
-  return *this;
+void TaskList::push_back(const CZestaw& t) {
+  const std::array<const std::string*, PackedTask::kFields> in = {
+      &t.lines[0],     &t.lines[1],     &t.lines[2],     &t.lines[3],       &t.pairWords[0],
+      &t.pairWords[1], &t.pairWords[2], &t.pairWords[3], &t.correctAnswer, &t.answers[0],
+      &t.answers[1],   &t.answers[2],   &t.answers[3]};
+  std::size_t size = 0;
+  for (const std::string* field : in) size += field->size();
+  if (size > PackedTask::kMaxText) throw std::length_error("the texts of a task take more than 65,535 bytes");
+  char* out = TextRoom(size);
+  std::array<PackedTask::Piece, PackedTask::kFields> fields{};
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    fields[i] = {static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(in[i]->size())};
+    if (!in[i]->empty()) std::memcpy(out + at, in[i]->data(), in[i]->size());
+    at += in[i]->size();
+  }
+  Append(PackedTask(size, fields, t.lineCount, t.answerCount, t.kind));
+}
+
+void TaskList::Append(const PackedTask& task) {
+  tasks_.push_back(task);
+  tasks_.back().at_ = text_.Commit(task.TextBytes());
+}
+
+void TaskList::ShrinkToFit() {
+  tasks_.shrink_to_fit();
+  text_.ShrinkToFit();
 }
 
 TaskList::operator std::vector<CZestaw>() const {
   std::vector<CZestaw> out;
   out.reserve(size());
-  for (const PackedTask& t : tasks_) out.push_back(t.Unpack());
+  for (std::size_t i = 0; i < size(); ++i) out.push_back((*this)[i]);
   return out;
 }
 
-std::size_t TaskList::HeldBytes() const {
-  std::size_t bytes = tasks_.capacity() * sizeof(PackedTask);
-  for (const PackedTask& t : tasks_) bytes += t.TextBytes();
-  return bytes;
-}
+std::size_t TaskList::HeldBytes() const { return tasks_.capacity() * sizeof(PackedTask) + text_.capacity(); }
 
 // ---- the list of levels ----
 
-bool CVektorPoziomow::AddTask(int level, const CZestaw& task) { return AddTask(level, PackedTask(task)); }
-
-bool CVektorPoziomow::AddTask(int level, PackedTask&& task) {
+bool CVektorPoziomow::AddTask(int level, const CZestaw& task) {
   if (!Valid(level)) return false;
-  CPoziom& l = levels_[static_cast<std::size_t>(level)];
-  const auto index = static_cast<std::int32_t>(l.tasks.size());
-  l.tasks.push_back(std::move(task));
-  // An index marked before its task existed is drawn from the start (rare; drawn is empty while loading).
-  const bool drawn = !l.drawn.empty() && std::find(l.drawn.begin(), l.drawn.end(), index) != l.drawn.end();
-  drawnFlags_[static_cast<std::size_t>(level)].push_back(drawn);
+  levels_[static_cast<std::size_t>(level)].tasks.push_back(task);
+  FlagAdded(level);
   return true;
 }
 
-void CVektorPoziomow::ReserveTasks(int level, int count) {
+char* CVektorPoziomow::TaskTextRoom(int level, std::size_t bytes) {
+  return Valid(level) ? levels_[static_cast<std::size_t>(level)].tasks.TextRoom(bytes) : nullptr;
+}
+
+bool CVektorPoziomow::AddTask(int level, const PackedTask& task) {
+  if (!Valid(level)) return false;
+  levels_[static_cast<std::size_t>(level)].tasks.Append(task);
+  FlagAdded(level);
+  return true;
+}
+
+void CVektorPoziomow::FlagAdded(int level) {
+  const CPoziom& l = levels_[static_cast<std::size_t>(level)];
+  const auto index = static_cast<std::int32_t>(l.tasks.size()) - 1;
+  // An index marked before its task existed is drawn from the start (rare; drawn is empty while loading).
+  const bool drawn = !l.drawn.empty() && std::find(l.drawn.begin(), l.drawn.end(), index) != l.drawn.end();
+  drawnFlags_[static_cast<std::size_t>(level)].push_back(drawn);
+}
+
+void CVektorPoziomow::ReserveTasks(int level, int count, std::size_t textBytes) {
   if (!Valid(level) || count <= 0) return;
-  levels_[static_cast<std::size_t>(level)].tasks.reserve(static_cast<std::size_t>(count));
-  drawnFlags_[static_cast<std::size_t>(level)].reserve(static_cast<std::size_t>(count));
+  levels_[static_cast<std::size_t>(level)].tasks.ReserveMore(static_cast<std::size_t>(count), textBytes);
+  std::vector<bool>& flags = drawnFlags_[static_cast<std::size_t>(level)];
+  flags.reserve(flags.size() + static_cast<std::size_t>(count));
+}
+
+void CVektorPoziomow::FinishLevel(int level) {
+  if (!Valid(level)) return;
+  levels_[static_cast<std::size_t>(level)].tasks.ShrinkToFit();
 }
 
 int CVektorPoziomow::TaskCount(int level) const {
@@ -208,25 +208,12 @@ constexpr std::array<std::uint8_t, 256> MakeByteClass() {
 }
 constexpr std::array<std::uint8_t, 256> kByteClass = MakeByteClass();
 
-inline std::string_view Trimmed(std::string_view s) {
-  std::size_t b = 0;
-  std::size_t e = s.size();
-  while (b < e && IsBlank(s[b])) ++b;
-  while (e > b && IsBlank(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
-
 // The pieces searched are a few words long: a plain loop beats a library call here.
 std::size_t Find(std::string_view s, char c) {
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == c) return i;
   }
   return std::string_view::npos;
-}
-
-std::string_view KeepBefore(std::string_view s, char c) {
-  const std::size_t p = Find(s, c);
-  return p == std::string_view::npos ? s : s.substr(0, p);
 }
 
 // The UTF-8 form of every Windows-1250 byte, taken once from the code page converter, so that
@@ -252,147 +239,148 @@ const Utf8Of& Utf8Table() {
 }
 
 // The words of a task line after the numbering word, in UTF-8. The grammar's marks ("(", ",",
-// ")", "-", ".") and blanks are ASCII, the same bytes in both code pages, so the fields can be
-// cut from the UTF-8 words; only the lengths it compares are those of the Windows-1250 words.
-class TaskWords {
- public:
-  // Room for every word at three bytes a character, and three bytes more: each character is
-  // copied as the table's four bytes.
-  using Buffer = std::array<char, kMaxWords * kMaxWordBytes * 3 + 3>;
 
-  TaskWords(const LineWords& words, Buffer& buffer) {
-    base_ = IsNumbering(words[0]) ? 1 : 0;
-    n_ = std::max(0, words.count - base_);
+// The words of a task line after the numbering word, copied out in UTF-8 with one blank after
+// each: the beginning of the task's text. Most fields are runs of these words as they lie (a
+// word, a part of one, or words with the blanks between them); the few that are not are added
+// after the words. The grammar's marks ("(", ",", ")", "-", ".") and blanks are ASCII, the same
+// bytes in both code pages, so fields are cut from the UTF-8 words; only the lengths it compares
+// are those of the Windows-1250 words.
+class TaskText {
+ public:
+  struct Span {
+    std::size_t at = 0;
+    std::size_t size = 0;
+  };
+
+  TaskText(const LineWords& words, char* out) : out_(out) {
+    const int base = IsNumbering(words[0]) ? 1 : 0;
+    n_ = std::max(0, words.count - base);
     const Utf8Of& table = Utf8Table();
-    char* out = buffer.data();
+    char* o = out;
     for (int i = 0; i < n_; ++i) {
-      const std::string_view cp = words[base_ + i];
+      const LineWords::Word& w = words.word[base + i];
       const auto slot = static_cast<std::size_t>(i);
-      cpSize_[slot] = cp.size();
-      marks_[slot] = words.marks[base_ + i];
+      at_[slot] = static_cast<std::size_t>(o - out);
+      cpSize_[slot] = w.size;
+      marks_[slot] = words.marks[base + i];
       if ((marks_[slot] & kMarkHigh) == 0) {
-        data_[slot] = cp.data();
-        size_[slot] = cp.size();
-        continue;
-      }
-      data_[slot] = out;
-      for (char c : cp) {
-        const auto b = static_cast<unsigned char>(c);
-        // ASCII bytes skip the table, so that only the few others wait on a length read.
-        if (b < 0x80) {
-          *out++ = c;
-          continue;
+        std::memcpy(o, w.data, w.size);
+        o += w.size;
+      } else {
+        for (std::size_t b = 0; b < w.size; ++b) {
+          const auto c = static_cast<unsigned char>(w.data[b]);
+          // ASCII bytes skip the table, so that only the few others wait on a length read.
+          if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+            continue;
+          }
+          std::memcpy(o, table.bytes[c].data(), 4);  // the fourth byte is overwritten next
+          o += table.length[c];
         }
-        std::memcpy(out, table.bytes[b].data(), 4);
-        out += table.length[b];
       }
-      size_[slot] = static_cast<std::size_t>(out - data_[slot]);
+      size_[slot] = static_cast<std::size_t>(o - out) - at_[slot];
+      *o++ = ' ';
     }
+    used_ = static_cast<std::size_t>(o - out);
   }
 
   int n() const { return n_; }
-  // Empty outside the line.
-  std::string_view operator()(int i) const {
-    if (!In(i)) return {};
-    return {data_[static_cast<std::size_t>(i)], size_[static_cast<std::size_t>(i)]};
+  std::size_t used() const { return used_; }
+  // Word i; empty outside the line.
+  Span Word(int i) const {
+    return In(i) ? Span{at_[static_cast<std::size_t>(i)], size_[static_cast<std::size_t>(i)]} : Span{};
   }
+  // Where the blank after word i ends.
+  std::size_t End(int i) const { return at_[static_cast<std::size_t>(i)] + size_[static_cast<std::size_t>(i)] + 1; }
   // "Longer than one character": a Windows-1250 character is one byte.
   bool Long(int i) const { return In(i) && cpSize_[static_cast<std::size_t>(i)] > 1; }
-  // Whether the word holds a mark (kMarkComma, kMarkDash): ASCII, the same in both code pages.
+  // Whether the word holds a mark (kMarkComma, kMarkDash, ...).
   bool Has(int i, std::uint8_t mark) const { return In(i) && (marks_[static_cast<std::size_t>(i)] & mark) != 0; }
-  // The word up to its first `c` (a mark the word may hold), looked for only when it is there.
-  std::string_view Before(int i, char c, std::uint8_t mark) const {
-    return Has(i, mark) ? KeepBefore((*this)(i), c) : (*this)(i);
+  std::string_view View(Span s) const { return {out_ + s.at, s.size}; }
+  // s up to its first c.
+  Span KeepBefore(Span s, char c) const {
+    s.size = std::min(s.size, Find(View(s), c));
+    return s;
+  }
+  // Word i up to its first c (a mark the word may hold), looked for only when it is there.
+  Span Before(int i, char c, std::uint8_t mark) const { return Has(i, mark) ? KeepBefore(Word(i), c) : Word(i); }
+  Span Trimmed(Span s) const {
+    while (s.size > 0 && IsBlank(out_[s.at])) {
+      ++s.at;
+      --s.size;
+    }
+    while (s.size > 0 && IsBlank(out_[s.at + s.size - 1])) --s.size;
+    return s;
+  }
+  // a, a blank and the word b as one piece, trimmed: where they lie when b is the word that
+  // follows all of a, otherwise added after the words.
+  Span Join(Span a, Span b) {
+    if (a.size == 0) return b;
+    if (a.at + a.size + 1 == b.at) return {a.at, b.at + b.size - a.at};
+    const Span joined{used_, a.size + 1 + b.size};
+    std::memcpy(out_ + used_, out_ + a.at, a.size);
+    used_ += a.size;
+    out_[used_++] = ' ';
+    std::memcpy(out_ + used_, out_ + b.at, b.size);
+    used_ += b.size;
+    return joined;
   }
 
  private:
   static bool IsNumbering(std::string_view w) { return !w.empty() && (w.back() == '.' || w.back() == ','); }
   bool In(int i) const { return i >= 0 && i < n_; }
 
-  int base_ = 0;
+  char* out_;
+  std::size_t used_ = 0;
   int n_ = 0;
   // Only the first n_ entries are ever set or read; left uninitialised, as this runs per line.
-  const char* data_[kMaxWords];
+  std::size_t at_[kMaxWords];
   std::size_t size_[kMaxWords];
   std::size_t cpSize_[kMaxWords];
   std::uint8_t marks_[kMaxWords];
 };
+// Every word at three bytes a character with its blank, and at most two pieces added after them
+// (the pairs' words cut at a dash, each joined to the word after it).
+static_assert(kMaxWords * (3 * kMaxWordBytes + 1) + 2 * (2 * 3 * kMaxWordBytes + 1) <= kMaxTaskText);
 
-// The pieces of one task line, built side by side in one buffer that serves line after line. A
-// piece is kept as a span (offset and size). The buffer is fixed: a line's pieces never fill it
-// (see kRoom), and an object without a destructor, kept per thread, lets the module unload.
-class Pieces {
- public:
-  struct Span {
-    std::size_t at = 0;
-    std::size_t size = 0;
-  };
-  // Every piece is a run of whole words with a blank after each, and no word goes into more than
-  // two of a line's pieces: twice every word in UTF-8 (three bytes a character) with its blank,
-  // and a few blanks after words past the line's end, fit many times over.
-  static constexpr std::size_t kRoom = 16384;
-  static_assert(2 * kMaxWords * (3 * kMaxWordBytes + 1) <= kRoom);
-
-  void Clear() { used_ = 0; }
-  std::size_t Mark() const { return used_; }
-  void Append(std::string_view s) {
-    if (s.empty()) return;  // also a view of no data at all: memcpy wants a real source
-    std::memcpy(buffer_.data() + used_, s.data(), std::min(s.size(), kRoom - used_));
-    used_ += std::min(s.size(), kRoom - used_);
-  }
-  void Push(char c) {
-    if (used_ < kRoom) buffer_[used_++] = c;
-  }
-  std::string_view Since(std::size_t mark) const { return {buffer_.data() + mark, used_ - mark}; }
-  // A view into the buffer back as a span.
-  Span Of(std::string_view v) const {
-    return v.empty() ? Span{} : Span{static_cast<std::size_t>(v.data() - buffer_.data()), v.size()};
-  }
-  const char* Data() const { return buffer_.data(); }
-
- private:
-  std::array<char, kRoom> buffer_;
-  std::size_t used_ = 0;
-};
-static_assert(std::is_trivially_destructible_v<Pieces> && std::is_trivially_destructible_v<TaskWords::Buffer>);
+using Span = TaskText::Span;
 
 // The three wrong words, from the word after the gap word on.
-void WrongWords(const TaskWords& W, int k, Pieces& p, std::array<Pieces::Span, 3>& out) {
+void WrongWords(const TaskText& T, int k, std::array<Span, 3>& out) {
   int j = k + 1;
-  for (Pieces::Span& answer : out) {
-    const std::size_t mark = p.Mark();
-    // After the first "(", up to the first "," and then up to the first ")": together, up to
-    // whichever of the two comes first. The words' marks tell which words to look into, so the
-    // answer is found while its words are copied.
-    std::size_t from = std::string_view::npos;  // just after the first "("
-    std::size_t end = std::string_view::npos;   // the first "," or ")" after it
+  for (Span& answer : out) {
+    answer = {};
+    if (j >= T.n()) continue;
+    // The answer's words: up to the first that holds a ",", or to the end of the line.
+    const int first = j;
+    int open = -1;  // the first of them that holds a "("
     do {
-      const std::size_t at = p.Mark();
-      p.Append(W(j));
-      const std::string_view w = p.Since(at);
-      std::size_t scan = 0;
-      if (from == std::string_view::npos && W.Has(j, kMarkOpen)) {
-        from = at + Find(w, '(') + 1;
-        scan = from - at;
-      }
-      if (end == std::string_view::npos && W.Has(j, kMarkComma | kMarkClose)) {
-        std::size_t e = scan;
-        while (e < w.size() && w[e] != ',' && w[e] != ')') ++e;
-        if (e < w.size()) end = at + e;
-      }
-      p.Push(' ');
+      if (open < 0 && T.Has(j, kMarkOpen)) open = j;
       ++j;
-      if (W.Has(j - 1, kMarkComma)) break;
-    } while (j < W.n());
-    // An end found before the "(" is no end (the search starts after it).
-    if (from == std::string_view::npos) from = mark;
-    if (end == std::string_view::npos || end < from) {
-      std::size_t e = from;
-      const std::string_view all(p.Data(), p.Mark());
-      while (e < all.size() && all[e] != ',' && all[e] != ')') ++e;
-      end = e;
+    } while (!T.Has(j - 1, kMarkComma) && j < T.n());
+    // From just after the first "(" of those words (or from their start) up to the first ","
+    // or ")" after it (or to their end).
+    std::size_t from = T.Word(first).at;
+    int w = first;
+    if (open >= 0) {
+      const Span o = T.Word(open);
+      from = o.at + Find(T.View(o), '(') + 1;
+      w = open;
     }
-    answer = p.Of(Trimmed(std::string_view(p.Data() + from, end - from)));
+    std::size_t end = T.End(j - 1);
+    for (; w < j; ++w) {
+      if (!T.Has(w, kMarkComma | kMarkClose)) continue;
+      const Span s = T.Word(w);
+      const std::string_view v = T.View(s);
+      std::size_t b = std::max(from, s.at) - s.at;
+      while (b < v.size() && v[b] != ',' && v[b] != ')') ++b;
+      if (b < v.size()) {
+        end = s.at + b;
+        break;
+      }
+    }
+    answer = T.Trimmed({from, end - from});
   }
 }
 
@@ -400,8 +388,8 @@ void WrongWords(const TaskWords& W, int k, Pieces& p, std::array<Pieces::Span, 3
 
 // Task lines after each level marker of a file ([0]: before the first one), counted ahead by
 // the loader's line rules so that each level's tasks are allocated once, without slack.
-std::vector<int> TasksPerLevel(const char* data, std::size_t size) {
-  std::vector<int> counts(1, 0);
+std::vector<LevelAhead> TasksPerLevel(const char* data, std::size_t size) {
+  std::vector<LevelAhead> counts(1);
   std::size_t at = 0;
   while (at < size) {
     const char* begin = data + at;
@@ -415,9 +403,10 @@ std::vector<int> TasksPerLevel(const char* data, std::size_t size) {
     std::size_t e = b;
     while (e < length && !IsBlank(begin[e])) ++e;
     if (std::string_view(begin + b, e - b) == "POZIOM") {
-      counts.push_back(0);
+      counts.emplace_back();
     } else {
-      ++counts.back();
+      ++counts.back().tasks;
+      counts.back().bytes += length;
     }
   }
   return counts;
@@ -463,91 +452,65 @@ LineKind Classify(const LineWords& words) {
 }
 
 CZestaw ParseTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord) {
-  return ParsePackedTaskLine(words, kind, gapBeforeFirstWord).Unpack();
+  std::array<char, kMaxTaskText> text;
+  return ParsePackedTaskLine(words, kind, text.data(), gapBeforeFirstWord).Unpack(text.data());
 }
 
-PackedTask ParsePackedTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord) {
-  // Both serve line after line; neither has a destructor (see Pieces).
-  thread_local TaskWords::Buffer utf8;
-  thread_local Pieces p;
-  const TaskWords W(words, utf8);
-  p.Clear();
+PackedTask ParsePackedTaskLine(const LineWords& words, int kind, char* text, bool* gapBeforeFirstWord) {
+  TaskText T(words, text);
 
+  // The gap is the word before the last that begins with "(".
   int k = 0;
-  for (int i = W.n() - 1; i >= 0; --i) {
-    const std::string_view w = W(i);
-    if (!w.empty() && w.front() == '(') {
+  for (int i = T.n() - 1; i >= 0; --i) {
+    if (T.Has(i, kMarkOpen) && text[T.Word(i).at] == '(') {
       k = i - 1;
       break;
     }
   }
   if (gapBeforeFirstWord != nullptr) *gapBeforeFirstWord = k < 0;
 
-  using Span = Pieces::Span;
-  Span before, correct, correctTrimmed;
+  Span before, correct;
   std::array<Span, 3> pair{};
   if (kind == 2) {
     int m = 0;
-    std::size_t mark = p.Mark();
-    p.Append(W.Before(0, '-', kMarkDash));
-    if (W.Long(m + 1)) {
-      p.Push(' ');
-      p.Append(W(m + 1));
+    pair[0] = T.Before(0, '-', kMarkDash);
+    if (T.Long(m + 1)) {
+      pair[0] = T.Join(pair[0], T.Word(m + 1));
       ++m;
     }
-    pair[0] = p.Of(Trimmed(p.Since(mark)));
 
-    mark = p.Mark();
-    const std::string_view second = W(m + 2);
-    if (W.Has(m + 2, kMarkComma)) {
-      p.Append(W.Before(m + 2, ',', kMarkComma));
-    } else if (W.Long(m + 3)) {
+    if (T.Has(m + 2, kMarkComma)) {
+      pair[1] = T.Before(m + 2, ',', kMarkComma);
+    } else if (T.Long(m + 3)) {
+      pair[1] = T.Join(T.Word(m + 2), T.Word(m + 3));
       ++m;
-      p.Append(second);
-      p.Push(' ');
-      p.Append(W(m + 2));
     } else {
-      p.Append(second);
+      pair[1] = T.Word(m + 2);
     }
-    pair[1] = p.Of(Trimmed(KeepBefore(p.Since(mark), ',')));
+    pair[1] = T.Trimmed(T.KeepBefore(pair[1], ','));
 
-    mark = p.Mark();
-    p.Append(W.Before(m + 3, '-', kMarkDash));
-    if (W.Long(m + 4)) {
+    pair[2] = T.Before(m + 3, '-', kMarkDash);
+    if (T.Long(m + 4)) {
+      pair[2] = T.Join(pair[2], T.Word(m + 4));
       ++m;
-      p.Push(' ');
-      p.Append(W(m + 3));
     }
-    pair[2] = p.Of(Trimmed(p.Since(mark)));
 
-    mark = p.Mark();
-    if (W.Long(k - 1)) {
-      p.Append(W(k - 1));
-      p.Push(' ');
-    }
-    p.Append(W(k));
-    correct = p.Of(p.Since(mark));
-    correctTrimmed = p.Of(Trimmed(p.Since(mark)));
+    correct = T.Long(k - 1) ? T.Join(T.Word(k - 1), T.Word(k)) : T.Word(k);
   } else {
-    std::size_t mark = p.Mark();
-    for (int i = 0; i < k; ++i) {
-      p.Append(W(i));
-      p.Push(' ');
-    }
-    before = p.Of(p.Since(mark));
-    mark = p.Mark();
-    p.Append(W(k));
-    correct = p.Of(p.Since(mark));
-    correctTrimmed = p.Of(Trimmed(p.Since(mark)));
+    // The words before the gap, each with its blank.
+    if (k > 0) before = {T.Word(0).at, T.Word(k).at - T.Word(0).at};
+    correct = T.Word(k);
   }
   std::array<Span, 3> wrong{};
-  WrongWords(W, k, p, wrong);
+  WrongWords(T, k, wrong);
 
-  // The pieces built for the line become the task's one buffer as they lie, in one copy.
-  const auto piece = [](Span s) { return PackedTask::Piece{static_cast<std::uint16_t>(s.at), static_cast<std::uint16_t>(s.size)}; };
-  return PackedTask(p.Data(), p.Mark(), {piece(before), {}, {}, {}, piece(pair[0]), piece(pair[1]), piece(pair[2]), {},
-                                         piece(correct), piece(wrong[0]), piece(wrong[1]), piece(wrong[2]),
-                                         piece(correctTrimmed)},
+  const auto piece = [](Span s) {
+    return PackedTask::Piece{static_cast<std::uint16_t>(s.at), static_cast<std::uint16_t>(s.size)};
+  };
+  // The correct word is a run of whole words: as written and trimmed, it is the same piece.
+  return PackedTask(T.used(),
+                    {piece(before), {}, {}, {}, piece(pair[0]), piece(pair[1]), piece(pair[2]), {}, piece(correct),
+                     piece(wrong[0]), piece(wrong[1]), piece(wrong[2]), piece(correct)},
                     kind, 4, kind);
 }
 
@@ -602,10 +565,15 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
     LogWrite(kModuleName, kStartText[part]);
     try {
       memistream in(archive, file);
-      const std::vector<int> ahead = TasksPerLevel(in.data(), static_cast<std::size_t>(std::max(0, in.size())));
+      const std::vector<LevelAhead> ahead = TasksPerLevel(in.data(), static_cast<std::size_t>(std::max(0, in.size())));
+      // A level's texts take about its lines' bytes; the room of one more line spares a move
+      // of the store for its last lines.
+      const auto reserve = [&](const LevelAhead& a) { levels.ReserveTasks(currentLevel, a.tasks, a.bytes + kMaxTaskText); };
       std::size_t marker = 0;
-      if (currentLevel >= 0) levels.ReserveTasks(currentLevel, levels.TaskCount(currentLevel) + ahead[0]);
+      if (currentLevel >= 0) reserve(ahead[0]);
       levelCount[static_cast<std::size_t>(part)] = 0;
+      // Where a task line that belongs to no level is read (it is not kept).
+      std::array<char, kMaxTaskText> unkept;
       std::string_view line;
       int lineNumber = 0;
       while (in.NextLine(line, kMaxLineBytes)) {
@@ -615,6 +583,7 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
           case LineKind::kEmpty:
             break;
           case LineKind::kLevelMarker: {
+            levels.FinishLevel(currentLevel);
             ++runningLevel;
             const std::int32_t count = ++levelCount[static_cast<std::size_t>(part)];
             CPoziom level;
@@ -623,18 +592,20 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
             levels.AddLevel(level);
             if (diagnostics != nullptr && levels.size() > before) diagnostics->sources.emplace_back();
             currentLevel = runningLevel;
-            if (++marker < ahead.size()) levels.ReserveTasks(currentLevel, ahead[marker]);
+            if (++marker < ahead.size()) reserve(ahead[marker]);
             page.SetLevelMaximum(part, count);
             break;
           }
           case LineKind::kTask: {
-            PackedTask task = ParsePackedTaskLine(words, part);
+            // Parsed straight into its level's store; kept there only when AddTask takes it.
+            char* text = currentLevel >= 0 ? levels.TaskTextRoom(currentLevel, kMaxTaskText) : unkept.data();
+            const PackedTask task = ParsePackedTaskLine(words, part, text);
             // A task without its correct word cannot be answered: it is left out.
-            const bool answerable = !task.Field(PackedTask::kAnswers + 3).empty();
+            const bool answerable = task.FieldSize(PackedTask::kAnswers + 3) != 0;
             if (!answerable)
               LogWrite(kModuleName, "Pominięto zadanie bez poprawnej odpowiedzi (część " + std::to_string(part) +
                                         ", wiersz " + std::to_string(lineNumber) + ").");
-            const bool stored = answerable && currentLevel >= 0 && levels.AddTask(currentLevel, std::move(task));
+            const bool stored = answerable && currentLevel >= 0 && levels.AddTask(currentLevel, task);
             if (stored) ++storedTasks;
             if (diagnostics != nullptr) {
               const int level = stored ? currentLevel : -1;
@@ -654,6 +625,7 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
           }
         }
       }
+      levels.FinishLevel(currentLevel);
       if (part == 1) {
         page.SetMaximum("UDPoziom", std::min<std::int32_t>(levelCount[1] + 1, kSpinnerMaximum));
         page.SetLevelMaximum(0, levelCount[1] + 1);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/TextStore.h"
+
 class RESDATFILE;
 class ISettingsPage;
 struct MaterialDiagnostics;  // engine/MaterialLines.h
@@ -26,9 +28,9 @@ struct CZestaw {
   std::int32_t kind = 0;  // 1 sentence, 2 pairs
 };
 
-// A task as a level keeps it: the texts of its thirteen fields in one buffer, each field a
-// piece of it. A level of a large material holds a million of them; thirteen strings each would
-// take ten times the material's size.
+// A task as a level keeps it: its thirteen fields are pieces of one text, and the texts of a
+// level's tasks lie back to back in the level's store (a TaskList). A level of a large material
+// holds a million of them; thirteen strings each would take ten times the material's size.
 class PackedTask {
  public:
   static constexpr int kFields = 13;  // lines[0..3], pairWords[0..3], correctAnswer, answers[0..3]
@@ -42,24 +44,25 @@ class PackedTask {
   };
 
   PackedTask() = default;
-  // Throws std::length_error when the texts take more than kMaxText bytes (no task read from a
-  // material comes near: its words are few and short).
-  explicit PackedTask(const CZestaw& task);
-  // The first `size` bytes of `text`, and where in them each field lies (at + size <= size).
-  PackedTask(const char* text, std::size_t size, const std::array<Piece, kFields>& fields, std::int32_t lineCount,
-             std::int32_t answerCount, std::int32_t kind);
+  // A text of `size` bytes (at most kMaxText), and where in it each field lies.
+  PackedTask(std::size_t size, const std::array<Piece, kFields>& fields, std::int32_t lineCount,
+             std::int32_t answerCount, std::int32_t kind)
+      : fields_(fields), textSize_(static_cast<std::uint16_t>(size)), lineCount_(lineCount),
+        answerCount_(answerCount), kind_(kind) {}
 
-  std::string_view Field(int i) const {
+  // Field i of the task whose text begins at `text`.
+  std::string_view Field(const char* text, int i) const {
     const Piece p = fields_[static_cast<std::size_t>(i)];
-    return {text_.get() + p.at, p.size};
+    return {text + p.at, p.size};
   }
-  CZestaw Unpack() const;
+  std::size_t FieldSize(int i) const { return fields_[static_cast<std::size_t>(i)].size; }
+  CZestaw Unpack(const char* text) const;
   std::int32_t kind() const { return kind_; }
-  // What the task takes beyond its record.
   std::size_t TextBytes() const { return textSize_; }
 
  private:
-  std::unique_ptr<char[]> text_;
+  friend class TaskList;
+  std::size_t at_ = 0;  // where the text begins in its list's store
   std::array<Piece, kFields> fields_{};
   std::uint16_t textSize_ = 0;
   std::int32_t lineCount_ = 0;
@@ -97,28 +100,39 @@ class TaskList {
   TaskList() = default;
   TaskList(std::initializer_list<CZestaw> tasks);
   TaskList& operator=(std::initializer_list<CZestaw> tasks);
-  TaskList(const TaskList& other);
-  TaskList& operator=(const TaskList& other);
-  TaskList(TaskList&&) noexcept = default;
-  TaskList& operator=(TaskList&&) noexcept = default;
 
   std::size_t size() const { return tasks_.size(); }
   bool empty() const { return tasks_.empty(); }
   void reserve(std::size_t n) { tasks_.reserve(n); }
-  void clear() { tasks_.clear(); }
-  void push_back(const CZestaw& task) { tasks_.emplace_back(task); }
-  void push_back(PackedTask&& task) { tasks_.push_back(std::move(task)); }
-  CZestaw operator[](std::size_t i) const { return tasks_[i].Unpack(); }
-  const PackedTask& packed(std::size_t i) const { return tasks_[i]; }
+  // Room for `tasks` more tasks and `textBytes` more of their text.
+  void ReserveMore(std::size_t tasks, std::size_t textBytes);
+  void clear() {
+    tasks_.clear();
+    text_.clear();
+  }
+  // Throws std::length_error when the texts take more than PackedTask::kMaxText bytes (no task
+  // read from a material comes near: its words are few and short).
+  void push_back(const CZestaw& task);
+  // The loader's way in, without a copy: the task's text is written at TextRoom(n), then the
+  // task (TextBytes() <= n) is added with Append.
+  char* TextRoom(std::size_t n) { return text_.Room(n); }
+  void Append(const PackedTask& task);
+  // Gives back the room held for tasks and texts that did not come.
+  void ShrinkToFit();
+
+  CZestaw operator[](std::size_t i) const { return tasks_[i].Unpack(Text(i)); }
+  std::string_view Field(std::size_t i, int field) const { return tasks_[i].Field(Text(i), field); }
   const_iterator begin() const { return {this, 0}; }
   const_iterator end() const { return {this, tasks_.size()}; }
   // All tasks as records, for a tool that wants to hold them so.
   operator std::vector<CZestaw>() const;  // NOLINT: implicit on purpose
-  // Memory the list takes: its records, their room held in reserve, and their texts.
+  // Memory the list takes: its records and their texts, with the room held in reserve for both.
   std::size_t HeldBytes() const;
 
  private:
+  const char* Text(std::size_t i) const { return text_.data() + tasks_[i].at_; }
   std::vector<PackedTask> tasks_;
+  TextStore text_;
 };
 
 // One difficulty level.
@@ -133,8 +147,13 @@ class CVektorPoziomow {
  public:
   void AddLevel(const CPoziom& level);
   bool AddTask(int level, const CZestaw& task);
-  bool AddTask(int level, PackedTask&& task);  // the loader's way in: packed once, moved in
-  void ReserveTasks(int level, int count);  // room for count tasks in all, so the loader sizes a level once
+  // The loader's way in: the task's text written at TaskTextRoom, as TaskList::Append.
+  char* TaskTextRoom(int level, std::size_t bytes);
+  bool AddTask(int level, const PackedTask& task);
+  // Room for count more tasks and textBytes more of their text, so the loader sizes a level once;
+  // FinishLevel gives back what was not used.
+  void ReserveTasks(int level, int count, std::size_t textBytes);
+  void FinishLevel(int level);
   int TaskCount(int level) const;
   int RemainingCount(int level) const;
   CZestaw GetTask(int task, int level) const;
@@ -151,6 +170,7 @@ class CVektorPoziomow {
 
  private:
   bool Valid(int level) const { return level >= 0 && level < size(); }
+  void FlagAdded(int level);  // the drawn flag of the task just added
   std::vector<CPoziom> levels_;
   // Per level, one flag per task: whether `drawn` holds its index, so IsDrawn is O(1).
   std::vector<std::vector<bool>> drawnFlags_;

@@ -15,6 +15,8 @@ namespace material {
 inline constexpr std::size_t kMaxLineBytes = 9998;  // before the line end
 inline constexpr int kMaxWords = 20;
 inline constexpr std::size_t kMaxWordBytes = 25;
+// Room the text of one task line takes at most, in UTF-8.
+inline constexpr std::size_t kMaxTaskText = 2048;
 
 // The first 20 words of a line. The words are views into the line (no allocation per word);
 // a longer word is cut to its first 25 bytes.
@@ -54,11 +56,18 @@ LineKind Classify(const LineWords& words);
 // out in UTF-8. gapBeforeFirstWord, when given, tells whether the word list starts with "("
 // so the task has no correct word (its correct answer is left empty).
 CZestaw ParseTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord = nullptr);
-// The same, packed as a level keeps it.
-PackedTask ParsePackedTaskLine(const LineWords& words, int kind, bool* gapBeforeFirstWord = nullptr);
+// The same, packed as a level keeps it: the task's text is written at `text`, which has room for
+// kMaxTaskText bytes, and the task's pieces lie in its first TextBytes() bytes.
+PackedTask ParsePackedTaskLine(const LineWords& words, int kind, char* text, bool* gapBeforeFirstWord = nullptr);
 
-// How many task lines follow each "POZIOM" line of a file's bytes ([0]: before the first one).
-std::vector<int> TasksPerLevel(const char* data, std::size_t size);
+// The task lines that follow a "POZIOM" line, and their bytes (line ends not counted).
+struct LevelAhead {
+  int tasks = 0;
+  std::size_t bytes = 0;
+  bool operator==(const LevelAhead&) const = default;
+};
+// The same for each "POZIOM" line of a file's bytes ([0]: before the first one).
+std::vector<LevelAhead> TasksPerLevel(const char* data, std::size_t size);
 
 }  // namespace material
 

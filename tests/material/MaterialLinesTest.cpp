@@ -209,8 +209,9 @@ TEST(LineKinds, MarkerEmptyAndTask) {
 
 TEST(LineKinds, TasksPerLevelCountsAheadByTheSameRules) {
   const std::string text = "top\nPOZIOM\nA\n \t\r\nB\r\nPOZIOM 2\r\nPoziom\nPOZIOM";
-  EXPECT_EQ(TasksPerLevel(text.data(), text.size()), (std::vector<int>{1, 2, 1, 0}));
-  EXPECT_EQ(TasksPerLevel(nullptr, 0), (std::vector<int>{0}));
+  // The bytes of the task lines, without their LF.
+  EXPECT_EQ(TasksPerLevel(text.data(), text.size()), (std::vector<LevelAhead>{{1, 3}, {2, 3}, {1, 6}, {0, 0}}));
+  EXPECT_EQ(TasksPerLevel(nullptr, 0), (std::vector<LevelAhead>{{0, 0}}));
 }
 
 }  // namespace
