@@ -77,11 +77,6 @@ void TaskList::push_back(const CZestaw& t) {
   Append(PackedTask(size, fields, t.lineCount, t.answerCount, t.kind));
 }
 
-void TaskList::Append(const PackedTask& task) {
-  tasks_.push_back(task);
-  tasks_.back().at_ = text_.Commit(task.TextBytes());
-}
-
 void TaskList::ShrinkToFit() {
   tasks_.shrink_to_fit();
   text_.ShrinkToFit();
@@ -105,23 +100,9 @@ bool CVektorPoziomow::AddTask(int level, const CZestaw& task) {
   return true;
 }
 
-char* CVektorPoziomow::TaskTextRoom(int level, std::size_t bytes) {
-  return Valid(level) ? levels_[static_cast<std::size_t>(level)].tasks.TextRoom(bytes) : nullptr;
-}
-
-bool CVektorPoziomow::AddTask(int level, const PackedTask& task) {
-  if (!Valid(level)) return false;
-  levels_[static_cast<std::size_t>(level)].tasks.Append(task);
-  FlagAdded(level);
-  return true;
-}
-
-void CVektorPoziomow::FlagAdded(int level) {
-  const CPoziom& l = levels_[static_cast<std::size_t>(level)];
-  const auto index = static_cast<std::int32_t>(l.tasks.size()) - 1;
-  // An index marked before its task existed is drawn from the start (rare; drawn is empty while loading).
-  const bool drawn = !l.drawn.empty() && std::find(l.drawn.begin(), l.drawn.end(), index) != l.drawn.end();
-  drawnFlags_[static_cast<std::size_t>(level)].push_back(drawn);
+bool CVektorPoziomow::MarkedEarly(const CPoziom& level) {
+  const auto index = static_cast<std::int32_t>(level.tasks.size()) - 1;
+  return std::find(level.drawn.begin(), level.drawn.end(), index) != level.drawn.end();
 }
 
 void CVektorPoziomow::ReserveTasks(int level, int count, std::size_t textBytes) {
@@ -240,6 +221,26 @@ const Utf8Of& Utf8Table() {
 
 // The words of a task line after the numbering word, in UTF-8. The grammar's marks ("(", ",",
 
+// A word of at most 32 bytes, in a few moves of fixed size: a call to memcpy costs more than the
+// copy. The moves overlap rather than read or write outside the word.
+inline void CopyWord(char* to, const char* from, std::size_t n) {
+  if (n >= 16) {
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+  } else if (n >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else if (n > 0) {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+static_assert(kMaxWordBytes <= 32);
+
 // The words of a task line after the numbering word, copied out in UTF-8 with one blank after
 // each: the beginning of the task's text. Most fields are runs of these words as they lie (a
 // word, a part of one, or words with the blanks between them); the few that are not are added
@@ -265,7 +266,7 @@ class TaskText {
       cpSize_[slot] = w.size;
       marks_[slot] = words.marks[base + i];
       if ((marks_[slot] & kMarkHigh) == 0) {
-        std::memcpy(o, w.data, w.size);
+        CopyWord(o, w.data, w.size);
         o += w.size;
       } else {
         for (std::size_t b = 0; b < w.size; ++b) {

@@ -116,7 +116,10 @@ class TaskList {
   // The loader's way in, without a copy: the task's text is written at TextRoom(n), then the
   // task (TextBytes() <= n) is added with Append.
   char* TextRoom(std::size_t n) { return text_.Room(n); }
-  void Append(const PackedTask& task);
+  void Append(const PackedTask& task) {
+    tasks_.push_back(task);
+    tasks_.back().at_ = text_.Commit(task.TextBytes());
+  }
   // Gives back the room held for tasks and texts that did not come.
   void ShrinkToFit();
 
@@ -148,8 +151,16 @@ class CVektorPoziomow {
   void AddLevel(const CPoziom& level);
   bool AddTask(int level, const CZestaw& task);
   // The loader's way in: the task's text written at TaskTextRoom, as TaskList::Append.
-  char* TaskTextRoom(int level, std::size_t bytes);
-  bool AddTask(int level, const PackedTask& task);
+  // Per task line of a large material, so kept inline.
+  char* TaskTextRoom(int level, std::size_t bytes) {
+    return Valid(level) ? levels_[static_cast<std::size_t>(level)].tasks.TextRoom(bytes) : nullptr;
+  }
+  bool AddTask(int level, const PackedTask& task) {
+    if (!Valid(level)) return false;
+    levels_[static_cast<std::size_t>(level)].tasks.Append(task);
+    FlagAdded(level);
+    return true;
+  }
   // Room for count more tasks and textBytes more of their text, so the loader sizes a level once;
   // FinishLevel gives back what was not used.
   void ReserveTasks(int level, int count, std::size_t textBytes);
@@ -170,7 +181,13 @@ class CVektorPoziomow {
 
  private:
   bool Valid(int level) const { return level >= 0 && level < size(); }
-  void FlagAdded(int level);  // the drawn flag of the task just added
+  // The drawn flag of the task just added. An index marked before its task existed is drawn
+  // from the start (rare; nothing is drawn while loading).
+  void FlagAdded(int level) {
+    const CPoziom& l = levels_[static_cast<std::size_t>(level)];
+    drawnFlags_[static_cast<std::size_t>(level)].push_back(!l.drawn.empty() && MarkedEarly(l));
+  }
+  static bool MarkedEarly(const CPoziom& level);
   std::vector<CPoziom> levels_;
   // Per level, one flag per task: whether `drawn` holds its index, so IsDrawn is O(1).
   std::vector<std::vector<bool>> drawnFlags_;
