@@ -1,6 +1,8 @@
 // The list of levels: adding levels and tasks, copies out, and the record of drawn tasks.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/Material.h"
 
 namespace {
@@ -114,6 +116,40 @@ TEST(LevelList, IsDrawnAgreesWithTheListForIndicesOutsideTheTasks) {
   v.clear();
   EXPECT_EQ(v.size(), 0);
   EXPECT_FALSE(v.IsDrawn(1, 0));
+}
+
+// The texts of a level lie in one store that moves as it grows: every task must still read its
+// own text after growing, copying, and giving back the reserve.
+TEST(LevelList, TasksKeepTheirTextsAsTheStoreGrowsIsCopiedAndShrinks) {
+  TaskList tasks;
+  tasks.ReserveMore(10, 16);  // far too little: the store moves many times
+  std::size_t text = 0;
+  for (int i = 0; i < 300; ++i) {
+    CZestaw t = Task("słowo" + std::to_string(i));
+    t.lines[0] = std::string(static_cast<std::size_t>(i % 7), 'a');
+    t.answers[0] = "x" + std::to_string(i);
+    text += t.lines[0].size() + t.correctAnswer.size() + t.answers[0].size() + t.answers[3].size();
+    tasks.push_back(t);
+  }
+  const auto check = [](const TaskList& list, const char* what) {
+    ASSERT_EQ(list.size(), 300u) << what;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const CZestaw t = list[i];
+      EXPECT_EQ(t.correctAnswer, "słowo" + std::to_string(i)) << what;
+      EXPECT_EQ(t.lines[0], std::string(i % 7, 'a')) << what;
+      EXPECT_EQ(t.answers[0], "x" + std::to_string(i)) << what;
+      EXPECT_EQ(list.Field(i, PackedTask::kAnswers + 3), t.correctAnswer) << what;
+    }
+  };
+  check(tasks, "grown");
+  TaskList copy = tasks;
+  tasks.clear();
+  tasks.push_back(Task("inna"));  // written where the copy's first text was
+  check(copy, "copied");
+  copy.ShrinkToFit();
+  check(copy, "shrunk");
+  EXPECT_EQ(copy.HeldBytes(), 300 * sizeof(PackedTask) + text);
+  EXPECT_EQ(tasks[0].correctAnswer, "inna");
 }
 
 }  // namespace
