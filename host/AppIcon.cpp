@@ -8,7 +8,9 @@ QIcon AppIcon() {
   QSvgRenderer renderer(QStringLiteral(":/trening/trening.svg"));
   QIcon icon;
   if (!renderer.isValid()) return icon;
-  for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+  // The sizes a panel, a task switcher and a window's title take; each is drawn at the start and
+  // sent to the X server with the first window, so none larger.
+  for (int size : {16, 32, 48, 64, 128}) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);

@@ -226,20 +226,25 @@ void MainWindow::UpdateUser() {
 }
 
 bool MainWindow::ChooseUser() {
-  QStringList names;
-  for (const auto& u : context_.store.Users()) names << u.name;
-  QString preselected = context_.user.name;
-  if (preselected.isEmpty()) preselected = lastuser::Load(context_.localSettings, context_.store.Path());
-  UserDialog dialog(names, preselected, this);
-  if (dialog.exec() != QDialog::Accepted) return !context_.user.name.isEmpty();
-  if (!context_.SetUser(dialog.Name())) {
-    const QString refusal = usernames::Refusal(dialog.Name());
-    windowfit::Warning(this, QStringLiteral("Użytkownik"),
-                       QStringLiteral("Nie można zapisać użytkownika „%1”: %2")
-                           .arg(dialog.Name(), refusal.isEmpty() ? context_.store.Error() : refusal));
-    return !context_.user.name.isEmpty();
-  }
+  if (!AskForUser(context_, this)) return false;
   UpdateUser();
+  return true;
+}
+
+bool MainWindow::AskForUser(HostContext& context, QWidget* parent) {
+  QStringList names;
+  for (const auto& u : context.store.Users()) names << u.name;
+  QString preselected = context.user.name;
+  if (preselected.isEmpty()) preselected = lastuser::Load(context.localSettings, context.store.Path());
+  UserDialog dialog(names, preselected, parent);
+  if (dialog.exec() != QDialog::Accepted) return !context.user.name.isEmpty();
+  if (!context.SetUser(dialog.Name())) {
+    const QString refusal = usernames::Refusal(dialog.Name());
+    windowfit::Warning(parent, QStringLiteral("Użytkownik"),
+                       QStringLiteral("Nie można zapisać użytkownika „%1”: %2")
+                           .arg(dialog.Name(), refusal.isEmpty() ? context.store.Error() : refusal));
+    return !context.user.name.isEmpty();
+  }
   return true;
 }
 

@@ -18,6 +18,9 @@ class MainWindow : public QMainWindow {
 
   // Asks who practises; false when nobody was chosen.
   bool ChooseUser();
+  // The same before any main window exists: at the start the dialog is the first window, and
+  // the main window is built once someone is chosen.
+  static bool AskForUser(HostContext& context, QWidget* parent);
   void ShowSettings();
   void StartRun();
   void ShowHistory();

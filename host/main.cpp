@@ -176,7 +176,6 @@ int main(int argc, char** argv) {
     return PlayDemo(context, options, out, err);
   }
 
-  MainWindow window(context);
   if (!storeOpen) {
     const bool file = context.store.Target().backend == StoreTarget::Backend::SQLite;
     ShowFocusedMessage(nullptr, QMessageBox::Warning, QStringLiteral("Baza wyników"),
@@ -185,7 +184,8 @@ int main(int argc, char** argv) {
                                           "i zapisane w bazie przy następnym uruchomieniu.") +
                            (file ? QStringLiteral(" Plik bazy pozostaje nietknięty.") : QString()));
   }
-  if (!window.ChooseUser() || terminationAsked) return 0;
+  if (!MainWindow::AskForUser(context, nullptr) || terminationAsked) return 0;
+  MainWindow window(context);
   window.show();
   return app.exec();
 }
