@@ -211,12 +211,12 @@ std::size_t Mismatch(const unsigned char* a, const unsigned char* b, std::size_t
 // The sort works on the names' bytes eight at a time: each item carries bytes [depth, depth + 8)
 // of its name as one big-endian number (zeros past the name's end; names hold no zero byte, so a
 // name that ends sorts before every longer one with its prefix).
+// Sixteen bytes, so that a radix step moves as little as it can: the name is looked up through
+// the entries only when keys tie.
 struct SortItem {
   std::uint64_t key;
-  const char* name;      // the name itself, so that reading on needs no look at the entries
   std::uint32_t length;
-  std::uint32_t index;   // into the entries
-  std::string_view Name() const { return {name, length}; }
+  std::uint32_t index;  // into the entries
 };
 
 std::uint64_t KeyAt(std::string_view name, std::size_t depth) {
@@ -234,42 +234,53 @@ std::uint64_t KeyAt(std::string_view name, std::size_t depth) {
 // prefix) are passed over at once: the first byte where any key differs from the first one's is
 // the digit. Smaller groups are sorted by comparing keys. Recursion goes into every bucket but the
 // largest, which this frame carries on with, so the depth stays below log2 of the count.
-void SortItems(SortItem* a, std::size_t n, std::size_t depth, SortItem* scratch) {
+//
+// The n items lie at `data`; `other` is as much room beside them. A radix step scatters the
+// items into the other room and the buckets go on from there, so the items move once a step;
+// each group ends in `home` (data or other, as the caller's), where the sorted items belong.
+void SortItems(SortItem* data, SortItem* other, SortItem* home, std::size_t n, std::size_t depth,
+               const FILEENTRY* entries) {
   constexpr std::size_t kSmall = 16;
   constexpr std::size_t kRadix = 256;
+  const auto name = [entries](const SortItem& x) { return entries[x.index].name; };
+  const auto finish = [&] {
+    if (data != home) std::copy(data, data + n, home);
+  };
   while (n > 1) {
-    const auto less = [depth](const SortItem& x, const SortItem& y) {
-      return x.key < y.key ||
-             (x.key == y.key && CompareFrom(x.Name(), y.Name(), depth + 8) < 0);
+    const auto less = [depth, &name](const SortItem& x, const SortItem& y) {
+      return x.key < y.key || (x.key == y.key && CompareFrom(name(x), name(y), depth + 8) < 0);
     };
     if (n <= kSmall) {
       for (std::size_t i = 1; i < n; ++i) {
-        const SortItem x = a[i];
+        const SortItem x = data[i];
         std::size_t j = i;
-        for (; j > 0 && less(x, a[j - 1]); --j) a[j] = a[j - 1];
-        a[j] = x;
+        for (; j > 0 && less(x, data[j - 1]); --j) data[j] = data[j - 1];
+        data[j] = x;
       }
-      return;
+      return finish();
     }
     // Below a few hundred, the 256 buckets of a step cost more than comparing the keys.
     if (n < kRadix) {
-      std::sort(a, a + n, less);
-      return;
+      std::sort(data, data + n, less);
+      return finish();
     }
     std::uint64_t diff = 0;
-    for (std::size_t i = 1; i < n; ++i) diff |= a[i].key ^ a[0].key;
+    for (std::size_t i = 1; i < n; ++i) diff |= data[i].key ^ data[0].key;
     if (diff == 0) {
-      // Equal keys: a name that ends within them ends there in every item, and all are equal.
-      if (a[0].length <= depth + 8) return;
+      // Equal keys: a name that ends before their last byte has a zero in its key, so every
+      // name ends there and all are equal. One that ends just at their last byte may be a
+      // prefix of the others: they go on with the bytes after.
+      if (data[0].length < depth + 8) return finish();
       // Otherwise every name runs past them. The bytes the group shares beyond them (the rest of
       // a long sentence prefix) are found in one look at each name, not eight bytes a pass.
-      const auto* first = reinterpret_cast<const unsigned char*>(a[0].name);
-      std::size_t common = a[0].length;
+      const auto* first = reinterpret_cast<const unsigned char*>(name(data[0]).data());
+      std::size_t common = data[0].length;
       for (std::size_t i = 1; i < n && common > depth + 8; ++i)
-        common = depth + 8 + Mismatch(first + depth + 8, reinterpret_cast<const unsigned char*>(a[i].name) + depth + 8,
-                                      std::min<std::size_t>(common, a[i].length) - depth - 8);
+        common = depth + 8 +
+                 Mismatch(first + depth + 8, reinterpret_cast<const unsigned char*>(name(data[i]).data()) + depth + 8,
+                          std::min<std::size_t>(common, data[i].length) - depth - 8);
       depth = common;
-      for (std::size_t i = 0; i < n; ++i) a[i].key = KeyAt(a[i].Name(), depth);
+      for (std::size_t i = 0; i < n; ++i) data[i].key = KeyAt(name(data[i]), depth);
       continue;
     }
     const int shift = 56 - (__builtin_clzll(diff) & ~7);
@@ -279,7 +290,7 @@ void SortItems(SortItem* a, std::size_t n, std::size_t depth, SortItem* scratch)
     unsigned lo = 255;
     unsigned hi = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      const unsigned d = static_cast<unsigned>(a[i].key >> shift) & 0xFF;
+      const unsigned d = static_cast<unsigned>(data[i].key >> shift) & 0xFF;
       ++count[d];
       lo = std::min(lo, d);
       hi = std::max(hi, d);
@@ -293,13 +304,22 @@ void SortItems(SortItem* a, std::size_t n, std::size_t depth, SortItem* scratch)
       at += count[b];
       if (count[b] > count[largest]) largest = b;
     }
-    for (std::size_t i = 0; i < n; ++i) scratch[next[static_cast<unsigned>(a[i].key >> shift) & 0xFF]++] = a[i];
-    std::copy(scratch, scratch + n, a);
-    for (unsigned b = lo; b <= hi; ++b)
-      if (b != largest && count[b] > 1) SortItems(a + start[b], count[b], depth, scratch);
-    a += start[largest];
+    for (std::size_t i = 0; i < n; ++i) other[next[static_cast<unsigned>(data[i].key >> shift) & 0xFF]++] = data[i];
+    for (unsigned b = lo; b <= hi; ++b) {
+      if (b == largest || count[b] == 0) continue;
+      if (count[b] > 1) {
+        SortItems(other + start[b], data + start[b], home + start[b], count[b], depth, entries);
+      } else if (other != home) {
+        home[start[b]] = other[start[b]];
+      }
+    }
+    std::swap(data, other);
+    data += start[largest];
+    other += start[largest];
+    home += start[largest];
     n = count[largest];
   }
+  finish();
 }
 
 // Room for the sort of the most entries a directory block can describe.
@@ -310,9 +330,9 @@ void SortEntries(RESDATFILEHDR& entries) {
   const Spare<SortItem, 2 * kMostEntries> itemRoom;
   const Spare<FILEENTRY, kMostEntries> entryRoom;
   SortItem* const items = itemRoom.get();
-  for (std::size_t i = 0; i < n; ++i) items[i] = {KeyAt(entries[i].name, 0), entries[i].name.data(), static_cast<std::uint32_t>(entries[i].name.size()),
-                static_cast<std::uint32_t>(i)};
-  SortItems(items, n, 0, items + n);
+  for (std::size_t i = 0; i < n; ++i)
+    items[i] = {KeyAt(entries[i].name, 0), static_cast<std::uint32_t>(entries[i].name.size()), static_cast<std::uint32_t>(i)};
+  SortItems(items, items + n, items, n, 0, entries.data());
   // Gathered from a copy: independent loads, where following the permutation's cycles in place
   // would wait on each.
   FILEENTRY* const unsorted = entryRoom.get();

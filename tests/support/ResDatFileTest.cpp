@@ -157,6 +157,23 @@ TEST_F(ArchiveTest, ManyShuffledNamesComeOutInByteOrder) {
   }
 }
 
+TEST_F(ArchiveTest, ANameThatIsThePrefixOfTheRestSortsFirstWhenReadFirst) {
+  // Hundreds of names that share their first 8 (or 16) bytes, the first one read being just
+  // those bytes: it sorts before the others, and all are found.
+  for (const std::string prefix : {"std\\std\\", "std\\std\\abcdefgh"}) {
+    std::vector<Entry> entries{{prefix, "", 1}};
+    std::vector<std::string> expected{prefix};
+    for (int i = 0; i < 300; ++i) {
+      entries.push_back({prefix + std::to_string((i * 7919) % 300), "", 1});
+      expected.push_back(prefix + std::to_string(i));
+    }
+    Open(entries);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(), expected) << prefix;
+    for (const std::string& name : {prefix, prefix + "0", prefix + "299"}) EXPECT_GE(archive->FindEntry(name), 0) << name;
+  }
+}
+
 TEST_F(ArchiveTest, KindComesFromTheExtensionOnlyWhenNotGiven) {
   struct Case {
     const char* name;
