@@ -40,19 +40,21 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   Samples nanoseconds_, counters_;
 };
 
-// The arguments with `repetitions` interleaved repetitions of every benchmark added, unless the
-// caller chose a count: a figure and its baseline then see the same moments of a busy machine.
-inline std::vector<char*> WithRepetitions(int argc, char** argv, int repetitions) {
+// Initializes the library with `repetitions` interleaved repetitions of every benchmark, unless
+// the caller chose a count: a figure and its baseline then see the same moments of a busy machine.
+inline void InitializeWithRepetitions(int argc, char** argv, int repetitions) {
   static std::string count;
   static char interleave[] = "--benchmark_enable_random_interleaving=true";
   count = "--benchmark_repetitions=" + std::to_string(repetitions);
-  std::vector<char*> args(argv, argv + argc);
+  static std::vector<char*> args;  // the library may keep what it was given
+  args.assign(argv, argv + argc);
   const bool chosen = std::any_of(args.begin(), args.end(),
                                   [](const char* a) { return std::strncmp(a, "--benchmark_repetitions", 23) == 0; });
   if (!chosen) {
     args.push_back(count.data());
     args.push_back(interleave);
   }
+  int n = static_cast<int>(args.size());
   args.push_back(nullptr);
-  return args;
+  benchmark::Initialize(&n, args.data());
 }

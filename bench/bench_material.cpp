@@ -169,9 +169,7 @@ BENCHMARK(BM_Material1M_Resident)->Unit(benchmark::kMillisecond)->Iterations(1)-
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args = WithRepetitions(argc, argv, 7);
-  int count = static_cast<int>(args.size()) - 1;
-  benchmark::Initialize(&count, args.data());
+  InitializeWithRepetitions(argc, argv, 7);
   Shared();  // the scratch archive before any timing
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -253,9 +253,7 @@ BENCHMARK(BM_ParamListToText33_Baseline_PlainConcatenation)->Unit(benchmark::kNa
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args = WithRepetitions(argc, argv, 7);
-  int count = static_cast<int>(args.size()) - 1;
-  benchmark::Initialize(&count, args.data());
+  InitializeWithRepetitions(argc, argv, 7);
   Files();  // the scratch files before any timing
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
 #include "engine/MaterialLines.h"
@@ -218,8 +217,6 @@ const Utf8Of& Utf8Table() {
   }();
   return table;
 }
-
-// The words of a task line after the numbering word, in UTF-8. The grammar's marks ("(", ",",
 
 // A word of at most 32 bytes, in a few moves of fixed size: a call to memcpy costs more than the
 // copy. The moves overlap rather than read or write outside the word.

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,7 +102,6 @@ class TaskList {
 
   std::size_t size() const { return tasks_.size(); }
   bool empty() const { return tasks_.empty(); }
-  void reserve(std::size_t n) { tasks_.reserve(n); }
   // Room for `tasks` more tasks and `textBytes` more of their text.
   void ReserveMore(std::size_t tasks, std::size_t textBytes);
   void clear() {

@@ -12,7 +12,6 @@ class TextStore {
   TextStore& operator=(const TextStore& other);
   TextStore(TextStore&& other) noexcept;
   TextStore& operator=(TextStore&& other) noexcept;
-  ~TextStore() = default;
 
   const char* data() const { return block_.get(); }
   std::size_t size() const { return size_; }
@@ -32,7 +31,7 @@ class TextStore {
     size_ += bytes;
     return at;
   }
-  // Gives back the room not used (in place: the block only shrinks).
+  // Gives back the room not used.
   void ShrinkToFit();
   void clear() { size_ = 0; }
 

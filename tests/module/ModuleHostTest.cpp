@@ -177,14 +177,6 @@ TEST(ModuleHost, FinalizedAndClosedLibraryIsUnloaded) {
 
 namespace {
 
-std::string ReadLog(const fs::path& folder) {
-  std::string all;
-  const fs::path logs = folder / "Log" / "qev_Kormelandistavur";
-  if (!fs::exists(logs)) return all;
-  for (const auto& entry : fs::directory_iterator(logs)) all += testfiles::ReadBytes(entry.path().string());
-  return all;
-}
-
 // The one run with real timers: a short training at the fast tempo, answered by key events sent
 // the way the window system sends them, then Esc twice.
 TEST(ModuleHost, ShortRunThroughTheExportsAnsweredByKeys) {
@@ -203,7 +195,7 @@ TEST(ModuleHost, ShortRunThroughTheExportsAnsweredByKeys) {
   EXPECT_NE(r.out.at("props").find("KormelandistavurCBSzybkosc=szybkie; "), std::string::npos) << r.out.at("props");
   EXPECT_EQ(r.out.at("script"), "");
   // The day's log: Windows-1250 lines for the settings of the run and its closing.
-  const std::string log = ReadLog(folder.path());
+  const std::string log = folder.Log();
   EXPECT_NE(log.find(" > W\xB3\x61\x9C\x63iwo\x9C\x63i: Poziom=1;"), std::string::npos) << "Właściwości";
   EXPECT_NE(log.find(" > Zamkni\xEA\x63ie: Ekranow=" + std::to_string(total) + ";"), std::string::npos);
   EXPECT_NE(log.find("UsrBreak=1;"), std::string::npos);
@@ -231,7 +223,7 @@ TEST(ModuleHost, WithSoundEveryHostEndsByItself) {
       ASSERT_EQ(r.status, 0) << r.text;
       EXPECT_EQ(r.out.at("show"), "0");
       EXPECT_EQ(r.out.at("callbacks"), "1");
-      const std::string log = ReadLog(folder.path());
+      const std::string log = folder.Log();
       std::size_t lines = 0;
       for (auto at = log.find(notice); at != std::string::npos; at = log.find(notice, at + 1)) ++lines;
       if (driver.notices >= 0) {

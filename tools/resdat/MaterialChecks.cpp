@@ -48,6 +48,15 @@ std::vector<Token> Words(const std::string& utf8) {
   return out;
 }
 
+// The words the screen shows of a task: the three words of its pairs, or its sentence.
+std::vector<Token> ShownWords(const CZestaw& task) {
+  if (task.kind != 2) return Words(task.lines[0]);
+  std::vector<Token> out;
+  for (std::size_t p = 0; p < 3; ++p)
+    for (Token& t : Words(task.pairWords[p])) out.push_back(std::move(t));
+  return out;
+}
+
 std::string Utf8(const std::string& cp1250) { return platform::FromCp1250(cp1250); }
 
 std::string Joined(const std::vector<Token>& words, std::size_t from, std::size_t count) {
@@ -266,13 +275,7 @@ void ForEachLine(std::string_view file, F f) {
 }  // namespace
 
 std::vector<std::string> AnswerInShownText(const CZestaw& task) {
-  std::vector<Token> text;
-  if (task.kind == 2) {
-    for (std::size_t p = 0; p < 3; ++p)
-      for (Token& t : Words(task.pairWords[p])) text.push_back(std::move(t));
-  } else {
-    text = Words(task.lines[0]);
-  }
+  const std::vector<Token> text = ShownWords(task);
   std::vector<std::string> out;
   for (std::size_t a = 0; a < 4; ++a) {
     const std::vector<Token> answer = Words(task.answers[a]);
@@ -355,13 +358,7 @@ std::vector<Overlap> FindOverlaps(const CVektorPoziomow& levels) {
 }
 
 std::vector<std::string> RootGiveAway(const CZestaw& task) {
-  std::vector<Token> shown;
-  if (task.kind == 2) {
-    for (std::size_t p = 0; p < 3; ++p)
-      for (Token& t : Words(task.pairWords[p])) shown.push_back(std::move(t));
-  } else {
-    shown = Words(task.lines[0]);
-  }
+  const std::vector<Token> shown = ShownWords(task);
   std::vector<std::pair<std::string, const Token*>> text;  // folded, as written
   for (const Token& t : shown) {
     std::string f = Folded(t.low);
