@@ -28,13 +28,13 @@ int PlayDemo(HostContext& context, const DemoOptions& options, QTextStream& out,
                .arg(usernames::Printable(options.user), refusal.isEmpty() ? context.store.Error() : refusal);
     return 1;
   }
-  out << QStringLiteral("Ćwiczenie: %1 (%2), użytkownik: %3, trening trwa %4 s w szybkim tempie\n")
-             .arg(module->Title(), module->Group(), context.user.name)
-             .arg(options.seconds);
-  out.flush();
-
   Autoplayer player(module->ExerForm(), options.seconds, options.seed);
   const RunOutcome outcome = context.Run(*module, [&] {
+    // Told as the form shows: from here on the training runs.
+    out << QStringLiteral("Ćwiczenie: %1 (%2), użytkownik: %3, trening trwa %4 s w szybkim tempie\n")
+               .arg(module->Title(), module->Group(), context.user.name)
+               .arg(options.seconds);
+    out.flush();
     // The user's settings are in place; the demo plays at the fast tempo.
     RestoreSettings(module->Panel(), module->Name() + QStringLiteral("CBSzybkosc=szybkie; "));
     player.Start();

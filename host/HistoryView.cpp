@@ -39,14 +39,46 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
   layout->addWidget(note_);
 
   auto* splitter = new QSplitter(Qt::Vertical, this);
-  chart_ = new QChartView(progresschart::Make(runs), splitter);
+  chart_ = new QChartView(splitter);
   chart_->setRenderHint(QPainter::Antialiasing);
   chart_->setMinimumHeight(160);
+  table_ = new QTableWidget(splitter);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  splitter->addWidget(chart_);
+  splitter->addWidget(table_);
+  splitter->setStretchFactor(0, 3);
+  splitter->setStretchFactor(1, 2);
+  // The chart first; a smaller window shares out the same proportions.
+  splitter->setSizes({420, 260});
+  layout->addWidget(splitter, 1);
+  empty_ = new QLabel(QStringLiteral("Ten użytkownik nie ma jeszcze treningów."), this);
+  layout->addWidget(empty_);
+
+  auto* buttons = new QDialogButtonBox(this);
+  csv_ = buttons->addButton(QStringLiteral("&Eksportuj do CSV…"), QDialogButtonBox::ActionRole);
+  pdf_ = buttons->addButton(QStringLiteral("&Raport PDF…"), QDialogButtonBox::ActionRole);
+  QPushButton* close = buttons->addButton(QStringLiteral("&Zamknij"), QDialogButtonBox::RejectRole);
+  close->setDefault(true);
+  connect(csv_, &QPushButton::clicked, this, &HistoryView::Export);
+  connect(pdf_, &QPushButton::clicked, this, &HistoryView::Report);
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  layout->addWidget(buttons);
+  SetRuns(runs);
+  windowfit::FitToScreen(this, QSize(980, 720));
+}
+
+void HistoryView::SetRuns(const QList<RunRecord>& runs, const QString& note) {
+  runs_ = runs;
+  QChart* old = chart_->chart();
+  chart_->setChart(progresschart::Make(runs));
+  delete old;
   const QStringList header = HistoryHeader(runs);
   const int scoreColumn = static_cast<int>(header.indexOf(QStringLiteral("Wynik")));
-  table_ = new QTableWidget(static_cast<int>(runs.size()), static_cast<int>(header.size()), splitter);
+  table_->clear();
+  table_->setRowCount(static_cast<int>(runs.size()));
+  table_->setColumnCount(static_cast<int>(header.size()));
   table_->setHorizontalHeaderLabels(header);
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   for (int row = 0; row < runs.size(); ++row) {
     const QStringList cells = HistoryRow(runs[row], runs);
     for (int col = 0; col < cells.size(); ++col) {
@@ -55,29 +87,13 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
       table_->setItem(row, col, new QTableWidgetItem(text));
     }
   }
-  table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   table_->resizeColumnsToContents();
-  splitter->addWidget(chart_);
-  splitter->addWidget(table_);
-  splitter->setStretchFactor(0, 3);
-  splitter->setStretchFactor(1, 2);
-  // The chart first; a smaller window shares out the same proportions.
-  splitter->setSizes({420, 260});
-  layout->addWidget(splitter, 1);
-  if (runs.isEmpty()) layout->addWidget(new QLabel(QStringLiteral("Ten użytkownik nie ma jeszcze treningów."), this));
-
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* csv = buttons->addButton(QStringLiteral("&Eksportuj do CSV…"), QDialogButtonBox::ActionRole);
-  QPushButton* pdf = buttons->addButton(QStringLiteral("&Raport PDF…"), QDialogButtonBox::ActionRole);
-  csv->setEnabled(!runs.isEmpty());
-  pdf->setEnabled(!runs.isEmpty());
-  QPushButton* close = buttons->addButton(QStringLiteral("&Zamknij"), QDialogButtonBox::RejectRole);
-  close->setDefault(true);
-  connect(csv, &QPushButton::clicked, this, &HistoryView::Export);
-  connect(pdf, &QPushButton::clicked, this, &HistoryView::Report);
-  connect(close, &QPushButton::clicked, this, &QDialog::accept);
-  layout->addWidget(buttons);
-  windowfit::FitToScreen(this, QSize(980, 720));
+  // "No trainings" only where the database said so, never while it is read or cannot be.
+  empty_->setVisible(runs.isEmpty() && note.isEmpty());
+  csv_->setEnabled(!runs.isEmpty());
+  pdf_->setEnabled(!runs.isEmpty());
+  note_->setText(note);
+  note_->setVisible(!note.isEmpty());
 }
 
 void HistoryView::AddNote(const QString& text) {

@@ -1,6 +1,11 @@
 #include "host/HostContext.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QUuid>
 
 #include "host/ExerciseModule.h"
 #include "host/PanelProperties.h"
@@ -19,30 +24,94 @@ QString HostContext::Defaults(const ExerciseModule& module) {
   return read;
 }
 
+void HostContext::WaitFor(const std::function<bool()>& done, int ms) const {
+  QElapsedTimer clock;
+  clock.start();
+  QObject waker;
+  // Wakes the wait at its end; an answer wakes it as any event does.
+  QTimer::singleShot(ms, &waker, [] {});
+  bool cut = false;
+  while (!done()) {
+    const int bound = ending ? std::min(ms, kEndingWaitMs) : ms;
+    if (clock.elapsed() >= bound) return;
+    if (ending && !cut) {
+      cut = true;
+      QTimer::singleShot(static_cast<int>(bound - clock.elapsed()), &waker, [] {});
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  }
+}
+
+void HostContext::FollowStore() {
+  const QString target = store.IsOpen() ? store.Target().Text() : QString();
+  if (target == followed_) return;
+  followed_ = target;
+  const StoreTarget where = store.Target();  // with this session's password
+  const int wait = store.LockWait();
+  const bool open = store.IsOpen();
+  worker.Post([where, wait, open](ResultsStore& s) {
+    s.SetLockWait(wait);
+    if (open) s.Open(where);
+    else s.Close();
+  });
+}
+
+namespace {
+
+// Who the name is in the database; a twin that folds to the same letters is taken when the
+// name itself is new.
+struct Chosen {
+  std::optional<RunUser> user;
+  bool waits = false;  // the database cannot take the name now: it waits with the results
+  QString error;
+};
+
+Chosen ChooseUser(ResultsStore& s, QString name) {
+  Chosen chosen;
+  if (!s.IsOpen()) {
+    chosen.waits = true;
+    chosen.user = RunUser{0, name};
+    chosen.error = s.Error();
+    return chosen;
+  }
+  const QString key = usernames::Folded(name);
+  QString same;
+  for (const auto& u : s.Users()) {
+    if (u.name == name) {
+      same = u.name;
+      break;
+    }
+    if (same.isEmpty() && usernames::Folded(u.name) == key) same = u.name;
+  }
+  if (!same.isEmpty()) name = same;
+  if (const auto found = s.UserNamed(name)) {
+    chosen.user = RunUser{found->id, found->name};
+  } else {
+    chosen.waits = s.Fault() != StoreFault::None;
+    if (chosen.waits) chosen.user = RunUser{0, name};
+    chosen.error = s.Error();
+  }
+  return chosen;
+}
+
+}  // namespace
+
 bool HostContext::SetUser(const QString& name) {
   if (!usernames::Refusal(name).isEmpty()) return false;
-  QString trimmed = usernames::Cleaned(name);
-  if (store.IsOpen()) {
-    const QString key = usernames::Folded(trimmed);
-    QString same;
-    for (const auto& u : store.Users()) {
-      if (u.name == trimmed) {
-        same = u.name;
-        break;
-      }
-      if (same.isEmpty() && usernames::Folded(u.name) == key) same = u.name;
-    }
-    if (!same.isEmpty()) trimmed = same;
-    if (const auto found = store.UserNamed(trimmed)) {
-      user = RunUser{found->id, found->name};
-    } else if (store.IsOpen() && store.Fault() != StoreFault::None) {
-      user = RunUser{0, trimmed};
-    } else {
-      return false;
-    }
-  } else {
+  const QString trimmed = usernames::Cleaned(name);
+  if (!store.IsOpen()) {
     user = RunUser{1, trimmed};
+    return true;
   }
+  const auto chosen = AskAndWait([trimmed](ResultsStore& s) { return ChooseUser(s, trimmed); }, startWaitMs);
+  if (!chosen) {
+    user = RunUser{0, trimmed};
+    error = QStringLiteral("Baza wyników „%1” nie odpowiada.").arg(store.Path());
+    return true;
+  }
+  error = chosen->error;
+  if (!chosen->user) return false;
+  user = *chosen->user;
   return true;
 }
 
@@ -55,14 +124,121 @@ std::optional<RunRecord> HostContext::PreviousWithTasks(const ExerciseModule& mo
   return previous;
 }
 
-RunOutcome HostContext::Run(ExerciseModule& module, const std::function<void()>& started) {
-  RunOutcome outcome = RunTraining(module, store, user, Defaults(module), ++runsWithoutStore, started, &pending);
+QString HostContext::Kept(const QString& module) const {
+  const QList<PendingResults::Entry> entries = pending.Entries(store.Target().Key());
+  for (auto e = entries.crbegin(); e != entries.crend(); ++e) {
+    if (e->user != user.name || e->module != module) continue;
+    return e->kind == PendingResults::Entry::Kind::Run ? e->record.Props : e->props;
+  }
+  return QString();
+}
+
+RunStart HostContext::Start(ExerciseModule& module) {
+  const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  const QString defaults = Defaults(module);
+  const int fallback = ++runsWithoutStore;
+  if (!store.IsOpen()) return PrepareRun(store, &pending, user, module.Name(), defaults, fallback, token);
+  PendingResults kept = pending;
+  const RunUser who = user;
+  const QString name = module.Name();
+  auto start = AskAndWait(
+      [kept, who, name, defaults, fallback, token](ResultsStore& s) mutable {
+        return PrepareRun(s, &kept, who, name, defaults, fallback, token);
+      },
+      startWaitMs);
+  if (start) return *start;
+  // The database is slow to answer: the run goes on without its number. Should the reservation
+  // land later, the save completes it under the same token.
+  RunStart unnumbered;
+  unnumbered.token = token;
+  const QString last = Kept(name);
+  unnumbered.settings = last.isEmpty() ? defaults : last;
+  return unnumbered;
+}
+
+RunOutcome HostContext::Train(ExerciseModule& module, const RunStart& start, const std::function<void()>& started) {
+  RunOutcome outcome = TrainOnce(module, user, start, started, &pending, store.Target().Key());
   // Left in the terminal, for whoever wonders why a setting did not come back.
   if (!outcome.restore.skipped.isEmpty()) {
     qWarning().noquote() << QStringLiteral("Ustawienia użytkownika %1 pominięte przy odtwarzaniu: %2")
                                 .arg(user.name, outcome.restore.skipped.join(QStringLiteral(", ")));
   }
+  if (!outcome.record && start.reserved) {
+    const QString token = start.token;
+    worker.Post([token](ResultsStore& s) { s.CancelRun(token); });
+  }
   return outcome;
+}
+
+QString HostContext::Unanswered() const {
+  return QStringLiteral("Baza wyników „%1” nie odpowiedziała w ciągu %2 s.").arg(store.Path()).arg(saveWaitMs / 1000);
+}
+
+RunOutcome HostContext::Run(ExerciseModule& module, const std::function<void()>& started) {
+  const RunStart start = Start(module);
+  RunOutcome outcome = Train(module, start, started);
+  if (!outcome.record) return outcome;
+  std::optional<std::pair<RunOutcome, QString>> saved;
+  QObject receiver;
+  Save(&receiver, module.Name(), start.token, outcome,
+       [&](const RunOutcome& o, const QString& note) { saved.emplace(o, note); });
+  WaitFor([&] { return saved.has_value(); }, saveWaitMs);
+  if (saved) return saved->first;
+  worker.Interrupt();
+  outcome.pending = outcome.writtenAhead;
+  outcome.storeError = Unanswered();
+  return outcome;
+}
+
+void HostContext::Save(QObject* receiver, const QString& module, const QString& token, RunOutcome outcome,
+                       const std::function<void(const RunOutcome&, const QString& note)>& done) {
+  const RunUser who = user;
+  if (!store.IsOpen()) {
+    StoreResult(store, &pending, who, module, token, *outcome.record, outcome);
+    done(outcome, StoreNote(outcome, store));
+    return;
+  }
+  FollowStore();
+  PendingResults kept = pending;
+  worker.Ask(
+      receiver,
+      [kept, who, module, token, outcome](ResultsStore& s) mutable {
+        StoreResult(s, &kept, who, module, token, *outcome.record, outcome);
+        return std::make_pair(outcome, StoreNote(outcome, s));
+      },
+      [done](const std::pair<RunOutcome, QString>& answer) { done(answer.first, answer.second); });
+}
+
+void HostContext::ReadHistory(QObject* receiver, const QString& module,
+                              const std::function<void(const History&)>& done) {
+  FollowStore();
+  const QString name = user.name;
+  worker.Ask(
+      receiver,
+      [name, module](ResultsStore& s) {
+        History history;
+        const auto found = s.FindUser(name);
+        if (!found) {
+          // A name the database never took has no runs there; one it cannot look up is unknown.
+          history.read = s.IsOpen() && s.Fault() == StoreFault::None;
+          return history;
+        }
+        bool runsRead = false;
+        bool interruptedRead = false;
+        for (const auto& r : s.Runs(found->id, module, &runsRead)) history.runs << r.record;
+        history.interrupted = s.Interrupted(found->id, module, &interruptedRead);
+        history.read = runsRead && interruptedRead;
+        return history;
+      },
+      done);
+}
+
+QList<RunRecord> HostContext::KeptRuns(const QString& module) const {
+  QList<RunRecord> runs;
+  for (const auto& e : pending.Entries(store.Target().Key())) {
+    if (e.kind == PendingResults::Entry::Kind::Run && e.user == user.name && e.module == module) runs << e.record;
+  }
+  return runs;
 }
 
 bool HostContext::OpenStore(const StoreTarget& target) {
@@ -77,7 +253,7 @@ bool HostContext::OpenStore(const StoreTarget& target) {
 QString HostContext::StoreNote(const RunOutcome& outcome, const ResultsStore& store) {
   if (outcome.stored) return QStringLiteral("Zapisano w bazie wyników: %1").arg(store.Path());
   if (outcome.pending) {
-    return QStringLiteral("Wynik zachowano i zostanie zapisany w bazie przy następnym uruchomieniu.\n%1")
+    return QStringLiteral("Wynik zachowano na tym komputerze i zostanie zapisany w bazie, gdy tylko będzie dostępna.\n%1")
         .arg(outcome.storeError);
   }
   if (!store.IsOpen()) {

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +27,8 @@
 
 namespace {
 constexpr int kModuleRole = Qt::UserRole + 1;
+// How often a view that could not read the database tries again.
+constexpr int kHistoryRetryMs = 5000;
 
 QSettings ComputerSettings() { return QSettings(QStringLiteral("trening"), QStringLiteral("trening")); }
 
@@ -274,7 +277,11 @@ void MainWindow::ShowSettings() {
 void MainWindow::StartRun() {
   ExerciseModule* m = SelectedModule();
   if (m == nullptr || !m->Usable() || context_.user.name.isEmpty()) return;
-  const RunOutcome outcome = context_.Run(*m);
+  // The start waits a moment for the database, and the window goes on meanwhile: no second start.
+  start_->setEnabled(false);
+  const RunStart start = context_.Start(*m);
+  UpdateButtons();
+  const RunOutcome outcome = context_.Train(*m, start);
   UpdateStore();
   if (!outcome.record) {
     windowfit::Warning(this, QStringLiteral("Trening"),
@@ -283,28 +290,83 @@ void MainWindow::StartRun() {
     return;
   }
   lastuser::Save(context_.localSettings, context_.store.Path(), context_.user.name);
-  // A training without tasks is no measure: the run is compared with the last one that had some.
-  const std::optional<RunRecord> previous =
-      context_.store.IsOpen() ? context_.PreviousWithTasks(*m, outcome.runNumber) : outcome.previous;
-  ResultsView view(QStringLiteral("%1: %2, trening nr %3").arg(context_.user.name, m->Title()).arg(outcome.runNumber),
-                   *outcome.record, previous, HostContext::StoreNote(outcome, context_.store), m->Panel(), this);
+  // A run the database has not numbered yet shows no number rather than a wrong one.
+  const QString user = context_.user.name;
+  const QString title = m->Title();
+  auto heading = [user, title](int number) {
+    return number > 0 ? QStringLiteral("%1: %2, trening nr %3").arg(user, title).arg(number)
+                      : QStringLiteral("%1: %2").arg(user, title);
+  };
+  ResultsView view(heading(outcome.runNumber), *outcome.record, outcome.previous, QStringLiteral("Zapisywanie wyniku…"),
+                   m->Panel(), this);
+  bool saving = true;
+  context_.Save(&view, m->Name(), start.token, outcome, [&, heading](const RunOutcome& saved, const QString& note) {
+    saving = false;
+    view.storeNote()->setText(note);
+    if (saved.stored) view.heading()->setText(heading(saved.runNumber));
+    UpdateStore();
+  });
+  QTimer::singleShot(context_.saveWaitMs, &view, [&] {
+    if (!saving) return;
+    // The record is in the pending file since the training ended; the worker goes on with it.
+    RunOutcome kept = outcome;
+    kept.pending = outcome.writtenAhead;
+    kept.storeError = context_.Unanswered();
+    view.storeNote()->setText(HostContext::StoreNote(kept, context_.store));
+    context_.worker.Interrupt();
+  });
   view.exec();
 }
 
 void MainWindow::ShowHistory() {
   ExerciseModule* m = SelectedModule();
   if (m == nullptr || !context_.store.IsOpen()) return;
-  QList<RunRecord> runs;
-  for (const auto& r : context_.store.Runs(context_.user.id, m->Name())) runs << r.record;
-  QStringList interrupted;
-  // A run that took its number and never delivered a record: its program died on the way.
-  for (const auto& r : context_.store.Interrupted(context_.user.id, m->Name())) {
-    interrupted << QStringLiteral("nr %1").arg(r.runNumber);
-  }
-  HistoryView view(context_.user.name, m->Title(), runs, this);
-  if (!interrupted.isEmpty()) {
-    view.AddNote(QStringLiteral("Treningi przerwane, bez wyników: %1").arg(interrupted.join(QStringLiteral(", "))));
-  }
+  HistoryView view(context_.user.name, m->Title(), {}, this);
+  view.SetRuns({}, QStringLiteral("Wczytywanie…"));
+  const QString module = m->Name();
+  // Read on the worker; while the database does not answer, what waits on this computer shows,
+  // and the view reads again by itself until it does.
+  QTimer bound;
+  bound.setSingleShot(true);
+  QTimer again;
+  again.setSingleShot(true);
+  bool answered = false;
+  auto unavailable = [&] {
+    view.SetRuns(context_.KeptRuns(module),
+                 QStringLiteral("Serwer niedostępny: baza wyników nie odpowiada. Widać tylko wyniki odłożone na tym "
+                                "komputerze; historia odświeży się sama, gdy baza odpowie."));
+    again.start(kHistoryRetryMs);
+  };
+  std::function<void()> read = [&] {
+    answered = false;
+    bound.start(context_.readWaitMs);
+    context_.ReadHistory(&view, module, [&](const HostContext::History& history) {
+      answered = true;
+      bound.stop();
+      if (!history.read) {
+        unavailable();
+        return;
+      }
+      view.SetRuns(history.runs);
+      QStringList interrupted;
+      // A run that took its number and never delivered a record: its program died on the way.
+      for (const auto& r : history.interrupted) interrupted << QStringLiteral("nr %1").arg(r.runNumber);
+      if (!interrupted.isEmpty()) {
+        view.AddNote(QStringLiteral("Treningi przerwane, bez wyników: %1").arg(interrupted.join(QStringLiteral(", "))));
+      }
+    });
+  };
+  connect(&bound, &QTimer::timeout, &view, [&] {
+    if (answered) return;
+    context_.worker.Interrupt();
+    unavailable();
+  });
+  connect(&again, &QTimer::timeout, &view, [&] {
+    // One read at a time: a read still under way answers for itself.
+    if (context_.worker.Waiting() == 0) read();
+    else again.start(kHistoryRetryMs);
+  });
+  read();
   view.exec();
 }
 

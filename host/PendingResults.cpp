@@ -207,31 +207,55 @@ PendingResults::Replayed PendingResults::Replay(ResultsStore& store) {
   const QString key = store.Target().Key();
   const QString path = FileFor(key);
   if (!QFile::exists(path)) return result;
-  FolderLock lock(path);
-  if (!lock.locked()) {
-    result.error = QStringLiteral("plik odłożonych wyników %1 jest zajęty przez inny program").arg(path);
-    return result;
-  }
   QList<Entry> entries;
-  if (!ReadFile(path, &entries, &result.error)) return result;
-  QList<Entry> left;
+  {
+    FolderLock lock(path);
+    if (!lock.locked()) {
+      result.error = QStringLiteral("plik odłożonych wyników %1 jest zajęty przez inny program").arg(path);
+      return result;
+    }
+    if (!ReadFile(path, &entries, &result.error)) return result;
+  }
+  QList<QJsonObject> stored;
   for (const Entry& e : entries) {
     // Once one fails the rest wait too, so that they land in the order they came.
-    bool stored = false;
-    if (left.isEmpty()) {
-      if (const auto user = store.UserNamed(e.user)) {
-        stored = e.kind == Entry::Kind::Run ? store.StoreRun(user->id, e.module, e.token, e.record)
-                                            : store.SaveSettings(user->id, e.module, e.props);
-      }
-      if (!stored) result.error = store.Error();
+    bool done = false;
+    int number = 0;
+    if (const auto user = store.UserNamed(e.user)) {
+      done = e.kind == Entry::Kind::Run ? store.StoreRun(user->id, e.module, e.token, e.record, &number)
+                                        : store.SaveSettings(user->id, e.module, e.props);
     }
-    if (stored) ++result.stored;
+    if (!done) {
+      result.error = store.Error();
+      break;
+    }
+    ++result.stored;
+    stored << EntryToJson(e);
+    if (e.kind == Entry::Kind::Run) result.numbers.insert(e.token, number);
+  }
+  if (stored.isEmpty()) {
+    result.left = static_cast<int>(entries.size());
+    return result;
+  }
+  // What came meanwhile stays; only what was stored goes. Should the file not be rewritten, what
+  // was stored is met again next time and found by its token; a settings text is written once
+  // more, to the same value.
+  FolderLock lock(path);
+  QList<Entry> now;
+  QString readError;
+  if (!lock.locked() || !ReadFile(path, &now, &readError)) {
+    result.left = static_cast<int>(entries.size()) - result.stored;
+    if (result.error.isEmpty()) result.error = readError;
+    return result;
+  }
+  QList<Entry> left;
+  for (const Entry& e : now) {
+    const qsizetype at = stored.indexOf(EntryToJson(e));
+    if (at >= 0) stored.removeAt(at);
     else left << e;
   }
   result.left = static_cast<int>(left.size());
   QString writeError;
-  // Should the file not be rewritten, what was stored is met again next time and found by its
-  // token; a settings text is written once more, to the same value.
   if (!WriteFile(path, key, left, &writeError) && result.error.isEmpty()) result.error = writeError;
   return result;
 }

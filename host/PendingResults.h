@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -27,6 +28,7 @@ class PendingResults {
     int stored = 0;
     int left = 0;
     QString error;  // why something is left, or why the file could not be read or written
+    QHash<QString, int> numbers;  // the stored runs: token → run number
   };
 
   // The user's data folder unless one is given.
@@ -40,7 +42,9 @@ class PendingResults {
   // Appends the entry; true once it is safely on disk.
   bool Add(const QString& key, const Entry& entry, QString* error);
   // Writes what waits for the store's database, oldest first, and keeps what still cannot be
-  // written. Nothing happens when the store cannot be written.
+  // written. Nothing happens when the store cannot be written. The file is locked only while it
+  // is read and rewritten, never while the database is waited for, so that a record is written
+  // ahead at once while another thread or program replays.
   Replayed Replay(ResultsStore& store);
 
  private:

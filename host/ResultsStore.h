@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 #include "host/RunRecord.h"
@@ -27,6 +28,9 @@ class ResultsStore {
  public:
   static constexpr int kSchemaVersion = 3;
   static constexpr int kDefaultLockWaitMs = 30000;
+  // What a statement may take on the server beyond the lock wait, and how long sent data may go
+  // unanswered before the connection counts as lost.
+  static constexpr int kStatementWaitMs = 5000;
 
   struct User {
     int id = 0;
@@ -54,6 +58,7 @@ class ResultsStore {
 
   // How long a write waits for another program's lock before it gives up.
   void SetLockWait(int milliseconds) { lockWaitMs_ = milliseconds; }
+  int LockWait() const { return lockWaitMs_; }
 
   // A file path or a postgresql:// URI. False when the database cannot be opened or is
   // refused; Error() then says why, in Polish, and Fault() gives the cause.
@@ -70,6 +75,9 @@ class ResultsStore {
   StoreFault Fault() const { return fault_; }
   // The Qt SQL connection, for measuring the store beside plain SQL on the same connection.
   QString ConnectionName() const { return connection_; }
+  // The server connection's socket (-1 for a file): shut from another thread, it ends a call
+  // that waits on a server gone silent, which then fails as a lost connection.
+  int Socket() const;
 
   QList<User> Users();
   // The user of that name (names compare without regard to ASCII case), created when missing.
@@ -79,8 +87,9 @@ class ResultsStore {
   std::optional<User> FindUser(const QString& name);
 
   int NextRunNumber(int userId, const QString& module);
-  // Takes the user's next run number and marks it as started, in one write transaction.
-  std::optional<Reservation> ReserveRun(int userId, const QString& module);
+  // Takes the user's next run number and marks it as started, in one write transaction, under
+  // the given token (a new one when empty).
+  std::optional<Reservation> ReserveRun(int userId, const QString& module, const QString& token = QString());
   // Gives back a number whose run delivered nothing.
   bool CancelRun(const QString& token);
   // The run of that token, with the user's settings text, in one transaction: the started row
@@ -91,11 +100,11 @@ class ResultsStore {
   // The run and the user's settings text (the run's properties) in one transaction: either
   // both are written or nothing is.
   bool AddRun(int userId, const QString& module, int runNumber, const RunRecord& record);
-  // Completed runs, oldest first.
-  QList<StoredRun> Runs(int userId, const QString& module);
+  // Completed runs, oldest first. `ok` (when given) says whether the database could be read.
+  QList<StoredRun> Runs(int userId, const QString& module, bool* ok = nullptr);
   // The user's completed run of that module before the given run number (any when 0 or less).
   std::optional<StoredRun> RunBefore(int userId, const QString& module, int runNumber);
-  QList<InterruptedRun> Interrupted(int userId, const QString& module);
+  QList<InterruptedRun> Interrupted(int userId, const QString& module, bool* ok = nullptr);
 
   // The settings text the user's next run starts from; empty when there is none.
   QString Settings(int userId, const QString& module);
@@ -110,6 +119,7 @@ class ResultsStore {
   QSqlDatabase Db() const;
   QString Dialect(const char* sql) const;
   bool Connect(QSqlDatabase& db);
+  bool SetUpSession(QSqlQuery& q);
   bool Prepare(QSqlDatabase& db);
   bool Migrate(QSqlQuery& q);
   std::optional<int> ReadVersion(QSqlQuery& q);
@@ -122,9 +132,15 @@ class ResultsStore {
   // A server connection lost on the way is opened again before the next write; false (with
   // the reason noted) while it cannot be.
   bool Reconnect();
+  // Runs a write; when the server's connection was lost, once more on a new one.
+  bool Twice(const std::function<bool()>& attempt);
+  std::optional<Reservation> ReserveOnce(int userId, const QString& module, const QString& token);
+  bool StoreOnce(int userId, const QString& module, const QString& token, const RunRecord& record, int* storedNumber);
+  std::optional<User> UserOnce(const QString& name);
+  bool SaveSettingsOnce(int userId, const QString& module, const QString& props);
   std::optional<User> SelectUser(QSqlQuery& q, const QString& name);
   bool UpsertSettings(QSqlQuery& q, int userId, const QString& module, const QString& props);
-  QList<StoredRun> SelectRuns(const QString& condition, const QVariantList& values);
+  QList<StoredRun> SelectRuns(const QString& condition, const QVariantList& values, bool* ok = nullptr);
 
   QString connection_;
   StoreTarget target_;

@@ -197,9 +197,9 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
     if (on) details_->resizeRowsToContents();
   });
 
-  auto* note = Cell(storeNote, content);
-  note->setWordWrap(true);
-  layout->addWidget(note);
+  storeNote_ = Cell(storeNote, content);
+  storeNote_->setWordWrap(true);
+  layout->addWidget(storeNote_);
   layout->addStretch();
 
   auto* outer = new QVBoxLayout(this);

@@ -25,6 +25,8 @@ class ResultsView : public QDialog {
   QLabel* summary(int row, int column) const;
   QTableWidget* details() const { return details_; }
   QToolButton* detailsButton() const { return detailsButton_; }
+  // Where the run went: "Zapisywanie wyniku…" while the save is under way, then its outcome.
+  QLabel* storeNote() const { return storeNote_; }
 
   // The summary's texts, for the window and the printed report alike.
   struct Line {
@@ -38,4 +40,5 @@ class ResultsView : public QDialog {
   QList<QList<QLabel*>> summary_;
   QTableWidget* details_;
   QToolButton* detailsButton_;
+  QLabel* storeNote_;
 };
