@@ -233,6 +233,12 @@ void HostContext::ReadHistory(QObject* receiver, const QString& module,
       done);
 }
 
+void HostContext::Replay(QObject* receiver, const std::function<void()>& done) {
+  FollowStore();
+  PendingResults kept = pending;
+  worker.Ask(receiver, [kept](ResultsStore& s) mutable { return kept.Replay(s).stored; }, [done](int) { done(); });
+}
+
 QList<RunRecord> HostContext::KeptRuns(const QString& module) const {
   QList<RunRecord> runs;
   for (const auto& e : pending.Entries(store.Target().Key())) {

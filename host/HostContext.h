@@ -79,6 +79,9 @@ struct HostContext {
   // Reads the current user's history of the module on the worker; `done` runs on the window
   // thread, not at all once `receiver` is gone.
   void ReadHistory(QObject* receiver, const QString& module, const std::function<void(const History&)>& done);
+  // Writes what waits on this computer for the database, on the worker; `done` follows on the
+  // window thread.
+  void Replay(QObject* receiver, const std::function<void()>& done);
   // The current user's runs of the module that wait on this computer.
   QList<RunRecord> KeptRuns(const QString& module) const;
   // Opens the database and writes what waits for it; the pending file's trouble, if any, is

@@ -29,6 +29,7 @@ namespace {
 constexpr int kModuleRole = Qt::UserRole + 1;
 // How often a view that could not read the database tries again.
 constexpr int kHistoryRetryMs = 5000;
+constexpr int kReplayMs = 15000;
 
 QSettings ComputerSettings() { return QSettings(QStringLiteral("trening"), QStringLiteral("trening")); }
 
@@ -108,10 +109,22 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
     if (start_->isEnabled()) StartRun();
   });
 
+  // What waits on this computer is tried again while the program runs, not only at the next start.
+  auto* retry = new QTimer(this);
+  retry->setInterval(kReplayMs);
+  connect(retry, &QTimer::timeout, this, &MainWindow::ReplayKept);
+  retry->start();
+
   UpdateStore();
   FillModules();
   UpdateUser();
   windowfit::FitToScreen(this, QSize(640, 420));
+}
+
+void MainWindow::ReplayKept() {
+  const ResultsStore& store = context_.store;
+  if (!store.IsOpen() || context_.worker.Waiting() > 0 || context_.pending.Entries(store.Target().Key()).isEmpty()) return;
+  context_.Replay(this, [this] { UpdateStore(); });
 }
 
 void MainWindow::FillModules() {
@@ -236,7 +249,10 @@ bool MainWindow::ChooseUser() {
 
 bool MainWindow::AskForUser(HostContext& context, QWidget* parent) {
   QStringList names;
-  for (const auto& u : context.store.Users()) names << u.name;
+  if (context.store.IsOpen()) {
+    const auto users = context.AskAndWait([](ResultsStore& s) { return s.Users(); }, context.startWaitMs);
+    for (const auto& u : users.value_or(QList<ResultsStore::User>())) names << u.name;
+  }
   QString preselected = context.user.name;
   if (preselected.isEmpty()) preselected = lastuser::Load(context.localSettings, context.store.Path());
   UserDialog dialog(names, preselected, parent);

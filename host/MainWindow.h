@@ -45,6 +45,8 @@ class MainWindow : public QMainWindow {
   void UpdateButtons();
   // Where results go, in the status line and, when they are kept aside, above the list.
   void UpdateStore();
+  // Writes what waits on this computer, on the worker, when nothing else is under way there.
+  void ReplayKept();
 
   HostContext& context_;
   QLabel* userLabel_;

@@ -1,0 +1,170 @@
+// A database that stops answering, in real parts: a PostgreSQL server behind a relay the test
+// freezes (connections stay open, nothing passes) or cuts, and an SQLite file locked by a second
+// program past the lock wait. Whenever it stops, the training ends, the window thread keeps
+// running, the result is kept on the computer and stored once when the database answers again.
+// The bounds are shortened so that each case takes seconds (labelled slow).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTimer>
+#include <QUuid>
+
+#include <filesystem>
+#include <memory>
+
+#include "host/ExerciseModule.h"
+#include "host/HostContext.h"
+#include "tests/common/FreezingRelay.h"
+#include "tests/common/PgServer.h"
+#include "tests/common/TestFiles.h"
+
+namespace {
+
+class PgEnvironment : public ::testing::Environment {
+ public:
+  void TearDown() override { PgServer::ShutdownShared(); }
+};
+const auto* const kPgEnvironment = ::testing::AddGlobalTestEnvironment(new PgEnvironment);
+
+enum class Fault { FrozenAtOpen, FrozenAtStart, FrozenMidSave, Dropped, LockedBySecondProgram };
+
+struct Case {
+  const char* name;
+  Fault fault;
+  bool kept;  // the result waits on the computer (else it is stored at once)
+};
+
+// A second program that holds the file's lock far past every bound here.
+std::unique_ptr<QProcess> HoldLock(const QString& file) {
+  auto holder = std::make_unique<QProcess>();
+  holder->start(QStringLiteral(KV_STORE_WORKER), {QStringLiteral("hold"), file, QStringLiteral("600")});
+  if (!holder->waitForStarted() || !holder->waitForReadyRead(30000)) return nullptr;
+  return holder;
+}
+
+class StoreWaits : public ::testing::TestWithParam<Case> {};
+
+INSTANTIATE_TEST_SUITE_P(Faults, StoreWaits,
+                         ::testing::Values(Case{"frozen_at_open", Fault::FrozenAtOpen, true},
+                                           Case{"frozen_at_start", Fault::FrozenAtStart, true},
+                                           Case{"frozen_mid_save", Fault::FrozenMidSave, true},
+                                           Case{"dropped_connection", Fault::Dropped, false},
+                                           Case{"locked_by_second_program", Fault::LockedBySecondProgram, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(StoreWaits, TheRunEndsTheWindowRunsAndTheResultIsStoredOnce) {
+  const Case& c = GetParam();
+  testfiles::TempDir dir;
+  const bool sqlite = c.fault == Fault::LockedBySecondProgram;
+  QString direct;   // the database, reached without the relay
+  QString through;  // what the program opens, and the name its results are kept under
+  std::unique_ptr<FreezingRelay> relay;
+  if (sqlite) {
+    direct = through = QString::fromStdString(dir.file("wyniki.sqlite"));
+  } else {
+    PgServer& pg = PgServer::Shared();
+    if (!pg.Running()) GTEST_SKIP() << "no PostgreSQL server: " << pg.SkipReason().toStdString();
+    const QString database = pg.NewDatabase();
+    ASSERT_FALSE(database.isEmpty());
+    std::filesystem::create_directory(dir.file("relay"));
+    relay = std::make_unique<FreezingRelay>(dir.file("relay"), pg.SocketDir().toStdString());
+    ASSERT_TRUE(relay->Listening());
+    direct = pg.Uri(database);
+    through = QStringLiteral("postgresql://%1@/%2?host=%3&connect_timeout=1")
+                  .arg(QString::fromLatin1(PgServer::kAdmin), database, QString::fromStdString(dir.file("relay")));
+  }
+  {
+    ResultsStore admin;
+    ASSERT_TRUE(admin.Open(direct)) << admin.Error().toStdString();
+    ASSERT_TRUE(admin.UserNamed(QStringLiteral("Ala")));
+  }
+  std::filesystem::create_directory(dir.file("modules"));
+  std::filesystem::copy_file(std::string(KV_FAKE_MODULE_DIR) + "/qev_Fake.so", dir.file("modules/qev_Fake.so"));
+  const QString kept = QString::fromStdString(dir.file("dane"));
+
+  std::unique_ptr<QProcess> holder;
+  {
+    HostContext context;
+    context.pending.SetFolder(kept);
+    context.store.SetLockWait(500);
+    context.startWaitMs = 800;
+    context.saveWaitMs = 2500;
+    context.LoadModules(QString::fromStdString(dir.file("modules")), qApp, QGuiApplication::primaryScreen());
+    ExerciseModule& module = *context.catalog.Modules().front();
+    if (c.fault == Fault::FrozenAtOpen) relay->Freeze(true);
+    EXPECT_EQ(context.OpenStore(through), c.fault != Fault::FrozenAtOpen) << context.store.Error().toStdString();
+    ASSERT_TRUE(context.SetUser(QStringLiteral("Ala")));
+    if (c.fault == Fault::FrozenAtStart) relay->Freeze(true);
+
+    // The window thread's own timer goes on while the store is waited for.
+    int ticks = 0;
+    bool counting = true;
+    QTimer window;
+    QObject::connect(&window, &QTimer::timeout, [&] { ticks += counting ? 1 : 0; });
+    window.start(50);
+    const RunStart start = context.Start(module);
+    const int ticksAtStart = ticks;
+    counting = false;
+    const RunOutcome trained = context.Train(module, start, [&] {
+      // While the learner trains, the database stops answering.
+      if (c.fault == Fault::FrozenMidSave) relay->Freeze(true);
+      if (c.fault == Fault::Dropped) relay->Drop();
+      if (c.fault == Fault::LockedBySecondProgram) holder = HoldLock(context.store.Target().file);
+    });
+    ASSERT_TRUE(trained.record);
+    EXPECT_TRUE(trained.writtenAhead) << trained.storeError.toStdString();
+    if (c.fault == Fault::LockedBySecondProgram) {
+      ASSERT_TRUE(holder) << "no second program holds the lock";
+    }
+    // Nothing is lost from here on: the record is on the computer before any database call.
+    EXPECT_EQ(context.pending.Entries(context.store.Target().Key()).size(), 1);
+
+    counting = true;
+    ticks = 0;
+    std::optional<RunOutcome> saved;
+    QObject receiver;
+    context.Save(&receiver, module.Name(), start.token, trained, [&](const RunOutcome& o, const QString&) { saved = o; });
+    context.WaitFor([&] { return saved.has_value(); }, context.saveWaitMs);
+    if (c.kept) {
+      EXPECT_TRUE(!saved || saved->pending) << "the store answered: " << (saved ? saved->storeError.toStdString() : "");
+      if (!saved) {
+        EXPECT_GT(ticks, 0) << "the window thread waited on the save";
+      }
+      if (c.fault == Fault::FrozenAtStart) {
+        EXPECT_GT(ticksAtStart, 0) << "the window thread waited on the start";
+        EXPECT_FALSE(start.reserved);
+        EXPECT_EQ(start.runNumber, 0) << "a run the database did not number shows no number";
+      }
+      EXPECT_EQ(context.pending.Entries(context.store.Target().Key()).size(), 1);
+    } else {
+      ASSERT_TRUE(saved);
+      EXPECT_TRUE(saved->stored) << saved->storeError.toStdString();
+      EXPECT_EQ(saved->runNumber, 1);
+    }
+    // The program ends within its bound whatever the worker waits on.
+    context.ending = true;
+    context.worker.Interrupt();
+  }
+  if (relay) relay->Freeze(false);
+  if (holder) {
+    holder->kill();
+    holder->waitForFinished();
+  }
+  // The next starts store what was kept, once.
+  for (int next = 0; next < 2; ++next) {
+    HostContext context;
+    context.pending.SetFolder(kept);
+    ASSERT_TRUE(context.OpenStore(through)) << context.store.Error().toStdString();
+    EXPECT_TRUE(context.pending.Entries(context.store.Target().Key()).isEmpty());
+    const auto ala = context.store.FindUser(QStringLiteral("Ala"));
+    ASSERT_TRUE(ala);
+    const auto runs = context.store.Runs(ala->id, QStringLiteral("Fake"));
+    ASSERT_EQ(runs.size(), 1) << "start " << next;
+    EXPECT_EQ(runs[0].runNumber, 1);
+    EXPECT_TRUE(context.store.Interrupted(ala->id, QStringLiteral("Fake")).isEmpty());
+  }
+}
+
+}  // namespace
