@@ -22,12 +22,6 @@
 
 namespace {
 
-class PgEnvironment : public ::testing::Environment {
- public:
-  void TearDown() override { PgServer::ShutdownShared(); }
-};
-const auto* const kPgEnvironment = ::testing::AddGlobalTestEnvironment(new PgEnvironment);
-
 enum class Fault { FrozenAtOpen, FrozenAtStart, FrozenMidSave, Dropped, LockedBySecondProgram };
 
 struct Case {
