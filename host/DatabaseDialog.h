@@ -3,14 +3,15 @@
 
 #include "host/StoreTarget.h"
 
+class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 class QSettings;
 class QSpinBox;
 
 // "Baza wyników": where this computer keeps its results, a file here or a school's PostgreSQL
-// server. The password is for this session only; the choice itself is remembered per computer
-// (without any password).
+// server. The choice is remembered per computer without any password; a password typed here is
+// kept, when asked, in the desktop's secret store or the PostgreSQL password file.
 class DatabaseDialog : public QDialog {
   Q_OBJECT
  public:
@@ -26,6 +27,7 @@ class DatabaseDialog : public QDialog {
   QLineEdit* database() const { return database_; }
   QLineEdit* user() const { return user_; }
   QLineEdit* password() const { return password_; }
+  QCheckBox* rememberPassword() const { return remember_; }
 
   // The remembered choice of this computer (empty when there is none), and remembering one.
   static QString Remembered(QSettings& settings);
@@ -43,4 +45,5 @@ class DatabaseDialog : public QDialog {
   QLineEdit* database_;
   QLineEdit* user_;
   QLineEdit* password_;
+  QCheckBox* remember_;
 };

@@ -1,6 +1,7 @@
 #include "host/MainWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "host/LastUser.h"
 #include "host/PanelProperties.h"
 #include "host/ResultsView.h"
+#include "host/ServerPassword.h"
 #include "host/SettingsDialog.h"
 #include "host/SettingsRestore.h"
 #include "host/StoreMessage.h"
@@ -32,6 +34,14 @@ constexpr int kHistoryRetryMs = 5000;
 constexpr int kReplayMs = 15000;
 
 QSettings ComputerSettings() { return QSettings(QStringLiteral("trening"), QStringLiteral("trening")); }
+
+// Keeps the target's password on this computer; a failure is told, and the next start asks.
+void KeepPassword(QWidget* parent, const StoreTarget& target) {
+  QString why;
+  if (serverpassword::Remember(target, target.password, &why) != serverpassword::Kept::Nowhere) return;
+  ShowFocusedMessage(parent, QMessageBox::Warning, QStringLiteral("Baza wyników"),
+                     QStringLiteral("Hasła nie zapamiętano: %1. Przy następnym uruchomieniu program zapyta o nie.").arg(why));
+}
 
 // The store's reason without the driver's detail line.
 QString FirstLine(const QString& text) { return text.section(u'\n', 0, 0); }
@@ -206,6 +216,20 @@ void MainWindow::UpdateStore() {
   storeNote_->setVisible(!note.isEmpty());
 }
 
+bool MainWindow::OpenAtStart(HostContext& context, StoreTarget target, bool window) {
+  const bool server = target.backend == StoreTarget::Backend::PostgreSQL;
+  if (server && target.password.isEmpty()) target.password = serverpassword::Recall(target);
+  if (context.OpenStore(target)) return true;
+  if (!server || !window || context.store.Fault() != StoreFault::LoginRefused) return false;
+  QString password;
+  bool remember = false;
+  if (!serverpassword::Ask(nullptr, target, FirstLine(context.store.Error()), &password, &remember)) return false;
+  target.password = password;
+  if (!context.OpenStore(target)) return false;
+  if (remember) KeepPassword(nullptr, target);
+  return true;
+}
+
 void MainWindow::ChooseDatabase() {
   DatabaseDialog dialog(context_.store.Target(), this);
   if (dialog.exec() != QDialog::Accepted) return;
@@ -214,14 +238,42 @@ void MainWindow::ChooseDatabase() {
     ShowFocusedMessage(this, QMessageBox::Warning, QStringLiteral("Baza wyników"), target.error);
     return;
   }
-  if (ChangeDatabase(target)) {
+  if (ChangeDatabase(target, dialog.rememberPassword()->isChecked())) {
     QSettings settings = ComputerSettings();
     DatabaseDialog::Remember(settings, target);
   }
 }
 
-bool MainWindow::ChangeDatabase(const StoreTarget& target) {
+bool MainWindow::ChangeDatabase(const StoreTarget& target, bool rememberPassword) {
+  // Tried on the worker first, so that a wrong password or an unreachable server leaves the
+  // database in use as it is.
+  statusBar()->showMessage(QStringLiteral("Sprawdzanie połączenia z bazą wyników…"));
+  const int bound = target.backend == StoreTarget::Backend::PostgreSQL
+                        ? target.ConnectTimeout() * 1000 + ResultsStore::kStatementWaitMs
+                        : context_.store.LockWait() + ResultsStore::kStatementWaitMs;
+  const int lockWait = context_.store.LockWait();
+  const auto tried = context_.AskAndWait(
+      [target, lockWait](ResultsStore&) {
+        ResultsStore probe;
+        probe.SetLockWait(lockWait);
+        const bool opened = probe.Open(target);
+        return std::make_pair(opened, probe.Error());
+      },
+      bound);
+  if (!tried || !tried->first) {
+    UpdateStore();
+    const QString why = tried ? tried->second
+                              : QStringLiteral("Baza wyników „%1” nie odpowiedziała w ciągu %2 s.")
+                                    .arg(target.Text())
+                                    .arg(bound / 1000);
+    ShowFocusedMessage(this, QMessageBox::Warning, QStringLiteral("Baza wyników"),
+                       QStringLiteral("Nie można użyć tej bazy.\n%1\n\nWyniki nadal trafiają tam, gdzie dotąd: %2")
+                           .arg(why, context_.store.IsOpen() ? context_.store.Path()
+                                                             : QStringLiteral("na ten komputer (bez bazy wyników)")));
+    return false;
+  }
   const bool opened = context_.OpenStore(target);
+  if (opened && rememberPassword && !target.password.isEmpty()) KeepPassword(this, target);
   // The same learner goes on, as that database knows them.
   if (!context_.user.name.isEmpty()) context_.SetUser(context_.user.name);
   UpdateStore();
@@ -230,7 +282,7 @@ bool MainWindow::ChangeDatabase(const StoreTarget& target) {
     ShowFocusedMessage(this, QMessageBox::Warning, QStringLiteral("Baza wyników"),
                        context_.store.Error() +
                            QStringLiteral("\n\nTreningi będą działać, a ich wyniki zostaną odłożone na tym komputerze "
-                                          "i zapisane w bazie przy następnym uruchomieniu."));
+                                          "i zapisane w bazie, gdy będzie dostępna."));
   }
   return opened;
 }

@@ -21,14 +21,20 @@ class MainWindow : public QMainWindow {
   // The same before any main window exists: at the start the dialog is the first window, and
   // the main window is built once someone is chosen.
   static bool AskForUser(HostContext& context, QWidget* parent);
+  // Opens the database at the start; a server that wants a password this computer does not
+  // have (or has a wrong one for) is asked for it once when there is a window, and the password
+  // is kept when the user says so.
+  static bool OpenAtStart(HostContext& context, StoreTarget target, bool window);
   void ShowSettings();
   void StartRun();
   void ShowHistory();
   void ShowClass();
   // "Baza wyników…": a file here or a school's server; the choice is remembered.
   void ChooseDatabase();
-  // Uses that database from now on; false (after telling the user) when it cannot be opened.
-  bool ChangeDatabase(const StoreTarget& target);
+  // Uses that database from now on, once a connection to it has been tried; false (after
+  // telling the user) when it cannot be opened, and the database used so far stays. A password
+  // of the target is kept on this computer when `rememberPassword`.
+  bool ChangeDatabase(const StoreTarget& target, bool rememberPassword = false);
 
   ExerciseModule* SelectedModule() const;
   QTreeWidget* modules() const { return modules_; }

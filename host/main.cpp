@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
   if (target.isEmpty()) target = DatabaseDialog::Remembered(settings);
   if (target.isEmpty()) target = DefaultDatabase();
   // What was kept aside for this database is written first.
-  const bool storeOpen = context.OpenStore(target);
+  const bool storeOpen = MainWindow::OpenAtStart(context, StoreTarget::Parse(target), !parser.isSet(play));
   context.LoadModules(QCoreApplication::applicationDirPath(), &app, QGuiApplication::primaryScreen());
 
   if (parser.isSet(play)) {
