@@ -96,6 +96,11 @@ void HistoryView::SetRuns(const QList<RunRecord>& runs, const QString& note) {
   note_->setVisible(!note.isEmpty());
 }
 
+QString HistoryView::UnavailableNote() {
+  return QStringLiteral("Serwer niedostępny: baza wyników nie odpowiada. Widać tylko wyniki odłożone na tym "
+                        "komputerze; historia odświeży się sama, gdy baza odpowie.");
+}
+
 void HistoryView::AddNote(const QString& text) {
   note_->setText(note_->text().isEmpty() ? text : note_->text() + u'\n' + text);
   note_->show();

@@ -23,6 +23,8 @@ class HistoryView : public QDialog {
   // Shows these runs instead, with `note` under the heading in place of any before.
   void SetRuns(const QList<RunRecord>& runs, const QString& note = QString());
   QLabel* note() const { return note_; }
+  // The note while the database cannot be read and only what waits on this computer shows.
+  static QString UnavailableNote();
   QLabel* emptyNote() const { return empty_; }
   QTableWidget* table() const { return table_; }
   QChartView* chart() const { return chart_; }

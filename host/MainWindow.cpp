@@ -365,7 +365,7 @@ void MainWindow::StartRun() {
     return number > 0 ? QStringLiteral("%1: %2, trening nr %3").arg(user, title).arg(number)
                       : QStringLiteral("%1: %2").arg(user, title);
   };
-  ResultsView view(heading(outcome.runNumber), *outcome.record, outcome.previous, QStringLiteral("Zapisywanie wyniku…"),
+  ResultsView view(heading(start.reserved ? outcome.runNumber : 0), *outcome.record, outcome.previous, QStringLiteral("Zapisywanie wyniku…"),
                    m->Panel(), this);
   bool saving = true;
   context_.Save(&view, m->Name(), start.token, outcome, [&, heading](const RunOutcome& saved, const QString& note) {
@@ -401,8 +401,7 @@ void MainWindow::ShowHistory() {
   bool answered = false;
   auto unavailable = [&] {
     view.SetRuns(context_.KeptRuns(module),
-                 QStringLiteral("Serwer niedostępny: baza wyników nie odpowiada. Widać tylko wyniki odłożone na tym "
-                                "komputerze; historia odświeży się sama, gdy baza odpowie."));
+                 HistoryView::UnavailableNote());
     again.start(kHistoryRetryMs);
   };
   std::function<void()> read = [&] {
