@@ -43,17 +43,19 @@ void HostContext::WaitFor(const std::function<bool()>& done, int ms) const {
 }
 
 void HostContext::FollowStore() {
-  const QString target = store.IsOpen() ? store.Target().Text() : QString();
-  if (target == followed_) return;
-  followed_ = target;
   const StoreTarget where = store.Target();  // with this session's password
-  const int wait = store.LockWait();
-  const bool open = store.IsOpen();
-  worker.Post([where, wait, open](ResultsStore& s) {
+  if (!where.Valid()) return;
+  const int wait = lockWaitMs;
+  worker.Post([where, wait](ResultsStore& s) {
+    if (s.IsOpen() && s.Target().Text() == where.Text() && s.Target().password == where.password) return;
     s.SetLockWait(wait);
-    if (open) s.Open(where);
-    else s.Close();
+    s.Open(where);
   });
+}
+
+void HostContext::OpenWindowStore(const StoreTarget& target) {
+  store.SetLockWait(std::min(lockWaitMs, kWindowLockWaitMs));
+  store.Open(target);
 }
 
 namespace {
@@ -236,7 +238,16 @@ void HostContext::ReadHistory(QObject* receiver, const QString& module,
 void HostContext::Replay(QObject* receiver, const std::function<void()>& done) {
   FollowStore();
   PendingResults kept = pending;
-  worker.Ask(receiver, [kept](ResultsStore& s) mutable { return kept.Replay(s).stored; }, [done](int) { done(); });
+  worker.Ask(
+      receiver, [kept](ResultsStore& s) mutable {
+        kept.Replay(s);
+        return s.IsOpen();
+      },
+      [this, done](bool open) {
+        // The database answers again: the window's connection follows.
+        if (open && !store.IsOpen()) OpenWindowStore(store.Target());
+        done();
+      });
 }
 
 QList<RunRecord> HostContext::KeptRuns(const QString& module) const {
@@ -248,12 +259,33 @@ QList<RunRecord> HostContext::KeptRuns(const QString& module) const {
 }
 
 bool HostContext::OpenStore(const StoreTarget& target) {
-  const bool opened = store.Open(target);
-  const PendingResults::Replayed replayed = pending.Replay(store);
-  if (!replayed.error.isEmpty()) {
-    qWarning().noquote() << QStringLiteral("Odłożone wyniki: %1").arg(replayed.error);
+  struct Opened {
+    bool open = false;
+    StoreFault fault = StoreFault::None;
+    QString error;
+  };
+  PendingResults kept = pending;
+  const int wait = lockWaitMs;
+  const int bound = (target.backend == StoreTarget::Backend::PostgreSQL ? target.ConnectTimeout() * 1000 : wait) +
+                    ResultsStore::kStatementWaitMs;
+  const auto opened = AskAndWait(
+      [target, wait, kept](ResultsStore& s) mutable {
+        s.SetLockWait(wait);
+        Opened o{s.Open(target), s.Fault(), s.Error()};
+        const PendingResults::Replayed replayed = kept.Replay(s);
+        if (!replayed.error.isEmpty()) qWarning().noquote() << QStringLiteral("Odłożone wyniki: %1").arg(replayed.error);
+        return o;
+      },
+      bound, false);
+  if (opened && opened->open) {
+    OpenWindowStore(target);
+  } else if (opened) {
+    store.Refuse(target, opened->fault, opened->error);
+  } else {
+    store.Refuse(target, StoreFault::Unreachable,
+                 QStringLiteral("Baza wyników „%1” nie odpowiedziała w ciągu %2 s.").arg(target.Text()).arg(bound / 1000));
   }
-  return opened;
+  return store.IsOpen();
 }
 
 QString HostContext::StoreNote(const RunOutcome& outcome, const ResultsStore& store) {

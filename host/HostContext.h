@@ -25,6 +25,7 @@ struct HostContext {
   static constexpr int kReadWaitMs = 10000;
   // What any wait is cut to while the program ends, so that it ends within seconds.
   static constexpr int kEndingWaitMs = 2500;
+  static constexpr int kWindowLockWaitMs = 1000;
 
   ModuleCatalog catalog;
   ResultsStore store;
@@ -33,6 +34,9 @@ struct HostContext {
   RunUser user;
   int runsWithoutStore = 0;  // run numbers while there is no database
   QString localSettings;     // this computer's settings file (who trained last); empty: none kept
+  // How long the worker's connection waits for another program's lock; the window's own
+  // connection waits at most kWindowLockWaitMs.
+  int lockWaitMs = ResultsStore::kDefaultLockWaitMs;
   int startWaitMs = kStartWaitMs;
   int saveWaitMs = kSaveWaitMs;
   int readWaitMs = kReadWaitMs;
@@ -84,20 +88,23 @@ struct HostContext {
   void Replay(QObject* receiver, const std::function<void()>& done);
   // The current user's runs of the module that wait on this computer.
   QList<RunRecord> KeptRuns(const QString& module) const;
-  // Opens the database and writes what waits for it; the pending file's trouble, if any, is
-  // added to the store's error.
+  // Opens the database on the worker, within the bound of its connection or lock wait, and
+  // writes what waits for it there; then the window's own connection, which only reads and
+  // never waits long. The pending file's trouble, if any, goes to the terminal.
   bool OpenStore(const StoreTarget& target);
   bool OpenStore(const QString& target) { return OpenStore(StoreTarget::Parse(target)); }
   // A line for the user about where the run went.
   static QString StoreNote(const RunOutcome& outcome, const ResultsStore& store);
 
-  // Runs `work` on the worker with its connection (opened on this context's database first)
-  // and waits for its answer at most `ms`, the window's events going on meanwhile; nothing
-  // when it did not answer in time, and the request is then cut where it waits on a server.
+  // Runs `work` on the worker with its connection (opened on this context's database first,
+  // unless `follow` is false) and waits for its answer at most `ms`, the window's events going
+  // on meanwhile; nothing when it did not answer in time, and the request is then cut where it
+  // waits on a server.
   template <typename Work>
-  auto AskAndWait(Work work, int ms) -> std::optional<std::decay_t<std::invoke_result_t<Work&, ResultsStore&>>> {
+  auto AskAndWait(Work work, int ms, bool follow = true)
+      -> std::optional<std::decay_t<std::invoke_result_t<Work&, ResultsStore&>>> {
     using Result = std::decay_t<std::invoke_result_t<Work&, ResultsStore&>>;
-    FollowStore();
+    if (follow) FollowStore();
     std::optional<Result> answer;
     QObject receiver;  // answers that come after the wait go nowhere
     worker.Ask(&receiver, std::move(work), [&](const Result& r) { answer = r; });
@@ -110,10 +117,12 @@ struct HostContext {
   void WaitFor(const std::function<bool()>& done, int ms) const;
 
  private:
-  // The worker's connection goes to the database the window's store has open.
+  // The worker's connection goes to the database the window's store names; one that could not
+  // be opened is tried again there.
   void FollowStore();
+  // The window's connection, once the worker's opened.
+  void OpenWindowStore(const StoreTarget& target);
   QString Kept(const QString& module) const;
 
   QHash<const ExerciseModule*, QString> defaults_;
-  QString followed_;  // the target the worker was last opened on
 };

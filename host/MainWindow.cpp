@@ -133,8 +133,14 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
 
 void MainWindow::ReplayKept() {
   const ResultsStore& store = context_.store;
-  if (!store.IsOpen() || context_.worker.Waiting() > 0 || context_.pending.Entries(store.Target().Key()).isEmpty()) return;
-  context_.Replay(this, [this] { UpdateStore(); });
+  if (!store.Target().Valid() || context_.worker.Waiting() > 0 ||
+      context_.pending.Entries(store.Target().Key()).isEmpty()) {
+    return;
+  }
+  context_.Replay(this, [this] {
+    UpdateStore();
+    UpdateButtons();
+  });
 }
 
 void MainWindow::FillModules() {
@@ -250,8 +256,8 @@ bool MainWindow::ChangeDatabase(const StoreTarget& target, bool rememberPassword
   statusBar()->showMessage(QStringLiteral("Sprawdzanie połączenia z bazą wyników…"));
   const int bound = target.backend == StoreTarget::Backend::PostgreSQL
                         ? target.ConnectTimeout() * 1000 + ResultsStore::kStatementWaitMs
-                        : context_.store.LockWait() + ResultsStore::kStatementWaitMs;
-  const int lockWait = context_.store.LockWait();
+                        : context_.lockWaitMs + ResultsStore::kStatementWaitMs;
+  const int lockWait = context_.lockWaitMs;
   const auto tried = context_.AskAndWait(
       [target, lockWait](ResultsStore&) {
         ResultsStore probe;
@@ -259,7 +265,7 @@ bool MainWindow::ChangeDatabase(const StoreTarget& target, bool rememberPassword
         const bool opened = probe.Open(target);
         return std::make_pair(opened, probe.Error());
       },
-      bound);
+      bound, false);
   if (!tried || !tried->first) {
     UpdateStore();
     const QString why = tried ? tried->second

@@ -180,6 +180,14 @@ void ResultsStore::Close() {
   open_ = false;
 }
 
+void ResultsStore::Refuse(const StoreTarget& target, StoreFault fault, const QString& error) {
+  Close();
+  target_ = target;
+  fault_ = fault;
+  error_ = error;
+  readOnly_ = false;
+}
+
 QSqlDatabase ResultsStore::Db() const { return QSqlDatabase::database(connection_, false); }
 
 int ResultsStore::Socket() const {

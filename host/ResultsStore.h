@@ -65,6 +65,8 @@ class ResultsStore {
   bool Open(const QString& target);
   bool Open(const StoreTarget& target);
   void Close();
+  // Stands closed for that target, with the reason another connection to it was refused.
+  void Refuse(const StoreTarget& target, StoreFault fault, const QString& error);
   bool IsOpen() const { return open_; }
   // Open, and the program may write to it.
   bool IsWritable() const { return open_ && !readOnly_; }

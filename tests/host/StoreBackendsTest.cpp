@@ -424,7 +424,7 @@ TEST_P(Kept, AResultTheDatabaseCannotTakeIsKeptAndStoredAtTheNextStartOnce) {
 
   HostContext context;
   context.pending.SetFolder(pendingFolder);
-  context.store.SetLockWait(200);
+  context.lockWaitMs = 200;
   const bool made = [&] {
     if (fault.beforeOpen && !fault.make(scene, &skip)) return false;
     context.OpenStore(scene.target);

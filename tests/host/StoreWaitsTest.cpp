@@ -22,7 +22,7 @@
 
 namespace {
 
-enum class Fault { FrozenAtOpen, FrozenAtStart, FrozenMidSave, Dropped, LockedBySecondProgram };
+enum class Fault { FrozenAtOpen, FrozenAtStart, FrozenMidSave, Dropped, LockedAtOpen, LockedBySecondProgram };
 
 struct Case {
   const char* name;
@@ -45,13 +45,14 @@ INSTANTIATE_TEST_SUITE_P(Faults, StoreWaits,
                                            Case{"frozen_at_start", Fault::FrozenAtStart, true},
                                            Case{"frozen_mid_save", Fault::FrozenMidSave, true},
                                            Case{"dropped_connection", Fault::Dropped, false},
+                                           Case{"locked_at_open", Fault::LockedAtOpen, true},
                                            Case{"locked_by_second_program", Fault::LockedBySecondProgram, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(StoreWaits, TheRunEndsTheWindowRunsAndTheResultIsStoredOnce) {
   const Case& c = GetParam();
   testfiles::TempDir dir;
-  const bool sqlite = c.fault == Fault::LockedBySecondProgram;
+  const bool sqlite = c.fault == Fault::LockedAtOpen || c.fault == Fault::LockedBySecondProgram;
   QString direct;   // the database, reached without the relay
   QString through;  // what the program opens, and the name its results are kept under
   std::unique_ptr<FreezingRelay> relay;
@@ -82,13 +83,18 @@ TEST_P(StoreWaits, TheRunEndsTheWindowRunsAndTheResultIsStoredOnce) {
   {
     HostContext context;
     context.pending.SetFolder(kept);
-    context.store.SetLockWait(500);
+    context.lockWaitMs = 500;
     context.startWaitMs = 800;
     context.saveWaitMs = 2500;
     context.LoadModules(QString::fromStdString(dir.file("modules")), qApp, QGuiApplication::primaryScreen());
     ExerciseModule& module = *context.catalog.Modules().front();
     if (c.fault == Fault::FrozenAtOpen) relay->Freeze(true);
-    EXPECT_EQ(context.OpenStore(through), c.fault != Fault::FrozenAtOpen) << context.store.Error().toStdString();
+    if (c.fault == Fault::LockedAtOpen) {
+      holder = HoldLock(through);
+      ASSERT_TRUE(holder) << "no second program holds the lock";
+    }
+    const bool atOpen = c.fault == Fault::FrozenAtOpen || c.fault == Fault::LockedAtOpen;
+    EXPECT_EQ(context.OpenStore(through), !atOpen) << context.store.Error().toStdString();
     ASSERT_TRUE(context.SetUser(QStringLiteral("Ala")));
     if (c.fault == Fault::FrozenAtStart) relay->Freeze(true);
 
