@@ -135,6 +135,46 @@ QString HostContext::Kept(const QString& module) const {
   return QString();
 }
 
+QString HostContext::UserSettingsOf(const ExerciseModule& module) {
+  const QString defaults = Defaults(module);
+  std::optional<QString> saved;
+  if (store.IsOpen() && user.id > 0) {
+    const int id = user.id;
+    const QString name = module.Name();
+    saved = AskAndWait([id, name](ResultsStore& s) { return s.Settings(id, name); }, startWaitMs);
+  }
+  if (!saved || saved->isEmpty()) saved = Kept(module.Name());
+  return saved->isEmpty() ? defaults : *saved;
+}
+
+bool HostContext::SaveSettings(const QString& module, const QString& props, bool* keptAside, QString* error) {
+  if (!store.IsOpen()) return SaveUserSettings(store, &pending, user, module, props, keptAside, error);
+  struct Saved {
+    bool done = false;
+    bool kept = false;
+    QString error;
+  };
+  PendingResults kept = pending;
+  const RunUser who = user;
+  const auto saved = AskAndWait(
+      [kept, who, module, props](ResultsStore& s) mutable {
+        Saved r;
+        r.done = SaveUserSettings(s, &kept, who, module, props, &r.kept, &r.error);
+        return r;
+      },
+      startWaitMs);
+  if (saved) {
+    *keptAside = saved->kept;
+    *error = saved->error;
+    return saved->done;
+  }
+  QString why;
+  *keptAside = KeepSettings(pending, store.Target().Key(), user, module, props, &why);
+  *error = QStringLiteral("Baza wyników „%1” nie odpowiada.").arg(store.Path());
+  if (!*keptAside) *error += QStringLiteral("\n") + why;
+  return *keptAside;
+}
+
 RunStart HostContext::Start(ExerciseModule& module) {
   const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
   const QString defaults = Defaults(module);

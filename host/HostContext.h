@@ -56,6 +56,13 @@ struct HostContext {
   // A new name that a database cannot take now (or not within the start's bound) waits with its
   // results (number 0).
   bool SetUser(const QString& name);
+  // The settings text the current user's next run of the module starts from, within
+  // startWaitMs; without an answer the one this computer kept last, or the defaults.
+  QString UserSettingsOf(const ExerciseModule& module);
+  // Saves the current user's settings text on the worker within startWaitMs, else keeps it on
+  // this computer. False (with the reason) only when it is neither written nor kept;
+  // `keptAside` says which of the two.
+  bool SaveSettings(const QString& module, const QString& props, bool* keptAside, QString* error);
   // The user's last run of the module before `runNumber` that had tasks: what a run is
   // compared with.
   std::optional<RunRecord> PreviousWithTasks(const ExerciseModule& module, int runNumber);

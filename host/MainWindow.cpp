@@ -329,15 +329,14 @@ void MainWindow::ShowSettings() {
   ExerciseModule* m = SelectedModule();
   if (m == nullptr || !m->Usable()) return;
   QWidget* panel = m->Panel();
-  RestoreSettings(panel, UserSettings(context_.store, *m, context_.user, context_.Defaults(*m)));
+  RestoreSettings(panel, context_.UserSettingsOf(*m));
   SettingsDialog dialog(panel, QStringLiteral("Ustawienia: %1 (%2)").arg(m->Title(), context_.user.name), this);
   dialog.exec();
   if (panel == nullptr) return;
   bool keptAside = false;
   QString error;
   // A change that the database cannot take is kept aside, and the user hears of it either way.
-  if (!SaveUserSettings(context_.store, &context_.pending, context_.user, m->Name(), panelprops::Read(panel),
-                        &keptAside, &error)) {
+  if (!context_.SaveSettings(m->Name(), panelprops::Read(panel), &keptAside, &error)) {
     ShowFocusedMessage(this, QMessageBox::Warning, QStringLiteral("Ustawienia"),
                        QStringLiteral("Ustawień nie zapisano.\n%1").arg(error));
   } else if (keptAside) {

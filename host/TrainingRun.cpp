@@ -6,11 +6,6 @@
 #include "host/PendingResults.h"
 #include "host/ResultsCapture.h"
 
-QString UserSettings(ResultsStore& store, const ExerciseModule& module, const RunUser& user, const QString& defaults) {
-  const QString saved = store.IsOpen() && user.id > 0 ? store.Settings(user.id, module.Name()) : QString();
-  return saved.isEmpty() ? defaults : saved;
-}
-
 namespace {
 
 bool InStore(const ResultsStore& store, const RunUser& user) { return store.IsWritable() && user.id > 0; }
@@ -119,6 +114,16 @@ void StoreResult(ResultsStore& store, PendingResults* pending, const RunUser& us
   if (!aheadError.isEmpty()) outcome.storeError += QStringLiteral("\n") + aheadError;
 }
 
+bool KeepSettings(PendingResults& pending, const QString& key, const RunUser& user, const QString& module,
+                  const QString& props, QString* error) {
+  PendingResults::Entry entry;
+  entry.kind = PendingResults::Entry::Kind::Settings;
+  entry.user = user.name;
+  entry.module = module;
+  entry.props = props;
+  return pending.Add(key, entry, error);
+}
+
 bool SaveUserSettings(ResultsStore& store, PendingResults* pending, const RunUser& user, const QString& module,
                       const QString& props, bool* keptAside, QString* error) {
   *keptAside = false;
@@ -126,13 +131,8 @@ bool SaveUserSettings(ResultsStore& store, PendingResults* pending, const RunUse
   if (InStore(store, user) && store.SaveSettings(user.id, module, props)) return true;
   *error = store.Error();
   if (pending == nullptr) return false;
-  PendingResults::Entry entry;
-  entry.kind = PendingResults::Entry::Kind::Settings;
-  entry.user = user.name;
-  entry.module = module;
-  entry.props = props;
   QString why;
-  *keptAside = pending->Add(store.Target().Key(), entry, &why);
+  *keptAside = KeepSettings(*pending, store.Target().Key(), user, module, props, &why);
   if (!*keptAside) *error += QStringLiteral("\n") + why;
   return *keptAside;
 }

@@ -68,8 +68,9 @@ RunOutcome RunTraining(ExerciseModule& module, ResultsStore& store, const RunUse
 void StoreResult(ResultsStore& store, PendingResults* pending, const RunUser& user, const QString& module,
                  const QString& token, const RunRecord& record, RunOutcome& outcome);
 
-// The settings text a user's next run of the module starts from.
-QString UserSettings(ResultsStore& store, const ExerciseModule& module, const RunUser& user, const QString& defaults);
+// Keeps a user's settings text in `pending` for the database of `key`; true once it is on disk.
+bool KeepSettings(PendingResults& pending, const QString& key, const RunUser& user, const QString& module,
+                  const QString& props, QString* error);
 
 // Saves a user's settings text, or keeps it aside when the store cannot take it. False (with
 // the reason) only when it is neither written nor kept; `keptAside` says which of the two.

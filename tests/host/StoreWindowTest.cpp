@@ -74,7 +74,8 @@ TEST(StoreMessage, TakesTheKeyboardAtOnceAndEnterAnswersIt) {
     focus = QApplication::focusWidget();
     active = box->isActiveWindow();
     QTest::keyClick(focus != nullptr ? focus : box, Qt::Key_Return);
-    QTimer::singleShot(0, [&closedByKey, box] {
+    // Tied to the box: once it has closed and gone, the check has nothing to do.
+    QTimer::singleShot(0, box, [&closedByKey, box] {
       if (box->isVisible()) {
         closedByKey = false;
         box->done(0);
