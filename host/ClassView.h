@@ -10,7 +10,9 @@ class QLabel;
 class QPushButton;
 class QSqlDatabase;
 class QTableWidget;
+class QTimer;
 class ResultsStore;
+class StoreWorker;
 
 // "Klasa": a teacher's view of every user of the results database: how many trainings each
 // did, the last one's date, score and end level, and the trend over the last five; sortable,
@@ -18,8 +20,18 @@ class ResultsStore;
 class ClassView : public QDialog {
   Q_OBJECT
  public:
-  // `module` is the exercise shown first (the one selected in the main window).
-  ClassView(ResultsStore& store, const QString& module, QWidget* parent = nullptr);
+  // `module` is the exercise shown first (the one selected in the main window). With `worker`
+  // the database is read on the worker's connection: the view says "Wczytywanie…" meanwhile,
+  // "Serwer niedostępny" while the database does not answer, and reads again by itself. Without
+  // it the view reads `store`'s connection at once.
+  ClassView(ResultsStore& store, const QString& module, QWidget* parent = nullptr, StoreWorker* worker = nullptr);
+
+  // How long a read is waited for before the view says the database does not answer, and how
+  // often it then tries again.
+  static constexpr int kReadWaitMs = 10000;
+  static constexpr int kRetryMs = 5000;
+
+  QLabel* status() const { return status_; }
 
   QTableWidget* table() const { return table_; }
   QComboBox* exercise() const { return exercise_; }
@@ -27,11 +39,26 @@ class ClassView : public QDialog {
   QDateEdit* to() const { return to_; }
   const QList<classquery::Row>& rows() const { return rows_; }
 
+  // Reads the table again for the chosen exercise and dates.
   void Refresh();
   // The history of the learner in the table's row (in its current order).
   void OpenHistory(int row);
 
  private:
+  // What one read gives: the exercises and the period when asked, and the rows.
+  struct Read {
+    QStringList exercises;
+    QDate from, to;
+    QList<classquery::Row> rows;
+    QString error;
+  };
+  static Read ReadClass(const QSqlDatabase& db, const QString& module, QDate from, QDate to, bool period,
+                        bool exercises);
+  // Reads on the worker or at once; `period` also takes the exercise's whole period, and
+  // `exercises` the list of exercises.
+  void Load(bool period, bool exercises);
+  void Show(const Read& read, bool period, bool exercises);
+  void Unavailable(const QString& why, bool period, bool exercises);
   void Export();
   void ExerciseChanged();
   // The store's connection (a SQLite file or the shared server): the same standard SQL on both.
@@ -45,4 +72,8 @@ class ClassView : public QDialog {
   QLabel* status_;
   QPushButton* history_;
   QList<classquery::Row> rows_;
+  StoreWorker* worker_;
+  QTimer* bound_;
+  QTimer* again_;
+  int reading_ = 0;  // the read whose answer counts
 };

@@ -123,10 +123,11 @@ struct HostContext {
   // program is ending.
   void WaitFor(const std::function<bool()>& done, int ms) const;
 
- private:
   // The worker's connection goes to the database the window's store names; one that could not
   // be opened is tried again there.
   void FollowStore();
+
+ private:
   // The window's connection, once the worker's opened.
   void OpenWindowStore(const StoreTarget& target);
   QString Kept(const QString& module) const;

@@ -445,6 +445,7 @@ void MainWindow::ShowHistory() {
 void MainWindow::ShowClass() {
   if (!context_.store.IsOpen()) return;
   const ExerciseModule* m = SelectedModule();
-  ClassView view(context_.store, m != nullptr ? m->Name() : QString(), this);
+  context_.FollowStore();
+  ClassView view(context_.store, m != nullptr ? m->Name() : QString(), this, &context_.worker);
   view.exec();
 }

@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
+#include <QTableWidget>
 #include <QTimer>
 #include <QUuid>
 
@@ -15,7 +18,9 @@
 #include <memory>
 
 #include "host/ExerciseModule.h"
+#include "host/HistoryView.h"
 #include "host/HostContext.h"
+#include "host/MainWindow.h"
 #include "tests/common/FreezingRelay.h"
 #include "tests/common/PgServer.h"
 #include "tests/common/TestFiles.h"
@@ -165,6 +170,77 @@ TEST_P(StoreWaits, TheRunEndsTheWindowRunsAndTheResultIsStoredOnce) {
     EXPECT_EQ(runs[0].runNumber, 1);
     EXPECT_TRUE(context.store.Interrupted(ala->id, QStringLiteral("Fake")).isEmpty());
   }
+}
+
+// Historia while the server stops answering during its read: "Wczytywanie…", then "Serwer
+// niedostępny" with what waits on this computer (never "no trainings"), then the stored runs by
+// itself once the server answers again.
+TEST(StoreWaitsViews, HistorySaysTheServerIsUnavailableAndFillsInWhenItAnswers) {
+  PgServer& pg = PgServer::Shared();
+  if (!pg.Running()) GTEST_SKIP() << "no PostgreSQL server: " << pg.SkipReason().toStdString();
+  testfiles::TempDir dir;
+  const QString database = pg.NewDatabase();
+  ASSERT_FALSE(database.isEmpty());
+  std::filesystem::create_directory(dir.file("relay"));
+  FreezingRelay relay(dir.file("relay"), pg.SocketDir().toStdString());
+  ASSERT_TRUE(relay.Listening());
+  const QString through = QStringLiteral("postgresql://%1@/%2?host=%3&connect_timeout=1")
+                              .arg(QString::fromLatin1(PgServer::kAdmin), database, QString::fromStdString(dir.file("relay")));
+  {
+    ResultsStore admin;
+    ASSERT_TRUE(admin.Open(pg.Uri(database))) << admin.Error().toStdString();
+    const auto ala = admin.UserNamed(QStringLiteral("Ala"));
+    RunRecord run;
+    run.Total = 4;
+    for (int n = 1; n <= 2; ++n) ASSERT_TRUE(admin.AddRun(ala->id, QStringLiteral("Fake"), n, run));
+  }
+  std::filesystem::create_directory(dir.file("modules"));
+  std::filesystem::copy_file(std::string(KV_FAKE_MODULE_DIR) + "/qev_Fake.so", dir.file("modules/qev_Fake.so"));
+  HostContext context;
+  context.pending.SetFolder(QString::fromStdString(dir.file("dane")));
+  context.readWaitMs = 800;
+  context.LoadModules(QString::fromStdString(dir.file("modules")), qApp, QGuiApplication::primaryScreen());
+  ASSERT_TRUE(context.OpenStore(through)) << context.store.Error().toStdString();
+  ASSERT_TRUE(context.SetUser(QStringLiteral("Ala")));
+  PendingResults::Entry waiting;
+  waiting.user = QStringLiteral("Ala");
+  waiting.module = QStringLiteral("Fake");
+  waiting.token = QStringLiteral("token-czeka");
+  waiting.record.Total = 4;
+  QString error;
+  ASSERT_TRUE(context.pending.Add(context.store.Target().Key(), waiting, &error)) << error.toStdString();
+  MainWindow window(context);
+  ASSERT_NE(window.SelectedModule(), nullptr);
+
+  relay.Freeze(true);
+  QStringList notes;  // each note the view showed, in order
+  int keptRows = -1;
+  bool emptyWhileUnavailable = false;
+  int storedRows = -1;
+  QElapsedTimer clock;
+  clock.start();
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* view = qobject_cast<HistoryView*>(QApplication::activeModalWidget());
+    if (view == nullptr) return;
+    const QString note = view->note()->isHidden() ? QString() : view->note()->text();
+    if (notes.isEmpty() || notes.back() != note) notes << note;
+    if (note.startsWith(QStringLiteral("Serwer niedostępny")) && keptRows < 0) {
+      keptRows = view->table()->rowCount();
+      emptyWhileUnavailable = !view->emptyNote()->isHidden();
+      relay.Freeze(false);
+    }
+    if (keptRows >= 0 && note.isEmpty()) storedRows = view->table()->rowCount();
+    if (storedRows >= 0 || clock.elapsed() > 60000) view->accept();
+  });
+  look.start(20);
+  window.ShowHistory();
+  ASSERT_GE(notes.size(), 3) << notes.join(u'|').toStdString();
+  EXPECT_EQ(notes[0], QStringLiteral("Wczytywanie…"));
+  EXPECT_TRUE(notes[1].startsWith(QStringLiteral("Serwer niedostępny"))) << notes[1].toStdString();
+  EXPECT_EQ(keptRows, 1) << "the results kept on this computer show";
+  EXPECT_FALSE(emptyWhileUnavailable) << "\"no trainings\" while the server did not answer";
+  EXPECT_EQ(storedRows, 2) << "the view did not fill in when the server answered";
 }
 
 }  // namespace
