@@ -14,9 +14,9 @@
 
 #include "host/HostContext.h"
 #include "host/ResultsStore.h"
-#include "tests/common/FreezingRelay.h"
 #include "tests/common/PgServer.h"
 #include "tests/common/TestFiles.h"
+#include "tests/host/RelayedDatabase.h"
 
 namespace {
 
@@ -159,13 +159,10 @@ TEST(TreningExit, SignalsAtEachStepLoseNoFinishedTraining) {
                        Case{"term_save", SIGTERM, true}, Case{"kill_save", SIGKILL, true}}) {
     SCOPED_TRACE(c.name);
     testfiles::TempDir dir;
-    const QString database = pg.NewDatabase();
-    ASSERT_FALSE(database.isEmpty());
-    std::filesystem::create_directory(dir.file("relay"));
-    FreezingRelay relay(dir.file("relay"), pg.SocketDir().toStdString());
-    ASSERT_TRUE(relay.Listening());
-    const QString target = QStringLiteral("postgresql://%1@/%2?host=%3&connect_timeout=2")
-                               .arg(QString::fromLatin1(PgServer::kAdmin), database, QString::fromStdString(dir.file("relay")));
+    RelayedDatabase db(dir, 2);
+    ASSERT_TRUE(db.Ready()) << pg.SkipReason().toStdString();
+    FreezingRelay& relay = *db.relay;
+    const QString target = db.through;
     QProcess trening;
     trening.setProcessEnvironment(Environment(dir, "dummy"));
     trening.start(QStringLiteral(KV_BIN_DIR "/trening"),

@@ -21,9 +21,9 @@
 #include "host/HistoryView.h"
 #include "host/HostContext.h"
 #include "host/MainWindow.h"
-#include "tests/common/FreezingRelay.h"
 #include "tests/common/PgServer.h"
 #include "tests/common/TestFiles.h"
+#include "tests/host/RelayedDatabase.h"
 
 namespace {
 
@@ -60,20 +60,18 @@ TEST_P(StoreWaits, TheRunEndsTheWindowRunsAndTheResultIsStoredOnce) {
   const bool sqlite = c.fault == Fault::LockedAtOpen || c.fault == Fault::LockedBySecondProgram;
   QString direct;   // the database, reached without the relay
   QString through;  // what the program opens, and the name its results are kept under
-  std::unique_ptr<FreezingRelay> relay;
+  std::unique_ptr<RelayedDatabase> server;
+  FreezingRelay* relay = nullptr;
   if (sqlite) {
     direct = through = QString::fromStdString(dir.file("wyniki.sqlite"));
   } else {
     PgServer& pg = PgServer::Shared();
     if (!pg.Running()) GTEST_SKIP() << "no PostgreSQL server: " << pg.SkipReason().toStdString();
-    const QString database = pg.NewDatabase();
-    ASSERT_FALSE(database.isEmpty());
-    std::filesystem::create_directory(dir.file("relay"));
-    relay = std::make_unique<FreezingRelay>(dir.file("relay"), pg.SocketDir().toStdString());
-    ASSERT_TRUE(relay->Listening());
-    direct = pg.Uri(database);
-    through = QStringLiteral("postgresql://%1@/%2?host=%3&connect_timeout=1")
-                  .arg(QString::fromLatin1(PgServer::kAdmin), database, QString::fromStdString(dir.file("relay")));
+    server = std::make_unique<RelayedDatabase>(dir, 1);
+    ASSERT_TRUE(server->Ready()) << pg.SkipReason().toStdString();
+    relay = server->relay.get();
+    direct = server->direct;
+    through = server->through;
   }
   {
     ResultsStore admin;
@@ -179,16 +177,13 @@ TEST(StoreWaitsViews, HistorySaysTheServerIsUnavailableAndFillsInWhenItAnswers) 
   PgServer& pg = PgServer::Shared();
   if (!pg.Running()) GTEST_SKIP() << "no PostgreSQL server: " << pg.SkipReason().toStdString();
   testfiles::TempDir dir;
-  const QString database = pg.NewDatabase();
-  ASSERT_FALSE(database.isEmpty());
-  std::filesystem::create_directory(dir.file("relay"));
-  FreezingRelay relay(dir.file("relay"), pg.SocketDir().toStdString());
-  ASSERT_TRUE(relay.Listening());
-  const QString through = QStringLiteral("postgresql://%1@/%2?host=%3&connect_timeout=1")
-                              .arg(QString::fromLatin1(PgServer::kAdmin), database, QString::fromStdString(dir.file("relay")));
+  RelayedDatabase server(dir, 1);
+  ASSERT_TRUE(server.Ready()) << pg.SkipReason().toStdString();
+  FreezingRelay& relay = *server.relay;
+  const QString through = server.through;
   {
     ResultsStore admin;
-    ASSERT_TRUE(admin.Open(pg.Uri(database))) << admin.Error().toStdString();
+    ASSERT_TRUE(admin.Open(server.direct)) << admin.Error().toStdString();
     const auto ala = admin.UserNamed(QStringLiteral("Ala"));
     RunRecord run;
     run.Total = 4;
