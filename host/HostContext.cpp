@@ -259,10 +259,11 @@ void HostContext::ReadHistory(QObject* receiver, const QString& module,
       receiver,
       [name, module](ResultsStore& s) {
         History history;
-        const auto found = s.FindUser(name);
+        bool looked = false;
+        const auto found = s.FindUser(name, &looked);
         if (!found) {
           // A name the database never took has no runs there; one it cannot look up is unknown.
-          history.read = s.IsOpen() && s.Fault() == StoreFault::None;
+          history.read = looked;
           return history;
         }
         bool runsRead = false;

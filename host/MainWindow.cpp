@@ -350,10 +350,11 @@ void MainWindow::ShowSettings() {
 void MainWindow::StartRun() {
   ExerciseModule* m = SelectedModule();
   if (m == nullptr || !m->Usable() || context_.user.name.isEmpty()) return;
-  // The start waits a moment for the database, and the window goes on meanwhile: no second start.
-  start_->setEnabled(false);
+  // The start waits a moment for the database while the window goes on; nothing else starts
+  // meanwhile, and the learner stays who they are.
+  centralWidget()->setEnabled(false);
   const RunStart start = context_.Start(*m);
-  UpdateButtons();
+  centralWidget()->setEnabled(true);
   const RunOutcome outcome = context_.Train(*m, start);
   UpdateStore();
   if (!outcome.record) {

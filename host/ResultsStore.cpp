@@ -193,7 +193,8 @@ QSqlDatabase ResultsStore::Db() const { return QSqlDatabase::database(connection
 int ResultsStore::Socket() const {
   if (!open_ || IsSqlite()) return -1;
   const QVariant handle = Db().driver()->handle();
-  if (qstrcmp(handle.typeName(), "PGconn*") != 0) return -1;
+  // Qt's driver names libpq's connection by its struct.
+  if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0) return -1;
   PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
   return connection != nullptr ? PQsocket(connection) : -1;
 }
@@ -461,9 +462,11 @@ void ResultsStore::Rollback(QSqlQuery& q) {
 
 bool ResultsStore::Reconnect() {
   if (IsSqlite() || fault_ != StoreFault::Unreachable || !open_) return true;
+  if (cancel_ != nullptr && cancel_->load()) return false;
   QSqlDatabase db = Db();
   db.close();
   if (!db.open()) {
+    reconnectFailed_ = true;
     Failed(db.lastError());
     if (fault_ == StoreFault::Other) Fail(StoreFault::Unreachable, db.lastError().text());
     return false;
@@ -476,7 +479,7 @@ bool ResultsStore::Reconnect() {
 
 QList<ResultsStore::User> ResultsStore::Users() {
   QList<User> users;
-  if (!open_) return users;
+  if (!open_ || !Reconnect()) return users;
   QSqlQuery q(Db());
   if (!q.exec(QStringLiteral("SELECT id, name FROM users ORDER BY name"))) return users;
   while (q.next()) users.append({q.value(0).toInt(), q.value(1).toString()});
@@ -494,11 +497,18 @@ std::optional<ResultsStore::User> ResultsStore::SelectUser(QSqlQuery& q, const Q
   return user;
 }
 
-std::optional<ResultsStore::User> ResultsStore::FindUser(const QString& name) {
+std::optional<ResultsStore::User> ResultsStore::FindUser(const QString& name, bool* ok) {
   const QString trimmed = name.trimmed();
-  if (!open_ || trimmed.isEmpty()) return std::nullopt;
-  QSqlQuery q(Db());
-  return SelectUser(q, trimmed);
+  std::optional<User> user;
+  const bool read = open_ && !trimmed.isEmpty() && Twice([&] {
+    if (!Reconnect()) return false;
+    QSqlQuery q(Db());
+    if (!Exec(q, QStringLiteral("SELECT id, name FROM users WHERE name = ?"), {trimmed})) return Failed(q.lastError());
+    if (q.next()) user = User{q.value(0).toInt(), q.value(1).toString()};
+    return true;
+  });
+  if (ok != nullptr) *ok = read;
+  return user;
 }
 
 std::optional<ResultsStore::User> ResultsStore::UserNamed(const QString& name) {
@@ -534,9 +544,11 @@ int ResultsStore::NextRunNumber(int userId, const QString& module) {
 }
 
 bool ResultsStore::Twice(const std::function<bool()>& attempt) {
+  reconnectFailed_ = false;
   if (attempt()) return true;
-  // The server may have dropped the connection (a restart, an idle cut): opened again once.
-  if (IsSqlite() || !open_ || fault_ != StoreFault::Unreachable) return false;
+  // The server may have dropped the connection (a restart, an idle cut): opened again once,
+  // unless that was tried already and the server did not answer.
+  if (IsSqlite() || !open_ || fault_ != StoreFault::Unreachable || reconnectFailed_) return false;
   return attempt();
 }
 
@@ -705,7 +717,7 @@ QList<ResultsStore::InterruptedRun> ResultsStore::Interrupted(int userId, const 
 }
 
 QString ResultsStore::Settings(int userId, const QString& module) {
-  if (!open_) return QString();
+  if (!open_ || !Reconnect()) return QString();
   QSqlQuery q(Db());
   if (!Exec(q, QStringLiteral("SELECT props FROM settings WHERE user_id = ? AND module = ?"), {userId, module}) ||
       !q.next()) {

@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -59,6 +60,9 @@ class ResultsStore {
   // How long a write waits for another program's lock before it gives up.
   void SetLockWait(int milliseconds) { lockWaitMs_ = milliseconds; }
   int LockWait() const { return lockWaitMs_; }
+  // Once `*cancel` is set, a lost server connection is no longer opened again: a program that
+  // ends does not wait for a server that stopped answering.
+  void SetCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
 
   // A file path or a postgresql:// URI. False when the database cannot be opened or is
   // refused; Error() then says why, in Polish, and Fault() gives the cause.
@@ -85,8 +89,8 @@ class ResultsStore {
   // The user of that name (names compare without regard to ASCII case), created when missing.
   // Leading and trailing blanks do not count; an empty name gives nothing.
   std::optional<User> UserNamed(const QString& name);
-  // The same without creating anyone.
-  std::optional<User> FindUser(const QString& name);
+  // The same without creating anyone; `ok` (when given) says whether the database could be read.
+  std::optional<User> FindUser(const QString& name, bool* ok = nullptr);
 
   int NextRunNumber(int userId, const QString& module);
   // Takes the user's next run number and marks it as started, in one write transaction, under
@@ -151,4 +155,6 @@ class ResultsStore {
   int lockWaitMs_ = kDefaultLockWaitMs;
   bool open_ = false;
   bool readOnly_ = false;
+  const std::atomic<bool>* cancel_ = nullptr;
+  bool reconnectFailed_ = false;  // in the operation under way
 };

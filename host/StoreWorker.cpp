@@ -11,7 +11,13 @@ StoreWorker::StoreWorker(QObject* parent)
   thread_->setObjectName(QStringLiteral("trening-store"));
   inside_->moveToThread(thread_);
   thread_->start();
-  QMetaObject::invokeMethod(inside_, [state = state_] { state->store = new ResultsStore; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      inside_,
+      [state = state_] {
+        state->store = new ResultsStore;
+        state->store->SetCancel(&state->stopping);
+      },
+      Qt::QueuedConnection);
 }
 
 StoreWorker::~StoreWorker() { Stop(); }

@@ -141,14 +141,16 @@ TEST_P(StoreWaits, TheRunEndsTheWindowRunsAndTheResultIsStoredOnce) {
         EXPECT_EQ(start.runNumber, 0) << "a run the database did not number shows no number";
       }
       EXPECT_EQ(context.pending.Entries(context.store.Target().Key()).size(), 1);
+      // The call cut on the silent server leaves the worker free: it answers again, even while
+      // the server stays silent.
+      context.worker.Interrupt();
+      EXPECT_TRUE(context.AskAndWait([](ResultsStore&) { return true; }, 60000)) << "the worker hangs";
     } else {
       ASSERT_TRUE(saved);
       EXPECT_TRUE(saved->stored) << saved->storeError.toStdString();
       EXPECT_EQ(saved->runNumber, 1);
     }
-    // The program ends within its bound whatever the worker waits on.
-    context.ending = true;
-    context.worker.Interrupt();
+    // The program ends here, within its bound whatever the worker waits on.
   }
   if (relay) relay->Freeze(false);
   if (holder) {
@@ -235,7 +237,7 @@ TEST(StoreWaitsViews, HistorySaysTheServerIsUnavailableAndFillsInWhenItAnswers) 
   EXPECT_TRUE(notes[1].startsWith(QStringLiteral("Serwer niedostępny"))) << notes[1].toStdString();
   EXPECT_EQ(keptRows, 1) << "the results kept on this computer show";
   EXPECT_FALSE(emptyWhileUnavailable) << "\"no trainings\" while the server did not answer";
-  EXPECT_EQ(storedRows, 2) << "the view did not fill in when the server answered";
+  EXPECT_EQ(storedRows, 2) << "the view did not fill in when the server answered: " << notes.join(u'|').toStdString();
 }
 
 }  // namespace
