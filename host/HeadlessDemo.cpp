@@ -25,7 +25,7 @@ int PlayDemo(HostContext& context, const DemoOptions& options, QTextStream& out,
   if (!context.SetUser(options.user)) {
     const QString refusal = usernames::Refusal(options.user);
     err << QStringLiteral("Nie można wybrać użytkownika „%1”: %2\n")
-               .arg(usernames::Printable(options.user), refusal.isEmpty() ? context.store.Error() : refusal);
+               .arg(usernames::Printable(options.user), refusal.isEmpty() ? context.error : refusal);
     return 1;
   }
   Autoplayer player(module->ExerForm(), options.seconds, options.seed);

@@ -214,8 +214,8 @@ void MainWindow::UpdateStore() {
     note = QStringLiteral("Baza wyników jest tylko do odczytu. Można ćwiczyć: wyniki są odkładane na tym komputerze "
                           "i zostaną zapisane w bazie, gdy będzie można w niej zapisywać.");
   } else if (!store.IsOpen()) {
-    note = QStringLiteral("%1\nMożna ćwiczyć: wyniki są odkładane na tym komputerze i zostaną zapisane w bazie "
-                          "przy następnym uruchomieniu, gdy baza będzie dostępna.")
+    note = QStringLiteral("%1\nMożna ćwiczyć: wyniki są odkładane na tym komputerze i zostaną zapisane w bazie, "
+                          "gdy tylko będzie dostępna.")
                .arg(FirstLine(store.Error()));
   }
   storeNote_->setText(note);
@@ -229,7 +229,9 @@ bool MainWindow::OpenAtStart(HostContext& context, StoreTarget target, bool wind
   if (!server || !window || context.store.Fault() != StoreFault::LoginRefused) return false;
   QString password;
   bool remember = false;
-  if (!serverpassword::Ask(nullptr, target, FirstLine(context.store.Error()), &password, &remember)) return false;
+  QString why = FaultSentence(StoreFault::LoginRefused, StoreTarget::Backend::PostgreSQL) + u'.';
+  why[0] = why[0].toUpper();
+  if (!serverpassword::Ask(nullptr, target, why, &password, &remember)) return false;
   target.password = password;
   if (!context.OpenStore(target)) return false;
   if (remember) KeepPassword(nullptr, target);
@@ -319,7 +321,7 @@ bool MainWindow::AskForUser(HostContext& context, QWidget* parent) {
     const QString refusal = usernames::Refusal(dialog.Name());
     windowfit::Warning(parent, QStringLiteral("Użytkownik"),
                        QStringLiteral("Nie można zapisać użytkownika „%1”: %2")
-                           .arg(dialog.Name(), refusal.isEmpty() ? context.store.Error() : refusal));
+                           .arg(dialog.Name(), refusal.isEmpty() ? context.error : refusal));
     return !context.user.name.isEmpty();
   }
   return true;
@@ -341,7 +343,7 @@ void MainWindow::ShowSettings() {
                        QStringLiteral("Ustawień nie zapisano.\n%1").arg(error));
   } else if (keptAside) {
     ShowFocusedMessage(this, QMessageBox::Information, QStringLiteral("Ustawienia"),
-                       QStringLiteral("Ustawienia zachowano i zostaną zapisane w bazie przy następnym uruchomieniu.\n%1")
+                       QStringLiteral("Ustawienia zachowano i zostaną zapisane w bazie, gdy tylko będzie dostępna.\n%1")
                            .arg(error));
   }
   UpdateStore();

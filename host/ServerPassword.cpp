@@ -112,6 +112,8 @@ bool Ask(QWidget* parent, const StoreTarget& target, const QString& why, QString
   QDialog dialog(parent);
   dialog.setObjectName(QStringLiteral("ServerPassword"));
   dialog.setWindowTitle(QStringLiteral("Hasło do bazy wyników"));
+  // Wide enough for a server's address on one line.
+  dialog.setMinimumWidth(460);
   auto* layout = new QVBoxLayout(&dialog);
   auto* text = new QLabel(QStringLiteral("Serwer bazy wyników „%1” wymaga hasła%2.\n%3")
                               .arg(target.Text(),

@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     ShowFocusedMessage(nullptr, QMessageBox::Warning, QStringLiteral("Baza wyników"),
                        context.store.Error() +
                            QStringLiteral("\n\nTreningi będą działać, a ich wyniki zostaną odłożone na tym komputerze "
-                                          "i zapisane w bazie przy następnym uruchomieniu.") +
+                                          "i zapisane w bazie, gdy tylko będzie dostępna.") +
                            (file ? QStringLiteral(" Plik bazy pozostaje nietknięty.") : QString()));
   }
   if (!MainWindow::AskForUser(context, nullptr) || terminationAsked) return End(context, 0);

@@ -125,7 +125,7 @@ TEST(MainWindow, AReadOnlyDatabaseStillTrainsAndKeepsASettingsChangeAside) {
     window.ShowSettings();
     ASSERT_EQ(answerer.messages.size(), 1);
     EXPECT_TRUE(answerer.messages[0].startsWith(
-        QStringLiteral("Ustawienia zachowano i zostaną zapisane w bazie przy następnym uruchomieniu.")))
+        QStringLiteral("Ustawienia zachowano i zostaną zapisane w bazie, gdy tylko będzie dostępna.")))
         << answerer.messages[0].toStdString();
   }
   EXPECT_EQ(context.pending.Entries(context.store.Target().Key()).size(), 1);
