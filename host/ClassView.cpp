@@ -48,8 +48,13 @@ double TrendKey(classquery::Trend t) {
 
 }  // namespace
 
-ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent, StoreWorker* worker)
-    : QDialog(parent), store_(store), worker_(worker), bound_(new QTimer(this)), again_(new QTimer(this)) {
+ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent, StoreWorker* worker, int readWaitMs)
+    : QDialog(parent),
+      store_(store),
+      worker_(worker),
+      bound_(new QTimer(this)),
+      again_(new QTimer(this)),
+      readWaitMs_(readWaitMs) {
   bound_->setSingleShot(true);
   again_->setSingleShot(true);
   setWindowTitle(QStringLiteral("Klasa"));
@@ -158,10 +163,15 @@ void ClassView::Load(bool period, bool exercises) {
     worker_->Interrupt();
     Unavailable(QStringLiteral("baza wyników nie odpowiada"), period, exercises);
   });
-  bound_->start(kReadWaitMs);
+  bound_->start(readWaitMs_);
   worker_->Ask(
       this,
       [module, from, to, period, exercises](ResultsStore& s) {
+        if (!s.Ping()) {
+          Read none;
+          none.error = s.Error().section(u'\n', 0, 0);
+          return none;
+        }
         return ReadClass(QSqlDatabase::database(s.ConnectionName(), false), module, from, to, period, exercises);
       },
       [this, ticket, period, exercises](const Read& read) {
@@ -173,7 +183,9 @@ void ClassView::Load(bool period, bool exercises) {
 }
 
 void ClassView::Unavailable(const QString& why, bool period, bool exercises) {
-  status_->setText(QStringLiteral("Serwer niedostępny: %1. Tabela odświeży się sama, gdy baza odpowie.").arg(why));
+  QString reason = why;
+  if (reason.endsWith(u'.')) reason.chop(1);
+  status_->setText(QStringLiteral("Serwer niedostępny: %1. Tabela odświeży się sama, gdy baza odpowie.").arg(reason));
   again_->disconnect();
   connect(again_, &QTimer::timeout, this, [this, period, exercises] {
     // One read at a time: a read still under way answers for itself.

@@ -24,11 +24,13 @@ class ClassView : public QDialog {
   // the database is read on the worker's connection: the view says "Wczytywanie…" meanwhile,
   // "Serwer niedostępny" while the database does not answer, and reads again by itself. Without
   // it the view reads `store`'s connection at once.
-  ClassView(ResultsStore& store, const QString& module, QWidget* parent = nullptr, StoreWorker* worker = nullptr);
+  // `readWaitMs` is how long a read is waited for before the view says the database does not
+  // answer.
+  ClassView(ResultsStore& store, const QString& module, QWidget* parent = nullptr, StoreWorker* worker = nullptr,
+            int readWaitMs = kReadWaitMs);
 
-  // How long a read is waited for before the view says the database does not answer, and how
-  // often it then tries again.
   static constexpr int kReadWaitMs = 10000;
+  // How often a view that could not read tries again.
   static constexpr int kRetryMs = 5000;
 
   QLabel* status() const { return status_; }
@@ -75,5 +77,6 @@ class ClassView : public QDialog {
   StoreWorker* worker_;
   QTimer* bound_;
   QTimer* again_;
+  int readWaitMs_;
   int reading_ = 0;  // the read whose answer counts
 };

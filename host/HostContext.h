@@ -4,6 +4,7 @@
 #include <QString>
 #include <optional>
 
+#include "host/ClassView.h"
 #include "host/ModuleCatalog.h"
 #include "host/PendingResults.h"
 #include "host/ResultsStore.h"
@@ -22,7 +23,7 @@ struct HostContext {
   // How long a save is waited for before its result is told as kept aside.
   static constexpr int kSaveWaitMs = 30000;
   // How long a view shows "Wczytywanie…" before it tells that the database does not answer.
-  static constexpr int kReadWaitMs = 10000;
+  static constexpr int kReadWaitMs = ClassView::kReadWaitMs;
   // What any wait is cut to while the program ends, so that it ends within seconds.
   static constexpr int kEndingWaitMs = 2500;
   static constexpr int kWindowLockWaitMs = 1000;

@@ -449,6 +449,6 @@ void MainWindow::ShowClass() {
   if (!context_.store.IsOpen()) return;
   const ExerciseModule* m = SelectedModule();
   context_.FollowStore();
-  ClassView view(context_.store, m != nullptr ? m->Name() : QString(), this, &context_.worker);
+  ClassView view(context_.store, m != nullptr ? m->Name() : QString(), this, &context_.worker, context_.readWaitMs);
   view.exec();
 }

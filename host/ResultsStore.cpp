@@ -477,6 +477,14 @@ bool ResultsStore::Reconnect() {
   return true;
 }
 
+bool ResultsStore::Ping() {
+  return open_ && Twice([&] {
+    if (!Reconnect()) return false;
+    QSqlQuery q(Db());
+    return q.exec(QStringLiteral("SELECT 1")) || Failed(q.lastError());
+  });
+}
+
 QList<ResultsStore::User> ResultsStore::Users() {
   QList<User> users;
   if (!open_ || !Reconnect()) return users;

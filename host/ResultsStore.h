@@ -79,6 +79,9 @@ class ResultsStore {
   QString Path() const { return target_.Text(); }
   QString Error() const { return error_; }
   StoreFault Fault() const { return fault_; }
+  // Whether the database answers, a lost server connection opened again first: for reads made
+  // on the connection outside the store (the class view's queries).
+  bool Ping();
   // The Qt SQL connection, for measuring the store beside plain SQL on the same connection.
   QString ConnectionName() const { return connection_; }
   // The server connection's socket (-1 for a file): shut from another thread, it ends a call

@@ -15,12 +15,15 @@
 #include <QUuid>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
+#include "host/ClassView.h"
 #include "host/ExerciseModule.h"
 #include "host/HistoryView.h"
 #include "host/HostContext.h"
 #include "host/MainWindow.h"
+#include "platform/Clock.h"
 #include "tests/common/PgServer.h"
 #include "tests/common/TestFiles.h"
 #include "tests/host/RelayedDatabase.h"
@@ -172,23 +175,45 @@ TEST_P(StoreWaits, TheRunEndsTheWindowRunsAndTheResultIsStoredOnce) {
   }
 }
 
-// Historia while the server stops answering during its read: "Wczytywanie…", then "Serwer
-// niedostępny" with what waits on this computer (never "no trainings"), then the stored runs by
-// itself once the server answers again.
-TEST(StoreWaitsViews, HistorySaysTheServerIsUnavailableAndFillsInWhenItAnswers) {
+// Historia and Klasa while the server stops answering during their read: "Wczytywanie…", then
+// "Serwer niedostępny" (Historia with what waits on this computer, never "no trainings"), then
+// what the database holds, by themselves once the server answers again.
+struct View {
+  const char* name;
+  std::function<void(MainWindow&)> open;
+  std::function<QLabel*(QDialog*)> note;  // the view's line about its read
+  std::function<QTableWidget*(QDialog*)> table;
+  bool history;
+  int storedRows;
+};
+
+class StoreWaitsViews : public ::testing::TestWithParam<View> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, StoreWaitsViews,
+    ::testing::Values(View{"history", [](MainWindow& w) { w.ShowHistory(); },
+                           [](QDialog* d) { return static_cast<HistoryView*>(d)->note(); },
+                           [](QDialog* d) { return static_cast<HistoryView*>(d)->table(); }, true, 2},
+                      View{"class", [](MainWindow& w) { w.ShowClass(); },
+                           [](QDialog* d) { return static_cast<ClassView*>(d)->status(); },
+                           [](QDialog* d) { return static_cast<ClassView*>(d)->table(); }, false, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(StoreWaitsViews, SayTheServerIsUnavailableAndFillInWhenItAnswers) {
+  const View& v = GetParam();
   PgServer& pg = PgServer::Shared();
   if (!pg.Running()) GTEST_SKIP() << "no PostgreSQL server: " << pg.SkipReason().toStdString();
   testfiles::TempDir dir;
   RelayedDatabase server(dir, 1);
   ASSERT_TRUE(server.Ready()) << pg.SkipReason().toStdString();
   FreezingRelay& relay = *server.relay;
-  const QString through = server.through;
   {
     ResultsStore admin;
     ASSERT_TRUE(admin.Open(server.direct)) << admin.Error().toStdString();
     const auto ala = admin.UserNamed(QStringLiteral("Ala"));
     RunRecord run;
     run.Total = 4;
+    run.StartTime = platform::Now();
     for (int n = 1; n <= 2; ++n) ASSERT_TRUE(admin.AddRun(ala->id, QStringLiteral("Fake"), n, run));
   }
   std::filesystem::create_directory(dir.file("modules"));
@@ -197,7 +222,7 @@ TEST(StoreWaitsViews, HistorySaysTheServerIsUnavailableAndFillsInWhenItAnswers) 
   context.pending.SetFolder(QString::fromStdString(dir.file("dane")));
   context.readWaitMs = 800;
   context.LoadModules(QString::fromStdString(dir.file("modules")), qApp, QGuiApplication::primaryScreen());
-  ASSERT_TRUE(context.OpenStore(through)) << context.store.Error().toStdString();
+  ASSERT_TRUE(context.OpenStore(server.through)) << context.store.Error().toStdString();
   ASSERT_TRUE(context.SetUser(QStringLiteral("Ala")));
   PendingResults::Entry waiting;
   waiting.user = QStringLiteral("Ala");
@@ -210,7 +235,7 @@ TEST(StoreWaitsViews, HistorySaysTheServerIsUnavailableAndFillsInWhenItAnswers) 
   ASSERT_NE(window.SelectedModule(), nullptr);
 
   relay.Freeze(true);
-  QStringList notes;  // each note the view showed, in order
+  QStringList notes;  // each line the view showed about its read, in order
   int keptRows = -1;
   bool emptyWhileUnavailable = false;
   int storedRows = -1;
@@ -218,26 +243,31 @@ TEST(StoreWaitsViews, HistorySaysTheServerIsUnavailableAndFillsInWhenItAnswers) 
   clock.start();
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, [&] {
-    auto* view = qobject_cast<HistoryView*>(QApplication::activeModalWidget());
+    auto* view = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (view == nullptr) return;
-    const QString note = view->note()->isHidden() ? QString() : view->note()->text();
+    QLabel* label = v.note(view);
+    const QString note = label->isHidden() ? QString() : label->text();
     if (notes.isEmpty() || notes.back() != note) notes << note;
     if (note.startsWith(QStringLiteral("Serwer niedostępny")) && keptRows < 0) {
-      keptRows = view->table()->rowCount();
-      emptyWhileUnavailable = !view->emptyNote()->isHidden();
+      keptRows = v.table(view)->rowCount();
+      if (v.history) emptyWhileUnavailable = !static_cast<HistoryView*>(view)->emptyNote()->isHidden();
       relay.Freeze(false);
     }
-    if (keptRows >= 0 && note.isEmpty()) storedRows = view->table()->rowCount();
+    const bool filled = v.history ? note.isEmpty() : note.startsWith(QStringLiteral("Uczniów"));
+    if (keptRows >= 0 && filled) storedRows = v.table(view)->rowCount();
     if (storedRows >= 0 || clock.elapsed() > 60000) view->accept();
   });
   look.start(20);
-  window.ShowHistory();
+  v.open(window);
   ASSERT_GE(notes.size(), 3) << notes.join(u'|').toStdString();
   EXPECT_EQ(notes[0], QStringLiteral("Wczytywanie…"));
   EXPECT_TRUE(notes[1].startsWith(QStringLiteral("Serwer niedostępny"))) << notes[1].toStdString();
-  EXPECT_EQ(keptRows, 1) << "the results kept on this computer show";
-  EXPECT_FALSE(emptyWhileUnavailable) << "\"no trainings\" while the server did not answer";
-  EXPECT_EQ(storedRows, 2) << "the view did not fill in when the server answered: " << notes.join(u'|').toStdString();
+  if (v.history) {
+    EXPECT_EQ(keptRows, 1) << "the results kept on this computer show";
+    EXPECT_FALSE(emptyWhileUnavailable) << "\"no trainings\" while the server did not answer";
+  }
+  EXPECT_EQ(storedRows, v.storedRows) << "the view did not fill in when the server answered: "
+                                      << notes.join(u'|').toStdString();
 }
 
 }  // namespace
