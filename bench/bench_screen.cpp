@@ -21,7 +21,6 @@
 #include "components/ControlPanel.h"
 #include "engine/Kormelandistavur.h"
 #include "engine/SettingsPage.h"
-#include "engine/TrainingScreen.h"
 #include "platform/Clock.h"
 #include "platform/HostDir.h"
 #include "platform/MessageService.h"
@@ -75,7 +74,7 @@ struct ShownForm {
     form = std::make_unique<TKormelandistavurMainForm>(*settings);
     form->engine().Seed(5);
     form->show();
-    while (form->engine().task.state == RunState::Starting) {
+    while (form->run().state() == RunState::Starting) {
       platform::AdvanceSeconds(1);
       form->TimerSecTimer();
     }
@@ -97,9 +96,8 @@ BENCHMARK(BM_FormConstruction)->Unit(benchmark::kMillisecond);
 void BM_Baseline_EngineWithMaterial(benchmark::State& state) {
   if (!Ready(state)) return;
   NullSettingsPage page;
-  NullTrainingScreen screen;
   for (auto _ : state) {
-    CKormelandistavur engine(page, screen);
+    CKormelandistavur engine(page);
     benchmark::DoNotOptimize(engine.LoadMaterial());
   }
 }
@@ -109,10 +107,10 @@ void BM_ShowNextTask(benchmark::State& state) {
   if (!Ready(state)) return;
   ShownForm f;
   for (auto _ : state) {
-    f.form->ShowNextTask();
+    f.form->run().ShowNextTask();
     benchmark::DoNotOptimize(f.form->engine().task.taskIndex);
   }
-  if (f.form->engine().task.state != RunState::Running) state.SkipWithError("the run left its task");
+  if (f.form->run().state() != RunState::Running) state.SkipWithError("the run left its task");
 }
 BENCHMARK(BM_ShowNextTask)->Unit(benchmark::kMicrosecond);
 
@@ -148,7 +146,7 @@ void BM_RunTickRunning(benchmark::State& state) {
     task.taskStartTime = platform::Now() - 150 * kSecond - task.taskPauseTime;
     f.form->TimerSecTimer();
   }
-  if (task.state != RunState::Running) state.SkipWithError("the run left its task");
+  if (f.form->run().state() != RunState::Running) state.SkipWithError("the run left its task");
 }
 BENCHMARK(BM_RunTickRunning)->Unit(benchmark::kMicrosecond);
 

@@ -106,18 +106,19 @@ class TKormelandistavurMainForm : public QWidget, public IRunView {
   void SetInfo(const std::string& text) override;
   void SetSecInfo(const std::string& text) override;
   void HideCenterPanel() override;
-  void ControlPanelShowStatus(BarStatus status) override;
-  void HideControlPanel() override;
-  int StartLevel() const override { return run_->startLevel; }
   void ShowCenterPanel() override;
-  void ShowNextTask() override;
-  bool TaskShown() const override { return taskShown; }
+  void PrepareRun() override;
+  void ClearTask() override;
+  bool ShowTask() override;
+  void ShowTaskError() override;
   void CloseRun() override;
   void ShowLevelMessage(const std::string& text) override;
   void ShowSummary(const TRN_RESULTS& summary, platform::DayTime totalTime) override;
   void HideSummary() override;
   int LevelSpinnerPosition() const override;
   bool HasControlBar() const override;
+  void ControlPanelShowStatus(BarStatus status) override;
+  void HideControlPanel() override;
   void ShowControls(bool all) override;
   void ShowClock() override;
   void SetClockFill(double fraction) override;
@@ -162,7 +163,6 @@ class TKormelandistavurMainForm : public QWidget, public IRunView {
   float clockLevel = 0;
   bool sentenceMode = true;
   int drawLevel = -1;  // the level the current task was drawn from
-  bool taskShown = false;  // false after drawing or showing a task failed
 
   // The real timers call the handlers unless tests drive them by hand.
   static void SetManualTimersForTesting(bool manual);
@@ -196,7 +196,6 @@ class TKormelandistavurMainForm : public QWidget, public IRunView {
 
   // Grid parts (KormelandistavurGrid.cpp).
   int FitFont(const QString& text, int cellWidth, int margin) const;
-  void ShowTaskError();
 
   int FirstShownAnswer() const;
   int FirstHiddenAnswer() const;

@@ -90,15 +90,15 @@ void TKormelandistavurMainForm::FormResize() {
   }
 }
 
-void TKormelandistavurMainForm::ShowNextTask() {
+void TKormelandistavurMainForm::ClearTask() {
   TimerSec->start();
   ResetGrid();
   TimerOpoznienie->stop();
+}
 
-  taskShown = false;
+bool TKormelandistavurMainForm::ShowTask() {
   try {
-    engine_->NextTask(engine_->EffectiveLevel());
-    // The level decision inside may have moved the level, and with it the mode.
+    // The level decision of the draw may have moved the level, and with it the mode.
     drawLevel = engine_->EffectiveLevel();
     if (IsSentenceMode() != sentenceMode) {
       sentenceMode = IsSentenceMode();
@@ -106,10 +106,9 @@ void TKormelandistavurMainForm::ShowNextTask() {
     }
     FillGrid();
     ShuffleAnswers();
-    taskShown = true;
   } catch (const std::exception&) {
     ShowTaskError();
-    return;
+    return false;
   }
 
   const CCwiczenie& t = engine_->task;
@@ -132,7 +131,7 @@ void TKormelandistavurMainForm::ShowNextTask() {
     gapText[static_cast<std::size_t>(r)] = MarkLabel(0, r)->text();
   }
   PlaceCursor(2, 0, true, kv::kCursorYellow);
-  run_->userBreak = false;
+  return true;
 }
 
 void TKormelandistavurMainForm::ShowTaskError() {

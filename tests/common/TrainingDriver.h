@@ -19,7 +19,7 @@ class TrainingDriver {
 
   // One tick, after answering a waiting task.
   void Step() {
-    if (form_.engine().task.state == RunState::Running) Answer(answerRight(form_.engine()));
+    if (form_.run().state() == RunState::Running) Answer(answerRight(form_.engine()));
     form_.TimerSecTimer();
     platform::AdvanceSeconds(1);
     // Repaints and layout requests would pile up while the driver holds the event loop.

@@ -151,7 +151,7 @@ TEST_F(EngineTest, ResetKeepsTheHostFieldsAndReleasesTheStrings) {
 }
 
 TEST_F(EngineTest, CloseSegmentRecordsAndLogsOnlyNonEmptySegments) {
-  screen.startLevel = 4;
+  engine->startLevel = 4;
   engine->CloseSegment();
   EXPECT_TRUE(engine->segments.empty());
 

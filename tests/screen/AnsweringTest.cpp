@@ -258,7 +258,7 @@ TEST_F(AnsweringTest, SkipTempoAndDiagnosticKeys) {
   });
   Key(platform::kKeyMultiply);
   ControlPanel::SetTempoDialogDriverForTesting(nullptr);
-  EXPECT_EQ(form->run().tempo, 3);
+  EXPECT_EQ(form->run().tempo(), 3);
   EXPECT_EQ(form->engine().properties.tempo, 3);
 
   form->FormKeyUp(platform::kKeyDivide);
@@ -326,7 +326,7 @@ TEST_F(AnsweringTest, ALevelWithoutTasksStillEndsWhenTheTrainingTimeIsUp) {
   EXPECT_EQ(State(), RunState::TimeOver);
   EXPECT_NEAR(platform::Now(), limit, halfTick);
   EXPECT_EQ(Info(), "MINĄŁ CZAS TRENINGU");
-  EXPECT_TRUE(form->run().finished);
+  EXPECT_TRUE(form->run().finished());
   EXPECT_EQ(TicksToClose(), 8);
   ASSERT_EQ(DeliveredRecords().size(), 1u);
   EXPECT_EQ(DeliveredRecords()[0].record.Total, 0);

@@ -189,8 +189,8 @@ TEST_F(RunStatesTest, ASecondRunStartsCleanAndDeliversItsOwnRecord) {
 
   form->show();
   ASSERT_EQ(State(), RunState::Starting);
-  EXPECT_FALSE(form->run().finished);
-  EXPECT_FALSE(form->run().userBreak);
+  EXPECT_FALSE(form->run().finished());
+  EXPECT_FALSE(form->run().userBreak());
   EXPECT_EQ(Info(), "Proszę wybrać właściwy wyraz.");
   while (State() == RunState::Starting) Tick();
   EXPECT_EQ(Status(), "");
@@ -289,11 +289,11 @@ class PauseKeyTest : public RunStatesTest, public ::testing::WithParamInterface<
 TEST_P(PauseKeyTest, DoesNothingOutsideRunningAndPaused) {
   const RunState state = GetParam();
   ASSERT_TRUE(Reach(state));
-  const int countdown = Task().countdown;
+  const int countdown = form->run().countdown();
   const bool centre = form->CenterPanel->isVisible();
   form->FormKeyDown(platform::kKeyPause);
   EXPECT_EQ(State(), state);
-  EXPECT_EQ(Task().countdown, countdown);
+  EXPECT_EQ(form->run().countdown(), countdown);
   EXPECT_EQ(form->CenterPanel->isVisible(), centre);
   EXPECT_FALSE(form->infoPanel->isVisible());
   EXPECT_EQ(Task().pauseCount, 0);
@@ -380,7 +380,7 @@ TEST_F(RunStatesTest, TimeOverAfterTheTaskWithoutRecordingIt) {
   ASSERT_EQ(State(), RunState::BetweenTasks);
   Tick();
   EXPECT_EQ(State(), RunState::TimeOver);
-  EXPECT_TRUE(form->run().finished);
+  EXPECT_TRUE(form->run().finished());
   EXPECT_EQ(Info(), "MINĄŁ CZAS TRENINGU");
   EXPECT_FALSE(form->CenterPanel->isVisible());
   EXPECT_EQ(form->engine().answerRecords.size(), 1u);

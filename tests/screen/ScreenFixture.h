@@ -161,7 +161,7 @@ class ScreenTest : public ::testing::Test {
   }
 
   CCwiczenie& Task() { return form->engine().task; }
-  RunState State() { return form->engine().task.state; }
+  RunState State() { return form->run().state(); }
   ControlPanel& Bar() { return *form->controlPanel; }
   // The bar's status message, empty when none is shown.
   std::string Status() {

@@ -64,7 +64,7 @@ class Run {
       form->TimerSecTimer();
     }
   }
-  RunState State() const { return form->engine().task.state; }
+  RunState State() const { return form->run().state(); }
   void ToTask() {
     while (State() == RunState::Starting) Tick();
   }
