@@ -27,6 +27,7 @@
 #include "platform/OffscreenScreen.h"
 #include "platform/WavePlayer.h"
 #include "screen/KormelandistavurForm.h"
+#include "screen/KormelandistavurFormSeam.h"
 #include "settings/PanelCont.h"
 
 namespace {
@@ -76,7 +77,7 @@ struct ShownForm {
     form->show();
     while (form->run().state() == RunState::Starting) {
       platform::AdvanceSeconds(1);
-      form->TimerSecTimer();
+      Drive(*form).TimerSecTimer();
     }
   }
   std::unique_ptr<TKormelandistavurPanelForm> settings;
@@ -144,7 +145,7 @@ void BM_RunTickRunning(benchmark::State& state) {
     // the clock change as in a real run.
     platform::AdvanceSeconds(1);
     task.taskStartTime = platform::Now() - 150 * kSecond - task.taskPauseTime;
-    f.form->TimerSecTimer();
+    Drive(*f.form).TimerSecTimer();
   }
   if (f.form->run().state() != RunState::Running) state.SkipWithError("the run left its task");
 }

@@ -11,8 +11,6 @@
 #include "screen/KormelandistavurForm.h"
 #include "settings/PanelCont.h"
 
-platform::DayTime TKormelandistavurMainForm::TrainingTimeBudget() const { return run_->TrainingTimeBudget(); }
-
 int TKormelandistavurMainForm::LevelSpinnerPosition() const {
   return engine_->properties.materialPractice ? settingsForm_.UDPoziomMaterial->position()
                                               : settingsForm_.UDPoziom->position();
