@@ -5,6 +5,11 @@
 
 namespace platform {
 
+QLocale RegionalLocale(const QLocale& system) {
+  if (system.language() == QLocale::C) return QLocale(QLocale::Polish, QLocale::Poland);
+  return system;
+}
+
 QString ShortDateText(DayTime t, const QLocale& locale) {
   const CivilTime c = DecodeDateTime(t);
   return locale.toString(QDate(c.year, c.month, c.day), QLocale::ShortFormat);

@@ -198,6 +198,9 @@ class TKormelandistavurMainForm : public QWidget, public IRunView {
 
   // Grid parts (KormelandistavurGrid.cpp).
   int FitFont(const QString& text, int cellWidth, int margin) const;
+  // The largest size up to 40 whose full height (ascent and descent) fits the cell, at least 1.
+  int FitHeight(int cellHeight) const;
+  const QFontMetrics& Metrics(int size) const;  // Arial at 1..40 points (0 counts as 1)
 
   int FirstShownAnswer() const;
   int FirstHiddenAnswer() const;

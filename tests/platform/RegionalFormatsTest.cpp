@@ -34,6 +34,29 @@ TEST(RegionalFormats, NumbersHaveTwoDecimalsAndEveryThousandGrouped) {
   }
 }
 
+TEST(RegionalFormats, TheSystemsFormatOrPolishWhereItHasNone) {
+  struct Case {
+    QLocale system;
+    const char* locale;
+    const char* date;
+    const char* number;
+  } const cases[] = {
+      {QLocale::c(), "pl_PL", "3.01.2027", "1\u00A0234,50"},
+      {QLocale(QStringLiteral("POSIX")), "pl_PL", "3.01.2027", "1\u00A0234,50"},
+      {kPolish, "pl_PL", "3.01.2027", "1\u00A0234,50"},
+      {kEnglish, "en_US", "1/3/27", "1,234.50"},
+      {kGerman, "de_DE", "03.01.27", "1.234,50"},
+  };
+  const platform::DayTime t = platform::EncodeDateTime(2027, 1, 3, 9, 30, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.system.name().toStdString());
+    const QLocale shown = platform::RegionalLocale(c.system);
+    EXPECT_EQ(shown.name().toStdString(), c.locale);
+    EXPECT_EQ(platform::ShortDateText(t, shown).toStdString(), c.date);
+    EXPECT_EQ(platform::NumberText(1234.5, shown).toStdString(), c.number);
+  }
+}
+
 TEST(RegionalFormats, ShortDateIsTheLocalesOwn) {
   const platform::DayTime t = platform::EncodeDateTime(2026, 3, 5, 23, 59, 59);
   for (const QLocale& locale : {kPolish, QLocale::c(), kEnglish}) {

@@ -209,3 +209,12 @@ KV_SHOT("screen-sentence-1080", 1920, 1080) {
   run.Think(40);
   return run.Save(folder, "screen-sentence-1080");
 }
+
+// Qt's scale factor 2 on 1920 x 1080: the letters below the line stay inside their boxes.
+KV_SHOT_SCALED("screen-sentence-1080-x2", 1920, 1080, 2) {
+  Run run;
+  run.ToTask();
+  run.Think(40);
+  run.Insert(true);
+  return run.Save(folder, "screen-sentence-1080-x2");
+}
