@@ -75,4 +75,9 @@ KV_EXPORT int SetCallbackFunction(TRN_RESULTS_CALLBACK callback) {
   return 0;
 }
 
+KV_EXPORT int SetAnswerCallback(TRN_ANSWER_CALLBACK callback) {
+  module::StoreAnswerCallback(callback);
+  return 0;
+}
+
 KV_EXPORT const char* GetResultsString(uint32_t handle) { return LookupResultsString(handle); }
