@@ -34,11 +34,13 @@ int PlayDemo(HostContext& context, const DemoOptions& options, QTextStream& out,
   out.flush();
 
   Autoplayer player(module->ExerForm(), options.seconds, options.seed);
+  module->SetAnswerHandler([&player](const TaskAnswer& answer) { player.TakeAnswer(answer); });
   const RunOutcome outcome = context.Run(*module, [&] {
     // The user's settings are in place; the demo plays at the fast tempo.
     RestoreSettings(module->Panel(), module->Name() + QStringLiteral("CBSzybkosc=szybkie; "));
     player.Start();
   });
+  module->SetAnswerHandler({});
   if (!outcome.record) {
     err << QStringLiteral("Trening nie przekazał wyników (ShowExerForm: %1).\n").arg(outcome.showResult);
     return 1;
@@ -47,6 +49,11 @@ int PlayDemo(HostContext& context, const DemoOptions& options, QTextStream& out,
              .arg(outcome.runNumber)
              .arg(player.Answers())
              .arg(player.RightAnswers());
+  if (module->HasAnswers()) {
+    out << QStringLiteral("Zadania zgłoszone przez ćwiczenie: %1, w tym rozwiązane prawidłowo: %2\n\n")
+               .arg(player.ReportedAnswers())
+               .arg(player.ReportedRight());
+  }
   out << ResultsTable(*outcome.record, module->Panel()) << u'\n' << HostContext::StoreNote(outcome, context.store) << u'\n';
   out.flush();
   return outcome.stored ? 0 : 1;
