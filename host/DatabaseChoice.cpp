@@ -124,8 +124,8 @@ QString DatabaseChoice::Why() const {
                            "ustawioną dla wszystkich kont.");
       break;
     case Origin::Computer:
-      return QStringLiteral("Tę bazę ustawił administrator dla wszystkich kont tego komputera (%1). Inna baza "
-                            "wybrana tutaj będzie obowiązywać tylko na tym koncie.")
+      return QStringLiteral("Tę bazę ustawił administrator dla wszystkich kont tego komputera. Inna baza wybrana "
+                            "tutaj będzie obowiązywać tylko na tym koncie. Ustawienie administratora: %1")
           .arg(computer.file);
     case Origin::Default:
       why = QStringLiteral("To domyślny plik bazy tego konta: nie wybrano innej bazy.");
@@ -133,9 +133,9 @@ QString DatabaseChoice::Why() const {
   }
   if (!computer.error.isEmpty()) return why + u' ' + computer.error;
   if (computer.target.isEmpty()) {
-    return why + QStringLiteral(" Administrator może ustawić bazę dla wszystkich kont w %1.").arg(computer.file);
+    return why + QStringLiteral(" Administrator może ustawić bazę dla wszystkich kont w %1").arg(computer.file);
   }
-  return why + QStringLiteral(" Dla wszystkich kont tego komputera ustawiono: %1 (%2).").arg(computer.target, computer.file);
+  return why + QStringLiteral(" Dla wszystkich kont tego komputera ustawiono %1 w %2").arg(computer.target, computer.file);
 }
 
 QString DatabaseChoice::Warning() const {

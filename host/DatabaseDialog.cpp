@@ -25,6 +25,7 @@ DatabaseDialog::DatabaseDialog(const StoreTarget& current, QWidget* parent) : QD
   origin_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   origin_->hide();
   layout->addWidget(origin_);
+  layout->addSpacing(6);
 
   file_ = new QRadioButton(QStringLiteral("Plik na tym komputerze"), this);
   layout->addWidget(file_);
