@@ -135,7 +135,7 @@ TEST(DatabaseChoice, CommandLineThenTheAccountsChoiceThenTheComputersThenTheDefa
   };
   using O = DatabaseChoice::Origin;
   const Case cases[] = {
-      {"/tmp/x.sqlite", "/home/ala/moja.sqlite", true, "/tmp/x.sqlite", O::CommandLine},
+      {"/srv/inna.sqlite", "/home/ala/moja.sqlite", true, "/srv/inna.sqlite", O::CommandLine},
       {"", "/home/ala/moja.sqlite", true, "/home/ala/moja.sqlite", O::Account},
       {"", "", true, "postgresql://trening@serwer.szkola/trening", O::Computer},
       {"", "", false, "/home/ala/.local/share/trening/trening.sqlite", O::Default},
