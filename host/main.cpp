@@ -147,6 +147,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Name(app);
   QApplication::setApplicationDisplayName(QStringLiteral("Trening czytania"));
+  // The menu entry's name: a Wayland desktop shows the window with that entry's icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(TRENING_APP_ID));
   QApplication::setWindowIcon(AppIcon());
   EndOnTermination(app);
 
