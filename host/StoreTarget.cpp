@@ -34,7 +34,9 @@ StoreTarget StoreTarget::Parse(const QString& text) {
   t.backend = Backend::PostgreSQL;
   const QUrl url(text, QUrl::StrictMode);
   if (!url.isValid()) {
-    t.error = QStringLiteral("niepoprawny adres bazy (%1)").arg(url.errorString());
+    // Not QUrl's reason: it is English and repeats the whole text, password and all.
+    t.error = QStringLiteral("niepoprawny adres bazy; jego postać to "
+                             "postgresql://[użytkownik[:hasło]@][serwer][:port]/baza[?host=folder_gniazda]");
     return t;
   }
   t.host = url.host(QUrl::FullyDecoded);

@@ -60,6 +60,7 @@ TEST(ComputerDatabase, TakesAFullPathOrAUriWithoutPasswordAndRefusesTheRestWithT
       {"wyniki.sqlite", "wyniki.sqlite", "ścieżka pliku bazy musi być pełna"},
       {"postgresql://trening:tajne@serwer.szkola/trening", "postgresql://trening@serwer.szkola/trening", "hasło"},
       {"postgresql://trening:tajne@serwer/trening?options=x", nullptr, "nieznany albo niepoprawny parametr"},
+      {"postgresql://trening:tajne@serwer:99999/trening", nullptr, "niepoprawny adres bazy"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

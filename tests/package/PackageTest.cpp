@@ -7,13 +7,17 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <string>
 
+#include "host/DatabaseDialog.h"
 #include "host/ResultsStore.h"
+#include "host/StoreTarget.h"
 #include "tests/common/TestFiles.h"
 #include "tests/host/ReadOnlyFolder.h"
 
@@ -179,46 +183,79 @@ TEST_F(Package, InstalledProgramHelpsInPolishAndItsManualPageHasEveryOption) {
 }
 
 // From the menu or from the shell the program is the same file: the module and its archive are
-// found beside it, the database the administrator set for every account is used, the logs go
-// to the user's data folder.
-TEST_F(Package, InstalledLayoutTrainsIntoTheComputersDatabaseAndLogsIntoTheUsersFolder) {
+// found beside it, the logs go to the user's data folder, and the database is the account's own
+// choice, else the one the administrator set for every account, never one with a password.
+TEST_F(Package, InstalledLayoutTrainsIntoTheDatabaseThatAppliesAndLogsIntoTheUsersFolder) {
   const std::string root = Root().str();
-  testfiles::TempDir home;
-  fs::create_directories(home.path() / "etc" / "trening");
-  const std::string school = home.file("szkola.sqlite");
-  testfiles::WriteBytes((home.path() / "etc" / "trening" / "trening.conf").string(), "[General]\ndatabase=" + school + "\n");
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
-  env.insert(QStringLiteral("HOME"), QString::fromStdString(home.str()));
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(home.file("config")));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(home.file("data")));
-  env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QString::fromStdString(home.file("etc")));
+  struct Case {
+    const char* what;
+    const char* computer;  // the value of `database` in the system file; "{home}" stands for the folder
+    bool accountChose;
+    const char* used;      // the database the run goes to, below the folder
+    const char* said;      // a piece of what is said on stderr, or null
+  };
+  const Case cases[] = {
+      {"the computer's database", "{home}/szkola.sqlite", false, "szkola.sqlite", nullptr},
+      {"the account's own choice first", "{home}/szkola.sqlite", true, "moja.sqlite", nullptr},
+      {"a password in the computer's setting", "postgresql://trening:tajne@localhost/trening", false,
+       "data/trening/trening.sqlite", "nie została użyta: adres podaje hasło"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testfiles::TempDir home;
+    const auto in = [&](const char* name) {
+      return QString::fromUtf8(name).replace(QStringLiteral("{home}"), QString::fromStdString(home.str()));
+    };
+    fs::create_directories(home.path() / "etc" / "trening");
+    testfiles::WriteBytes((home.path() / "etc" / "trening" / "trening.conf").string(),
+                          "[General]\ndatabase=" + in(c.computer).toStdString() + "\n");
+    if (c.accountChose) {
+      fs::create_directories(home.path() / "config" / "trening");
+      QSettings account(QString::fromStdString(home.file("config/trening/trening.conf")), QSettings::IniFormat);
+      DatabaseDialog::Remember(account, StoreTarget::Parse(in("{home}/moja.sqlite")));
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    env.insert(QStringLiteral("HOME"), QString::fromStdString(home.str()));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(home.file("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(home.file("data")));
+    env.insert(QStringLiteral("XDG_CONFIG_DIRS"), QString::fromStdString(home.file("etc")));
 
-  // An installed folder is not written to: read-only as under /usr.
-  ReadOnlyFolder readOnly(root + "/usr/lib/trening");
-  const Output run = Command(QString::fromStdString(root + "/usr/bin/trening"),
-                         {QStringLiteral("--autoplay"), QStringLiteral("--seconds"), QStringLiteral("1"),
-                          QStringLiteral("--user"), QStringLiteral("Ala")},
-                         env);
-  ASSERT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
-  EXPECT_TRUE(run.out.contains(QStringLiteral("Wyniki treningu"))) << run.out.toStdString();
-  {
-    ResultsStore store;
-    ASSERT_TRUE(store.Open(QString::fromStdString(school))) << store.Error().toStdString();
-    const auto user = store.UserNamed(QStringLiteral("Ala"));
-    ASSERT_TRUE(user);
-    EXPECT_EQ(store.Runs(user->id, QStringLiteral("Kormelandistavur")).size(), 1);
+    // An installed folder is not written to: read-only as under /usr.
+    ReadOnlyFolder readOnly(root + "/usr/lib/trening");
+    const Output run = Command(QString::fromStdString(root + "/usr/bin/trening"),
+                               {QStringLiteral("--autoplay"), QStringLiteral("--seconds"), QStringLiteral("1"),
+                                QStringLiteral("--user"), QStringLiteral("Ala")},
+                               env);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Wyniki treningu"))) << run.out.toStdString();
+    if (c.said != nullptr) {
+      EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.said))) << run.err.toStdString();
+    }
+    EXPECT_FALSE(run.err.contains(QStringLiteral("tajne"))) << run.err.toStdString();
+    for (const char* database : {"szkola.sqlite", "moja.sqlite", "data/trening/trening.sqlite"}) {
+      if (std::string(database) != c.used) {
+        EXPECT_FALSE(fs::exists(home.path() / database)) << database;
+      }
+    }
+    {
+      ResultsStore store;
+      ASSERT_TRUE(store.Open(QString::fromStdString(home.file(c.used)))) << store.Error().toStdString();
+      const auto user = store.UserNamed(QStringLiteral("Ala"));
+      ASSERT_TRUE(user);
+      EXPECT_EQ(store.Runs(user->id, QStringLiteral("Kormelandistavur")).size(), 1);
+    }
+    if (!readOnly.made()) {
+      std::cout << "[ note ] the unpacked program's folder cannot be made read-only here (" << readOnly.reason()
+                << "); where the logs go is not checked\n";
+      continue;
+    }
+    EXPECT_FALSE(fs::exists(root + "/usr/lib/trening/Log"));
+    const fs::path logs = home.path() / "data" / "trening" / "Log" / "qev_Kormelandistavur";
+    ASSERT_TRUE(fs::is_directory(logs));
+    EXPECT_FALSE(fs::is_empty(logs));
   }
-  EXPECT_FALSE(fs::exists(home.path() / "data" / "trening" / "trening.sqlite")) << "the account's own file stays unused";
-  if (!readOnly.made()) {
-    GTEST_SKIP() << "the folder of the unpacked program cannot be made read-only here (" << readOnly.reason()
-                 << "); where the logs go is not checked";
-  }
-  EXPECT_FALSE(fs::exists(root + "/usr/lib/trening/Log"));
-  const fs::path logs = home.path() / "data" / "trening" / "Log" / "qev_Kormelandistavur";
-  ASSERT_TRUE(fs::is_directory(logs));
-  EXPECT_FALSE(fs::is_empty(logs));
 }
 
 }  // namespace
