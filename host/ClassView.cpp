@@ -16,6 +16,7 @@
 #include "host/HistoryView.h"
 #include "host/ResultsFormat.h"
 #include "host/ResultsStore.h"
+#include "host/UserNames.h"
 #include "host/WindowFit.h"
 
 namespace {
@@ -29,7 +30,7 @@ class SortItem : public QTableWidgetItem {
   bool operator<(const QTableWidgetItem& other) const override {
     const QVariant a = data(Qt::UserRole);
     const QVariant b = other.data(Qt::UserRole);
-    if (a.typeId() == QMetaType::QString) return a.toString().localeAwareCompare(b.toString()) < 0;
+    if (a.typeId() == QMetaType::QString) return usernames::Before(a.toString(), b.toString());
     return a.toDouble() < b.toDouble();
   }
 };

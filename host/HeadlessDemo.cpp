@@ -25,7 +25,7 @@ int PlayDemo(HostContext& context, const DemoOptions& options, QTextStream& out,
   if (!context.SetUser(options.user)) {
     const QString refusal = usernames::Refusal(options.user);
     err << QStringLiteral("Nie można wybrać użytkownika „%1”: %2\n")
-               .arg(usernames::Printable(options.user), refusal.isEmpty() ? context.store.Error() : refusal);
+               .arg(usernames::Quoted(options.user), refusal.isEmpty() ? context.store.Error() : refusal);
     return 1;
   }
   out << QStringLiteral("Ćwiczenie: %1 (%2), użytkownik: %3, trening trwa %4 s w szybkim tempie\n")

@@ -57,6 +57,20 @@ Axis LevelAxis(const QList<RunRecord>& runs) {
               WholeStep(high - low, 11)};
 }
 
+Axis ScoreAxis(const QList<RunRecord>& runs) {
+  // The score is 100 for all right at the first try and falls below 0 when corrections and
+  // time-outs outweigh the right answers: the axis reaches every score there is, and 0 stays a
+  // tick so that the line's side of it reads at a glance.
+  double low = 0, high = 100;
+  for (const RunRecord& r : runs) {
+    if (!r.HasTasks() || !std::isfinite(r.Score)) continue;
+    low = std::min(low, static_cast<double>(r.Score));
+    high = std::max(high, static_cast<double>(r.Score));
+  }
+  const double step = WholeStep(high - low, 6);
+  return Axis{std::floor(low / step) * step, std::ceil(high / step) * step, 0, step};
+}
+
 Axis RunAxis(qsizetype runCount) {
   const double n = std::max<double>(1, static_cast<double>(runCount));
   return Axis{0.5, n + 0.5, 1, WholeStep(n - 1, 12)};
@@ -68,14 +82,12 @@ QChart* Make(const QList<RunRecord>& runs) {
   score->setName(QStringLiteral("Wynik"));
   auto* level = new QLineSeries(chart);
   level->setName(QStringLiteral("Poziom końcowy"));
-  double maxScore = 10;
   int points = 0;
   for (int i = 0; i < runs.size(); ++i) {
     if (!runs[i].HasTasks()) continue;
     ++points;
     score->append(i + 1, runs[i].Score);
     if (const auto end = EndLevel(runs[i])) level->append(i + 1, *end);
-    maxScore = std::max(maxScore, static_cast<double>(runs[i].Score));
   }
   for (QLineSeries* s : {score, level}) s->setPointsVisible(true);
   // A single run is a point with its numbers beside it, not a line to nowhere. One label for
@@ -97,12 +109,7 @@ QChart* Make(const QList<RunRecord>& runs) {
   chart->addSeries(level);
 
   auto* x = WholeAxis(RunAxis(runs.size()), QStringLiteral("Trening"), chart);
-  auto* y = new QValueAxis(chart);
-  y->setTitleText(QStringLiteral("Wynik"));
-  y->setRange(0, std::max(100.0, maxScore));
-  y->setTickCount(6);
-  y->applyNiceNumbers();
-  y->setLabelFormat(QStringLiteral("%.0f"));
+  auto* y = WholeAxis(ScoreAxis(runs), QStringLiteral("Wynik"), chart);
   auto* levels = WholeAxis(LevelAxis(runs), QStringLiteral("Poziom"), chart);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
