@@ -84,6 +84,9 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   const QStringList header = classquery::Header();
   table_ = new QTableWidget(0, static_cast<int>(header.size()), content);
   table_->setHorizontalHeaderLabels(header);
+  if (const int score = static_cast<int>(header.indexOf(QStringLiteral("Wynik"))); score >= 0) {
+    table_->horizontalHeaderItem(score)->setToolTip(kScoreMeaning);
+  }
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -41,12 +41,14 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
   auto* splitter = new QSplitter(Qt::Vertical, this);
   chart_ = new QChartView(progresschart::Make(runs), splitter);
   chart_->setRenderHint(QPainter::Antialiasing);
-  chart_->setMinimumHeight(160);
+  // Below this the chart's labels shrink to "…": a small screen scrolls instead.
+  chart_->setMinimumHeight(260);
   const QStringList header = HistoryHeader(runs);
   const int scoreColumn = static_cast<int>(header.indexOf(QStringLiteral("Wynik")));
   table_ = new QTableWidget(static_cast<int>(runs.size()), static_cast<int>(header.size()), splitter);
   table_->setHorizontalHeaderLabels(header);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setMinimumHeight(120);
   for (int row = 0; row < runs.size(); ++row) {
     const QStringList cells = HistoryRow(runs[row], runs);
     for (int col = 0; col < cells.size(); ++col) {
@@ -55,6 +57,12 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
       table_->setItem(row, col, new QTableWidgetItem(text));
     }
   }
+  // Every row is this user's: their number says nothing here (the CSV keeps it for merging).
+  if (const qsizetype user = header.indexOf(QStringLiteral("Numer użytkownika")); user >= 0) {
+    table_->setColumnHidden(static_cast<int>(user), true);
+  }
+  if (scoreColumn >= 0) table_->horizontalHeaderItem(scoreColumn)->setToolTip(kScoreMeaning);
+  chart_->setToolTip(kScoreMeaning);
   table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   table_->resizeColumnsToContents();
   splitter->addWidget(chart_);
@@ -63,7 +71,15 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
   splitter->setStretchFactor(1, 2);
   // The chart first; a smaller window shares out the same proportions.
   splitter->setSizes({420, 260});
-  layout->addWidget(splitter, 1);
+  auto* content = new QWidget();
+  auto* inner = new QVBoxLayout(content);
+  inner->setContentsMargins(0, 0, 0, 0);
+  inner->addWidget(splitter, 1);
+  auto* meaning = new QLabel(kScoreMeaning, content);
+  meaning->setWordWrap(true);
+  meaning->setMinimumWidth(1);
+  inner->addWidget(meaning);
+  layout->addWidget(windowfit::Scrolled(content), 1);
   if (runs.isEmpty()) layout->addWidget(new QLabel(QStringLiteral("Ten użytkownik nie ma jeszcze treningów."), this));
 
   auto* buttons = new QDialogButtonBox(this);

@@ -1,6 +1,7 @@
 #include "host/ProgressChart.h"
 
 #include <QChart>
+#include <QFontMetrics>
 #include <QLineSeries>
 #include <QLocale>
 #include <QValueAxis>
@@ -109,8 +110,16 @@ QChart* Make(const QList<RunRecord>& runs) {
   chart->addSeries(level);
 
   auto* x = WholeAxis(RunAxis(runs.size()), QStringLiteral("Trening"), chart);
-  auto* y = WholeAxis(ScoreAxis(runs), QStringLiteral("Wynik"), chart);
-  auto* levels = WholeAxis(LevelAxis(runs), QStringLiteral("Poziom"), chart);
+  const Axis scoreAxis = ScoreAxis(runs), levelAxis = LevelAxis(runs);
+  auto* y = WholeAxis(scoreAxis, QStringLiteral("Wynik"), chart);
+  auto* levels = WholeAxis(levelAxis, QStringLiteral("Poziom"), chart);
+  // A low chart (a small screen, large letters) labels every second or fifth tick rather than
+  // shrink each label to "…".
+  QObject::connect(chart, &QChart::plotAreaChanged, chart, [y, levels, scoreAxis, levelAxis](const QRectF& plot) {
+    const int most = std::max(1, static_cast<int>(plot.height() / (QFontMetrics(y->labelsFont()).height() * 1.5)));
+    y->setTickInterval(std::max(scoreAxis.interval, WholeStep(scoreAxis.max - scoreAxis.min, most)));
+    levels->setTickInterval(std::max(levelAxis.interval, WholeStep(levelAxis.max - levelAxis.min, most)));
+  });
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   chart->addAxis(levels, Qt::AlignRight);

@@ -105,8 +105,8 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   layout->addWidget(heading_);
 
   if (!run.HasTasks()) {
-    auto* none = Cell(QStringLiteral("Trening zakończył się przed pierwszym zadaniem: %1. Jest zapisany, ale nie liczy "
-                                     "się do porównań ani do wykresu.")
+    auto* none = Cell(QStringLiteral("Trening zakończył się, zanim ukończono pierwsze zadanie: %1. Jest zapisany, ale "
+                                     "nie liczy się do porównań ani do wykresu.")
                           .arg(kNoTasks),
                       content);
     none->setWordWrap(true);
@@ -116,17 +116,23 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   auto* frame = new QFrame(content);
   frame->setFrameShape(QFrame::StyledPanel);
   auto* grid = new QGridLayout(frame);
-  grid->setHorizontalSpacing(24);
+  grid->setHorizontalSpacing(16);
   grid->addWidget(Cell(QStringLiteral("Ten trening"), frame), 0, 1);
-  grid->addWidget(Cell(previous ? QStringLiteral("Poprzedni (%1)").arg(DateText(previous->StartTime))
-                                : QStringLiteral("Poprzedni"),
-                       frame),
-                  0, 2);
+  // The date goes under the word on a narrow screen, so that the marks stay in sight.
+  QLabel* before = Cell(previous ? QStringLiteral("Poprzedni (%1)").arg(DateText(previous->StartTime))
+                                 : QStringLiteral("Poprzedni"),
+                        frame);
+  before->setWordWrap(true);
+  grid->addWidget(before, 0, 2);
   const QList<Line> lines = Summary(run, previous);
   for (int i = 0; i < lines.size(); ++i) {
     const Line& l = lines[i];
-    grid->addWidget(Cell(l.label, frame), i + 1, 0);
+    QLabel* label = Cell(l.label, frame);
+    grid->addWidget(label, i + 1, 0);
     QList<QLabel*> row{Cell(l.now, frame, true), Cell(l.before, frame), Cell(l.mark, frame)};
+    if (i == 0) {
+      for (QLabel* c : {label, row[0], row[1], row[2]}) c->setToolTip(kScoreMeaning);
+    }
     if (i != 3 && l.direction != 0) {
       QPalette p = row[2]->palette();
       p.setColor(QPalette::WindowText, l.direction > 0 ? QColor(0x1B, 0x7F, 0x2A) : QColor(0xB0, 0x20, 0x20));
@@ -137,6 +143,11 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   }
   grid->setColumnStretch(3, 1);
   layout->addWidget(frame);
+  if (run.HasTasks() || (previous && previous->HasTasks())) {
+    auto* meaning = Cell(kScoreMeaning, content);
+    meaning->setWordWrap(true);
+    layout->addWidget(meaning);
+  }
 
   // The whole record, for whoever wants it.
   detailsButton_ = new QToolButton(content);

@@ -13,12 +13,14 @@
 #include <QTemporaryDir>
 
 #include "host/ClassView.h"
+#include "host/DatabaseDialog.h"
 #include "host/HistoryView.h"
 #include "host/HostContext.h"
 #include "host/MainWindow.h"
 #include "host/ProgressReport.h"
 #include "host/ResultsView.h"
 #include "host/SettingsDialog.h"
+#include "host/UserDialog.h"
 #include "platform/Clock.h"
 #include "settings/PanelCont.h"
 #include "tools/screenshots/Shots.h"
@@ -205,4 +207,95 @@ KV_SHOT("trening-damaged", 640, 480) {
   if (whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly)) cut.write(whole.read(400000));
   cut.close();
   return SaveMainWindow(modules.path(), folder, QStringLiteral("trening-damaged"));
+}
+
+namespace {
+
+// A first training gone wrong: no right answer, two corrections, a score below 0.
+RunRecord NegativeRun() {
+  RunRecord run = SampleRun(9);
+  run.Correct = 0;
+  run.Incorrect = 1;
+  run.Total = 1;
+  run.TimeExp = 0;
+  run.Corrections = 2;
+  run.LevelStart = run.LevelStop = 1;
+  run.Score = -71.43f;
+  run.MinTime = run.MaxTime = run.AvgTime = 11;
+  return run;
+}
+
+// Zosia's eight runs and the one that went wrong, as the history shows them.
+QList<RunRecord> RunsWithANegativeScore(ResultsStore& store) {
+  const auto user = store.UserNamed(QStringLiteral("Zosia"));
+  for (int n = 1; n <= 8; ++n) store.AddRun(user->id, QStringLiteral("Kormelandistavur"), n, SampleRun(n));
+  store.AddRun(user->id, QStringLiteral("Kormelandistavur"), 9, NegativeRun());
+  QList<RunRecord> runs;
+  for (const auto& r : store.Runs(user->id, QStringLiteral("Kormelandistavur"))) runs << r.record;
+  return runs;
+}
+
+}  // namespace
+
+KV_SHOT("trening-results-negative", 1024, 768) {
+  ResultsView view(QStringLiteral("Zosia: Kormelandistavur, trening nr 9"), NegativeRun(), SampleRun(8),
+                   QStringLiteral("Zapisano w bazie wyników: ~/.local/share/trening/trening.sqlite"));
+  view.show();
+  return shots::Save(view, folder, QStringLiteral("trening-results-negative"));
+}
+
+// Every window at QT_SCALE_FACTOR=2 on 1024 x 768: read as a user with large letters would.
+KV_SHOT_SCALED("trening-history-scale2", 1024, 768, 2) {
+  QTemporaryDir data;
+  ResultsStore store;
+  if (!store.Open(data.filePath(QStringLiteral("trening.sqlite")))) return false;
+  HistoryView view(QStringLiteral("Zosia"), QStringLiteral("Kormelandistavur"), RunsWithANegativeScore(store));
+  view.show();
+  return shots::Save(view, folder, QStringLiteral("trening-history-scale2"));
+}
+
+KV_SHOT_SCALED("scale2-results", 1024, 768, 2) {
+  TKormelandistavurPanelForm form;
+  AsLoaded(form);
+  ResultsView view(QStringLiteral("Zosia: Kormelandistavur, trening nr 9"), NegativeRun(), SampleRun(8),
+                   QStringLiteral("Zapisano w bazie wyników: ~/.local/share/trening/trening.sqlite"),
+                   form.Panel_Kormelandistavur);
+  view.show();
+  bool ok = shots::Save(view, folder, QStringLiteral("scale2-results"));
+  view.detailsButton()->click();
+  return shots::Save(view, folder, QStringLiteral("scale2-results-details")) && ok;
+}
+
+KV_SHOT_SCALED("scale2-class", 1024, 768, 2) {
+  SampleClass sample;
+  ClassView view(sample.store, QStringLiteral("Kormelandistavur"));
+  view.show();
+  return shots::Save(view, folder, QStringLiteral("scale2-class"));
+}
+
+KV_SHOT_SCALED("scale2-user", 1024, 768, 2) {
+  UserDialog dialog({QStringLiteral("Zosia"), QStringLiteral("Antek"), QStringLiteral("Łucja Żółć")}, QStringLiteral("Zosia"));
+  dialog.show();
+  return shots::Save(dialog, folder, QStringLiteral("scale2-user"));
+}
+
+KV_SHOT_SCALED("scale2-settings", 1024, 768, 2) {
+  TKormelandistavurPanelForm form;
+  AsLoaded(form);
+  SettingsDialog dialog(form.Panel_Kormelandistavur, QStringLiteral("Ustawienia: Kormelandistavur (Zosia)"));
+  dialog.show();
+  return shots::Save(dialog, folder, QStringLiteral("scale2-settings"));
+}
+
+KV_SHOT_SCALED("scale2-database", 1024, 768, 2) {
+  DatabaseDialog dialog(StoreTarget::Parse(QStringLiteral("/home/zosia/.local/share/trening/trening.sqlite")));
+  dialog.show();
+  return shots::Save(dialog, folder, QStringLiteral("scale2-database"));
+}
+
+KV_SHOT_SCALED("scale2-main", 1024, 768, 2) {
+  QTemporaryDir modules;
+  const QString real = QStringLiteral(KV_BIN_DIR "/qev_Kormelandistavur.so");
+  QFile::link(real, modules.filePath(QStringLiteral("qev_Kormelandistavur.so")));
+  return SaveMainWindow(modules.path(), folder, QStringLiteral("scale2-main"));
 }
