@@ -3,7 +3,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "host/FileDialogs.h"
 #include "host/ProgressChart.h"
 #include "host/ProgressReport.h"
 #include "host/ResultsFormat.h"
@@ -129,12 +129,14 @@ bool HistoryView::WriteCsv(const QString& path, const QList<RunRecord>& runs, QS
 
 void SaveFileAs(QWidget* parent, const QString& title, const QString& suggested, const QString& filter,
                 const std::function<bool(const QString& path, QString* error)>& write) {
-  const QString path = QFileDialog::getSaveFileName(parent, title, suggested, filter);
+  const QString path = filedialogs::AskSavePath(parent, title, suggested, filter);
   if (path.isEmpty()) return;
   QString error;
   if (!write(path, &error)) {
     windowfit::Warning(parent, title, QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(path, error));
+    return;
   }
+  filedialogs::TellSaved(parent, title, path);
 }
 
 void HistoryView::Export() {

@@ -4,6 +4,8 @@
 
 #include <QChart>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineSeries>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <memory>
 
+#include "host/FileDialogs.h"
 #include "host/HistoryView.h"
 #include "host/PanelProperties.h"
 #include "host/SettingsCaptions.h"
@@ -197,6 +200,36 @@ TEST(Keyboard, EnterPressesTheFocusedButtonOfTheMainWindow) {
   QTest::keyClick(&button, Qt::Key_Enter);
   QTest::keyClick(&button, Qt::Key_A);
   EXPECT_EQ(clicked.count(), 2);
+}
+
+// The CSV and PDF dialogs open in the user's Documents folder, then in the folder used last
+// while it is there, never in whatever folder the program was started from.
+TEST(FileDialogs, SavingStartsInDocumentsThenInTheLastFolderUsed) {
+  testfiles::TempDir home;
+  const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", QByteArray::fromStdString(home.str()));
+  qunsetenv("XDG_CONFIG_HOME");
+  const QString root = QString::fromStdString(home.str());
+  const QString documents = root + QStringLiteral("/Documents"), used = root + QStringLiteral("/raporty");
+
+  EXPECT_EQ(filedialogs::StartFolder(QString()), root);  // no Documents folder: the home folder
+  ASSERT_TRUE(QDir().mkpath(documents));
+  ASSERT_TRUE(QDir().mkpath(used));
+  struct Case {
+    QString remembered, start;
+  };
+  for (const Case& c : {Case{QString(), documents}, Case{used, used},
+                        Case{root + QStringLiteral("/usunięty"), documents}}) {
+    EXPECT_EQ(filedialogs::StartFolder(c.remembered), c.start) << c.remembered.toStdString();
+    std::unique_ptr<QFileDialog> dialog(filedialogs::MakeSaveDialog(
+        nullptr, QStringLiteral("Raport PDF"), QStringLiteral("raport-Zosia.pdf"), QStringLiteral("Pliki PDF (*.pdf)"),
+        c.remembered));
+    EXPECT_EQ(dialog->directory().absolutePath(), c.start);
+    ASSERT_FALSE(dialog->selectedFiles().isEmpty());
+    EXPECT_EQ(dialog->selectedFiles().front(), c.start + QStringLiteral("/raport-Zosia.pdf"));
+  }
+  qputenv("HOME", oldHome);
+  if (!oldConfig.isEmpty()) qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 RunRecord AtLevels(int from, int to, bool tasks = true) {

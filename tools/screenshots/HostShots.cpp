@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -11,11 +13,16 @@
 #include <cstdio>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
 
 #include "host/ClassView.h"
 #include "host/DatabaseDialog.h"
+#include "host/FileDialogs.h"
 #include "host/HistoryView.h"
 #include "host/HostContext.h"
+#include "host/Localization.h"
 #include "host/MainWindow.h"
 #include "host/ProgressReport.h"
 #include "host/ResultsView.h"
@@ -298,4 +305,29 @@ KV_SHOT_SCALED("scale2-main", 1024, 768, 2) {
   const QString real = QStringLiteral(KV_BIN_DIR "/qev_Kormelandistavur.so");
   QFile::link(real, modules.filePath(QStringLiteral("qev_Kormelandistavur.so")));
   return SaveMainWindow(modules.path(), folder, QStringLiteral("scale2-main"));
+}
+
+// The save dialog in its details view: dates and sizes in Polish even under the C locale.
+KV_SHOT_SCALED("scale2-save", 1024, 768, 2) {
+  localization::UsePolish(*qApp);
+  QTemporaryDir data;
+  QFile csv(data.filePath(QStringLiteral("historia-Zosia.csv")));
+  csv.open(QIODevice::WriteOnly);
+  csv.write(QByteArray(2300, 'x'));
+  csv.close();
+  std::unique_ptr<QFileDialog> dialog(filedialogs::MakeSaveDialog(
+      nullptr, QStringLiteral("Eksport historii"), QStringLiteral("historia-Zosia.csv"), QStringLiteral("Pliki CSV (*.csv)"),
+      data.path()));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setViewMode(QFileDialog::Detail);
+  dialog->show();
+  for (int i = 0; i < 20; ++i) {
+    QApplication::processEvents();
+    QThread::msleep(10);  // the file model reads the folder in a thread of its own
+  }
+  bool ok = shots::Save(*dialog, folder, QStringLiteral("scale2-save"));
+  std::unique_ptr<QMessageBox> notice(filedialogs::MakeSavedNotice(
+      nullptr, QStringLiteral("Eksport historii"), QStringLiteral("/home/zosia/Dokumenty/historia-Zosia.csv")));
+  notice->show();
+  return shots::Save(*notice, folder, QStringLiteral("scale2-saved")) && ok;
 }
