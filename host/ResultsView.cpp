@@ -15,6 +15,7 @@
 
 #include "host/ResultsFormat.h"
 #include "host/SettingsCaptions.h"
+#include "host/StoreMessage.h"
 #include "host/WindowFit.h"
 #include "platform/Clock.h"
 
@@ -208,7 +209,8 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
     if (on) details_->resizeRowsToContents();
   });
 
-  auto* note = Cell(storeNote, content);
+  auto* note = Cell(CauseOf(storeNote), content);
+  note->setToolTip(DetailsOf(storeNote));
   note->setWordWrap(true);
   layout->addWidget(note);
   layout->addStretch();
