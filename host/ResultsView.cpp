@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QToolButton>
@@ -20,6 +21,8 @@
 #include "platform/Clock.h"
 
 namespace {
+
+constexpr int kWidth = 640;
 
 QString Mark(int direction, bool judged) {
   if (direction > 0) return judged ? QStringLiteral("▲ lepiej") : QStringLiteral("▲ dłużej");
@@ -123,7 +126,7 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   QLabel* before = Cell(previous ? QStringLiteral("Poprzedni (%1)").arg(DateText(previous->StartTime))
                                  : QStringLiteral("Poprzedni"),
                         frame);
-  before->setWordWrap(true);
+  before->setWordWrap(screen() != nullptr && screen()->availableGeometry().width() < kWidth);
   grid->addWidget(before, 0, 2);
   const QList<Line> lines = Summary(run, previous);
   for (int i = 0; i < lines.size(); ++i) {
@@ -222,7 +225,7 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   close->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   outer->addWidget(buttons);
-  windowfit::FitToScreen(this, QSize(640, 520));
+  windowfit::FitToScreen(this, QSize(kWidth, 520));
 }
 
 QLabel* ResultsView::summary(int row, int column) const { return summary_.value(row).value(column); }

@@ -7,8 +7,8 @@ class QScrollArea;
 
 // Under the page: how the training takes keys.
 inline const QString kKeyRepeatNote = QStringLiteral(
-    "W treningu program przyjmuje najwyżej jeden klawisz na 200 ms: klawisz naciśnięty szybciej po poprzednim "
-    "albo przytrzymany jest pomijany. Każdy przyjęty klawisz od razu przesuwa ramkę kursora.");
+    "W treningu strzałki, spacja, Tab, Enter i G działają najwyżej raz na 200 ms: taki klawisz naciśnięty "
+    "szybciej po poprzednim albo przytrzymany jest pomijany. Każdy przyjęty klawisz od razu przesuwa ramkę kursora.");
 
 // "Ustawienia": the module's settings page inside a window of the host. The page stays the
 // module's: the dialog borrows it and gives it back to its form, where it was, when it closes,
