@@ -157,11 +157,15 @@ void ClassView::Refresh() {
   table_->resizeColumnsToContents();
   if (table_->rowCount() > 0) table_->selectRow(0);
   if (!error.isEmpty()) {
-    status_->setText(QStringLiteral("Nie można odczytać bazy wyników: %1").arg(error));
+    // The driver's own words, often English, only in the tooltip.
+    status_->setText(QStringLiteral("Nie można teraz odczytać bazy wyników: baza nie odpowiada, jest zajęta albo "
+                                    "uszkodzona. Spróbuj otworzyć to okno ponownie."));
+    status_->setToolTip(error);
   } else {
     int trained = 0;
     for (const auto& row : rows_) trained += row.trainings > 0 ? 1 : 0;
     status_->setText(QStringLiteral("Uczniów: %1, z treningami w tym okresie: %2.").arg(rows_.size()).arg(trained));
+    status_->setToolTip(QString());
   }
   history_->setEnabled(table_->currentRow() >= 0);
 }

@@ -27,6 +27,7 @@
 #include "host/ProgressReport.h"
 #include "host/ResultsView.h"
 #include "host/SettingsDialog.h"
+#include "host/StoreMessage.h"
 #include "host/UserDialog.h"
 #include "platform/Clock.h"
 #include "settings/PanelCont.h"
@@ -330,4 +331,16 @@ KV_SHOT_SCALED("scale2-save", 1024, 768, 2) {
       nullptr, QStringLiteral("Eksport historii"), QStringLiteral("/home/zosia/Dokumenty/historia-Zosia.csv")));
   notice->show();
   return shots::Save(*notice, folder, QStringLiteral("scale2-saved")) && ok;
+}
+
+KV_SHOT_SCALED("scale2-warning", 1024, 768, 2) {
+  const QString text = QStringLiteral(
+      "Baza wyników „/home/zosia/Dokumenty/szkoła/klasa-3b/wyniki-treningów.sqlite”: nie ma folderu "
+      "/home/zosia/Dokumenty/szkoła/klasa-3b, w którym miał być plik bazy.\nSzczegóły: unable to open database file\n\n"
+      "Treningi będą działać, a ich wyniki zostaną odłożone na tym komputerze i zapisane w bazie przy następnym "
+      "uruchomieniu.");
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Baza wyników"), CauseOf(text), QMessageBox::Ok);
+  box.setDetailedText(DetailsOf(text));
+  box.show();
+  return shots::Save(box, folder, QStringLiteral("scale2-warning"));
 }
