@@ -78,18 +78,23 @@ QString AskSavePath(QWidget* parent, const QString& title, const QString& sugges
   return path;
 }
 
-QString AskDatabaseFile(QWidget* parent, const QString& current) {
+QFileDialog* MakeDatabaseDialog(QWidget* parent, const QString& current) {
   // An Open dialog that takes a name not yet there too: a new database is made on first use.
-  QFileDialog dialog(parent, QStringLiteral("Plik bazy wyników"));
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilters({QStringLiteral("Baza wyników (*.sqlite)"), QStringLiteral("Wszystkie pliki (*)")});
-  dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Wybierz"));
+  auto* dialog = new QFileDialog(parent, QStringLiteral("Plik bazy wyników"));
+  dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setNameFilters({QStringLiteral("Baza wyników (*.sqlite)"), QStringLiteral("Wszystkie pliki (*)")});
+  dialog->setLabelText(QFileDialog::Accept, QStringLiteral("&Wybierz"));
   const QFileInfo file(current);
-  Prepare(dialog, file.absolutePath().isEmpty() || current.isEmpty() ? StartFolder(QString()) : file.absolutePath());
-  if (!current.isEmpty()) dialog.selectFile(file.fileName());
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-  return dialog.selectedFiles().front();
+  Prepare(*dialog, current.isEmpty() || !QFileInfo(file.absolutePath()).isDir() ? StartFolder(QString()) : file.absolutePath());
+  if (!current.isEmpty()) dialog->selectFile(file.fileName());
+  return dialog;
+}
+
+QString AskDatabaseFile(QWidget* parent, const QString& current) {
+  std::unique_ptr<QFileDialog> dialog(MakeDatabaseDialog(parent, current));
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return QString();
+  return dialog->selectedFiles().front();
 }
 
 QMessageBox* MakeSavedNotice(QWidget* parent, const QString& title, const QString& path) {

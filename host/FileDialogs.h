@@ -20,6 +20,7 @@ QFileDialog* MakeSaveDialog(QWidget* parent, const QString& title, const QString
 QString AskSavePath(QWidget* parent, const QString& title, const QString& suggested, const QString& filter);
 // The database file: an existing one to open or the name of a new one. Empty when cancelled.
 QString AskDatabaseFile(QWidget* parent, const QString& current);
+QFileDialog* MakeDatabaseDialog(QWidget* parent, const QString& current);
 // "Zapisano …" with the file's folder, and a button that opens that folder.
 void TellSaved(QWidget* parent, const QString& title, const QString& path);
 QMessageBox* MakeSavedNotice(QWidget* parent, const QString& title, const QString& path);

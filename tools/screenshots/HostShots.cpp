@@ -327,6 +327,11 @@ KV_SHOT_SCALED("scale2-save", 1024, 768, 2) {
     QThread::msleep(10);  // the file model reads the folder in a thread of its own
   }
   bool ok = shots::Save(*dialog, folder, QStringLiteral("scale2-save"));
+  std::unique_ptr<QFileDialog> database(filedialogs::MakeDatabaseDialog(nullptr, data.filePath(QStringLiteral("nowa.sqlite"))));
+  database->setOption(QFileDialog::DontUseNativeDialog);
+  database->show();
+  QApplication::processEvents();
+  ok = shots::Save(*database, folder, QStringLiteral("scale2-database-file")) && ok;
   std::unique_ptr<QMessageBox> notice(filedialogs::MakeSavedNotice(
       nullptr, QStringLiteral("Eksport historii"), QStringLiteral("/home/zosia/Dokumenty/historia-Zosia.csv")));
   notice->show();
