@@ -163,7 +163,8 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   layout->addWidget(detailsButton_);
 
   details_ = new QTableWidget(0, 2, content);
-  details_->setHorizontalHeaderLabels({QStringLiteral("Ten trening"), QStringLiteral("Poprzedni trening")});
+  // Short enough for a narrow column at a large scale.
+  details_->setHorizontalHeaderLabels({QStringLiteral("Ten trening"), QStringLiteral("Poprzedni")});
   details_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   details_->setWordWrap(true);
   details_->setSelectionMode(QAbstractItemView::NoSelection);

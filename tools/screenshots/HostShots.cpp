@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -271,6 +273,9 @@ KV_SHOT_SCALED("scale2-results", 1024, 768, 2) {
   view.show();
   bool ok = shots::Save(view, folder, QStringLiteral("scale2-results"));
   view.detailsButton()->click();
+  QApplication::processEvents();
+  // Scrolled down to the record, as a reader would.
+  if (auto* area = view.findChild<QScrollArea*>()) area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
   return shots::Save(view, folder, QStringLiteral("scale2-results-details")) && ok;
 }
 
