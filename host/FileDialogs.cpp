@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QUrl>
 
 #include <memory>
@@ -117,6 +118,26 @@ QMessageBox* MakeSavedNotice(QWidget* parent, const QString& title, const QStrin
 void TellSaved(QWidget* parent, const QString& title, const QString& path) {
   std::unique_ptr<QMessageBox> box(MakeSavedNotice(parent, title, path));
   box->exec();
+}
+
+QString WriteFailure(const QString& path, const QFileDevice& file) {
+  const QFileInfo info(path);
+  const QFileInfo folder(info.absolutePath());
+  const QStorageInfo disk(folder.absoluteFilePath());
+  QString why;
+  if (!folder.isDir()) {
+    why = QStringLiteral("nie ma folderu %1").arg(folder.absoluteFilePath());
+  } else if (file.error() == QFileDevice::ResourceError || (disk.isValid() && disk.bytesAvailable() == 0)) {
+    why = QStringLiteral("na dysku zabrakło miejsca");
+  } else if (info.exists() && !info.isWritable()) {
+    why = QStringLiteral("plik jest tylko do odczytu");
+  } else if (!folder.isWritable()) {
+    why = QStringLiteral("w folderze %1 nie można zapisywać").arg(folder.absoluteFilePath());
+  } else {
+    why = QStringLiteral("system nie pozwolił go zapisać");
+  }
+  if (!file.errorString().isEmpty()) why += QStringLiteral("\nSzczegóły: ") + file.errorString();
+  return why;
 }
 
 }  // namespace filedialogs

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class QFileDevice;
 class QFileDialog;
 class QMessageBox;
 class QWidget;
@@ -24,5 +25,9 @@ QFileDialog* MakeDatabaseDialog(QWidget* parent, const QString& current);
 // "Zapisano …" with the file's folder, and a button that opens that folder.
 void TellSaved(QWidget* parent, const QString& title, const QString& path);
 QMessageBox* MakeSavedNotice(QWidget* parent, const QString& title, const QString& path);
+
+// Why `path` could not be written, in Polish; the system's own text follows as a detail line
+// ("Szczegóły: "), which a message shows behind its details button.
+QString WriteFailure(const QString& path, const QFileDevice& file);
 
 }  // namespace filedialogs

@@ -104,13 +104,13 @@ void HistoryView::AddNote(const QString& text) {
 bool WriteTextFile(const QString& path, const QString& text, QString* error) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
-    if (error != nullptr) *error = file.errorString();
+    if (error != nullptr) *error = filedialogs::WriteFailure(path, file);
     return false;
   }
   file.write("\xEF\xBB\xBF");
   file.write(text.toUtf8());
   if (!file.commit()) {
-    if (error != nullptr) *error = file.errorString();
+    if (error != nullptr) *error = filedialogs::WriteFailure(path, file);
     return false;
   }
   return true;

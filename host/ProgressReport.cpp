@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "host/FileDialogs.h"
 #include "host/ProgressChart.h"
 #include "host/ResultsFormat.h"
 #include "platform/Clock.h"
@@ -142,7 +143,7 @@ bool Write(const QString& path, const QString& user, const QString& exercise, co
     // QPdfWriter says nothing when its file cannot be made; find out first.
     QFile probe(path);
     if (!probe.open(QIODevice::WriteOnly)) {
-      if (error != nullptr) *error = probe.errorString();
+      if (error != nullptr) *error = filedialogs::WriteFailure(path, probe);
       return false;
     }
   }
