@@ -12,7 +12,8 @@ namespace shots {
 using ShotFn = std::function<bool(const QString& folder)>;
 
 struct Registrar {
-  Registrar(const char* name, int screenWidth, int screenHeight, ShotFn fn);
+  // `scale`: QT_SCALE_FACTOR of the run (the screen stays screenWidth x screenHeight pixels).
+  Registrar(const char* name, int screenWidth, int screenHeight, ShotFn fn, int scale = 1);
 };
 
 // Grabs the widget as it is drawn and writes folder/name.png; prints the path and size.
@@ -29,4 +30,10 @@ bool SaveImage(const QImage& image, const QString& folder, const QString& name);
   static bool KV_SHOT_CAT(shot_, __LINE__)(const QString& folder);                       \
   static const shots::Registrar KV_SHOT_CAT(shotReg_, __LINE__)(name, w, h,              \
                                                                 KV_SHOT_CAT(shot_, __LINE__)); \
+  static bool KV_SHOT_CAT(shot_, __LINE__)(const QString& folder)
+// The same at a scale factor: KV_SHOT_SCALED("name", 1024, 768, 2).
+#define KV_SHOT_SCALED(name, w, h, scale)                                                \
+  static bool KV_SHOT_CAT(shot_, __LINE__)(const QString& folder);                       \
+  static const shots::Registrar KV_SHOT_CAT(shotReg_, __LINE__)(name, w, h,              \
+                                                                KV_SHOT_CAT(shot_, __LINE__), scale); \
   static bool KV_SHOT_CAT(shot_, __LINE__)(const QString& folder)
