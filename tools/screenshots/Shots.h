@@ -12,7 +12,7 @@ namespace shots {
 using ShotFn = std::function<bool(const QString& folder)>;
 
 struct Registrar {
-  // `scale`: QT_SCALE_FACTOR of the run (the screen stays screenWidth x screenHeight pixels).
+  // scale: Qt's scale factor (QT_SCALE_FACTOR) on that screen.
   Registrar(const char* name, int screenWidth, int screenHeight, ShotFn fn, int scale = 1);
 };
 
@@ -25,13 +25,9 @@ bool SaveImage(const QImage& image, const QString& folder, const QString& name);
 #define KV_SHOT_CAT2(a, b) a##b
 #define KV_SHOT_CAT(a, b) KV_SHOT_CAT2(a, b)
 // KV_SHOT("name", width, height) { ... return shots::Save(...); }: the screen size the shot is
-// rendered on (the tool renders each size in a process of its own).
-#define KV_SHOT(name, w, h)                                                              \
-  static bool KV_SHOT_CAT(shot_, __LINE__)(const QString& folder);                       \
-  static const shots::Registrar KV_SHOT_CAT(shotReg_, __LINE__)(name, w, h,              \
-                                                                KV_SHOT_CAT(shot_, __LINE__)); \
-  static bool KV_SHOT_CAT(shot_, __LINE__)(const QString& folder)
-// The same at a scale factor: KV_SHOT_SCALED("name", 1024, 768, 2).
+// rendered on (the tool renders each size and scale in a process of its own).
+#define KV_SHOT(name, w, h) KV_SHOT_SCALED(name, w, h, 1)
+// The same on a screen that Qt scales by a whole factor, as QT_SCALE_FACTOR=2 does.
 #define KV_SHOT_SCALED(name, w, h, scale)                                                \
   static bool KV_SHOT_CAT(shot_, __LINE__)(const QString& folder);                       \
   static const shots::Registrar KV_SHOT_CAT(shotReg_, __LINE__)(name, w, h,              \

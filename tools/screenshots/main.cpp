@@ -77,13 +77,13 @@ int main(int argc, char** argv) {
   }
   int width = 0, height = 0, scale = 1;
   const int read = std::sscanf(argv[2], "%dx%d@%d", &width, &height, &scale);
-  if (read < 2 || width <= 0 || height <= 0 || scale <= 0) {
+  if (read < 2 || width <= 0 || height <= 0 || scale < 1 || scale > 4) {
     std::fprintf(stderr, "bad screen size %s\n", argv[2]);
     return 2;
   }
   unsetenv("QT_QPA_PLATFORM");
-  if (scale != 1) setenv("QT_SCALE_FACTOR", std::to_string(scale).c_str(), 1);
   platform::UseOffscreenScreen(width, height);
+  setenv("QT_SCALE_FACTOR", std::to_string(scale).c_str(), 1);
   QApplication app(argc, argv);
   const QString folder = QString::fromLocal8Bit(argv[1]);
   int rc = 0;
