@@ -34,9 +34,9 @@ StoreTarget StoreTarget::Parse(const QString& text) {
   t.backend = Backend::PostgreSQL;
   const QUrl url(text, QUrl::StrictMode);
   if (!url.isValid()) {
-    // Not QUrl's reason: it is English and repeats the whole text, password and all.
-    t.error = QStringLiteral("niepoprawny adres bazy; jego postać to "
-                             "postgresql://[użytkownik[:hasło]@][serwer][:port]/baza[?host=folder_gniazda]");
+    // Qt's reason is English and quotes the whole address, its password too.
+    t.error = QStringLiteral("niepoprawny adres bazy: oczekiwano postgresql://[użytkownik[:hasło]@][serwer][:port]/baza "
+                             "(port liczbą, znaki specjalne zapisane jako %XX)");
     return t;
   }
   t.host = url.host(QUrl::FullyDecoded);
