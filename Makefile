@@ -12,7 +12,7 @@ ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
            LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps build test test-plain test-asan test-quick bench fuzz screenshots clean
+.PHONY: deps build test test-plain test-asan test-quick bench fuzz screenshots package clean
 
 deps:
 	@scripts/install-deps
@@ -56,6 +56,10 @@ fuzz: deps
 
 screenshots: build
 	cmake --build $(BUILD) --target screenshots
+
+# build/trening_<version>_<arch>.deb, from the plain build.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_FUZZ)

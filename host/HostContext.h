@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QString>
 
+#include "host/DatabaseChoice.h"
 #include "host/ModuleCatalog.h"
 #include "host/PendingResults.h"
 #include "host/ResultsStore.h"
@@ -17,6 +18,7 @@ struct HostContext {
   RunUser user;
   int runsWithoutStore = 0;  // run numbers while there is no database
   QString localSettings;     // this computer's settings file (who trained last); empty: none kept
+  DatabaseChoice databaseChoice;  // which database this start chose, and why
 
   // Loads the modules of the folder.
   void LoadModules(const QString& folder, QApplication* application, QScreen* screen);

@@ -192,6 +192,7 @@ void MainWindow::UpdateStore() {
 
 void MainWindow::ChooseDatabase() {
   DatabaseDialog dialog(context_.store.Target(), this);
+  dialog.ShowOrigin(context_.databaseChoice.Why());
   if (dialog.exec() != QDialog::Accepted) return;
   const StoreTarget target = dialog.Target();
   if (!target.Valid()) {
@@ -200,7 +201,13 @@ void MainWindow::ChooseDatabase() {
   }
   if (ChangeDatabase(target)) {
     QSettings settings = ComputerSettings();
-    DatabaseDialog::Remember(settings, target);
+    context_.databaseChoice.Chose(target.Text());
+    // The computer's database chosen again follows the administrator from now on.
+    if (context_.databaseChoice.origin == DatabaseChoice::Origin::Computer) {
+      DatabaseDialog::Forget(settings);
+    } else {
+      DatabaseDialog::Remember(settings, target);
+    }
   }
 }
 

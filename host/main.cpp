@@ -20,6 +20,7 @@
 
 #include "host/AppIcon.h"
 #include "host/CommandLine.h"
+#include "host/DatabaseChoice.h"
 #include "host/DatabaseDialog.h"
 #include "host/HeadlessDemo.h"
 #include "host/HostContext.h"
@@ -50,8 +51,9 @@ struct Options {
   QCommandLineOption db{QStringLiteral("db"),
                         QStringLiteral("Baza wyników: plik SQLite albo serwer PostgreSQL, "
                                        "postgresql://[użytkownik[:hasło]@][serwer][:port]/baza[?host=folder_gniazda]. "
-                                       "Bez tej opcji: baza wybrana w oknie („Baza wyników…”), a bez niej plik w folderze "
-                                       "danych."),
+                                       "Bez tej opcji: baza wybrana na tym koncie („Baza wyników…”), potem baza "
+                                       "ustawiona dla wszystkich kont w /etc/xdg/trening/trening.conf, a bez nich plik "
+                                       "w folderze danych."),
                         QStringLiteral("PLIK|URI")};
   QCommandLineOption play{QStringLiteral("autoplay"), QStringLiteral("Rozegraj sam jeden krótki trening i wypisz wyniki "
                                                                      "(bez ekranu).")};
@@ -163,6 +165,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Name(app);
   QApplication::setApplicationDisplayName(QStringLiteral("Trening czytania"));
+  // The menu entry's name: a Wayland desktop shows the window with that entry's icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(TRENING_APP_ID));
   QApplication::setWindowIcon(AppIcon());
   EndOnTermination(app);
 
@@ -178,11 +182,12 @@ int main(int argc, char** argv) {
   QSettings settings(QStringLiteral("trening"), QStringLiteral("trening"));
   // This computer's settings: the database chosen here and who trained last on it.
   context.localSettings = settings.fileName();
-  QString target = parser.value(db);
-  if (target.isEmpty()) target = DatabaseDialog::Remembered(settings);
-  if (target.isEmpty()) target = DefaultDatabase();
+  context.databaseChoice = DatabaseChoice::Resolve(parser.value(db), DatabaseDialog::Remembered(settings),
+                                                   ComputerDatabase::Read(), DefaultDatabase());
+  const QString refusal = context.databaseChoice.Warning();
+  if (!refusal.isEmpty()) QTextStream(stderr) << "trening: " << refusal << Qt::endl;
   // What was kept aside for this database is written first.
-  const bool storeOpen = context.OpenStore(target);
+  const bool storeOpen = context.OpenStore(context.databaseChoice.target);
   context.LoadModules(QCoreApplication::applicationDirPath(), &app, QGuiApplication::primaryScreen());
 
   if (parser.isSet(play)) {
@@ -194,6 +199,7 @@ int main(int argc, char** argv) {
     return PlayDemo(context, options, out, err);
   }
 
+  if (!refusal.isEmpty()) ShowFocusedMessage(nullptr, QMessageBox::Warning, QStringLiteral("Baza wyników"), refusal);
   if (!storeOpen) {
     const bool file = context.store.Target().backend == StoreTarget::Backend::SQLite;
     ShowFocusedMessage(nullptr, QMessageBox::Warning, QStringLiteral("Baza wyników"),
