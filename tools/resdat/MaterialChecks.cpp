@@ -370,7 +370,10 @@ std::vector<std::string> RootGiveAway(const CZestaw& task) {
   for (const Token& answer : Words(task.answers[3])) {
     const std::string a = Folded(answer.low);
     if (IsFunctionWord(a)) continue;
-    for (const auto& [word, written] : text) {
+    // A plain pair, not a structured binding: clang 14 refuses a lambda that captures one.
+    for (const auto& shownWord : text) {
+      const std::string& word = shownWord.first;
+      const Token* written = shownWord.second;
       if (word == a) continue;  // the answer itself in the text: AnswerInShownText says so
       const Run run = SharedRoot(a, word);
       if (run.length == 0) continue;
