@@ -631,6 +631,7 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
       std::array<char, kMaxTaskText> unkept;
       std::string_view line;
       int lineNumber = 0;
+      int lineEnd = 0;  // the file's: 0 none yet, 1 LF, 2 CR LF
       // Two bytes past the limit: room for a CR, and the one byte that tells a longer line.
       while (in.NextLine(line, kMaxLineBytes + 2)) {
         ++lineNumber;
@@ -639,6 +640,23 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
           cause = "wiersz dłuższy niż " + std::to_string(kMaxLineBytes) + " bajtów (" + Where(part, lineNumber) + ")";
           break;
         }
+        // Line ends of one kind throughout, and a CR only in one: a line end lost or one added
+        // (a damaged byte) shows as the other kind, or as a CR inside a line.
+        if (body > 0 && std::memchr(line.data(), '\r', body) != nullptr) {
+          cause = "znak CR w środku wiersza: koniec wiersza jest uszkodzony (" + Where(part, lineNumber) + ")";
+          break;
+        }
+        const bool lastUnended = !endsInLineEnd && in.AtEnd();
+        if (!lastUnended) {
+          const int thisEnd = body < line.size() ? 2 : 1;
+          if (lineEnd != 0 && thisEnd != lineEnd) {
+            cause = std::string("wiersz kończy się ") + (thisEnd == 2 ? "CR LF" : "samym LF") + ", a wiersze przed nim " +
+                    (lineEnd == 2 ? "CR LF" : "samym LF") + ": koniec wiersza jest uszkodzony (" +
+                    Where(part, lineNumber) + ")";
+            break;
+          }
+          lineEnd = thisEnd;
+        }
         if (HasForeignByte(line)) {
           cause = "bajt " + FirstForeignByte(line) + ", którego nie ma w tekście: plik jest uszkodzony (" +
                   Where(part, lineNumber) + ")";
@@ -646,7 +664,7 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
         }
         const LineWords words = SplitWords(line);
         const LineKind kind = Classify(words);
-        if (!endsInLineEnd && in.AtEnd() && CutShort(line, kind)) {
+        if (lastUnended && CutShort(line, kind)) {
           cause = "plik urywa się w pół wiersza (" + Where(part, lineNumber) + ")";
           break;
         }

@@ -274,12 +274,17 @@ TEST(LoadMaterial, DamagedFilesAreRefusedWithThePartAndTheLine) {
   const RefusalCase cases[] = {
       {"a line past the limit", "POZIOM\n" + longest + "x (a, b, c)\n" + two, pair,
        "Wiersz dłuższy niż 9998 bajtów (część 1, wiersz 2)."},
-      {"a line at the limit, with its CR", two + longest + "\r\n", pair, ""},
+      {"a line at the limit, with its CR", "POZIOM\r\n" + longest.substr(10) + " (a, b, c)\r\nPOZIOM\r\n1. Ola ma psa (a, b, c)\r\n",
+       pair, ""},
       {"a control byte", two, "POZIOM\nkot - miauczy, pies - szczeka (a, b, c)\n\x01\x02\n", 
        "Bajt 0x01, którego nie ma w tekście: plik jest uszkodzony (część 2, wiersz 3)."},
       {"cut inside a task", two + "2. Ela ma ry", pair, "Plik urywa się w pół wiersza (część 1, wiersz 5)."},
-      {"cut between CR and LF", two, pair + "kot - miauczy, pies - szczeka (a, b, c)\r",
+      {"cut between CR and LF", two, "POZIOM\r\nkot - miauczy, pies - szczeka (a, b, c)\r\nkot - miauczy, pies - szczeka (a, b, c)\r",
        "Plik urywa się w pół wiersza (część 2, wiersz 3)."},
+      {"a lost LF: two lines in one", "POZIOM\r\n1. Ala ma kota (psa, rybę, ptaka)\rX2. Ola ma psa (a, b, c)\r\n" + two, pair,
+       "Znak CR w środku wiersza: koniec wiersza jest uszkodzony (część 1, wiersz 2)."},
+      {"an LF where a byte was: a CR LF line split", "POZIOM\r\n1. Ala ma kota\n(psa, rybę, ptaka)\r\n" + two, pair,
+       "Wiersz kończy się samym LF, a wiersze przed nim CR LF: koniec wiersza jest uszkodzony (część 1, wiersz 2)."},
       {"cut inside the marker", two + "POZ", pair, "Plik urywa się w pół wiersza (część 1, wiersz 5)."},
       {"a complete last line without its line end", two, "POZIOM\nkot - miauczy, pies - szczeka (a, b, c)", ""},
       {"a marker without its line end", two + "POZIOM", pair, ""},
@@ -314,7 +319,7 @@ TEST(LoadMaterial, BadLinesAreReadWithinTheLimitsAndNoted) {
   const std::string huge(9000, 'x');  // one word, in a line within the limit
   std::string many = "1.";
   for (int i = 0; i < 25; ++i) many += " w" + std::to_string(i);
-  std::string sentences = "POZIOM\n" + huge + " (a, b, c)\r\n";
+  std::string sentences = "POZIOM\n" + huge + " (a, b, c)\n";
   sentences += "2. Ala ma kota (psa, rybę, ptaka)\n";
   sentences += "3. Ala ma " + std::string(30, 'k') + " (psa, rybę, ptaka)\n";
   sentences += many + "\n";
