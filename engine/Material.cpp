@@ -725,7 +725,8 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
     } catch (const std::bad_alloc&) {
       cause = "za mało pamięci, by wczytać plik (część " + std::to_string(part) + ")";
     } catch (const std::exception& e) {
-      cause = std::string(e.what()) + " (część " + std::to_string(part) + ")";
+      // The library's own words (English) only as the detail.
+      cause = "błąd przy czytaniu pliku (część " + std::to_string(part) + "): " + e.what();
     }
     if (!cause.empty()) return refuse(part, cause);
     // A file of which no task can be drawn: a run of its material would end with no task.
