@@ -40,9 +40,12 @@ bench: deps
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	@for b in $(BUILD_BENCH)/bench/bench_*; do echo "== $$b"; $(TEST_ENV) $$b || exit 1; done
 
+# The fuzz build is the tree's clang build: it compiles everything, tests and benchmarks
+# included (not run here; their test lists are read only when ctest runs), so that a file clang
+# refuses fails here and not on a developer's machine.
 fuzz: deps
-	cmake -S . -B $(BUILD_FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF -DKV_FUZZ=ON \
-	  -DCMAKE_CXX_COMPILER=clang++
+	cmake -S . -B $(BUILD_FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=ON -DKV_BENCH=ON -DKV_FUZZ=ON \
+	  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
 # Inputs of a few KiB never need a large block: any allocation above the limit is a finding on
 # every run, not only when what it asks for happens to exceed the machine. Pictures are held to
