@@ -238,11 +238,10 @@ bool MainWindow::AskForUser(HostContext& context, QWidget* parent) {
   if (preselected.isEmpty()) preselected = lastuser::Load(context.localSettings, context.store.Path());
   UserDialog dialog(names, preselected, parent);
   if (dialog.exec() != QDialog::Accepted) return !context.user.name.isEmpty();
-  if (!context.SetUser(dialog.Name())) {
-    const QString refusal = usernames::Refusal(dialog.Name());
+  QString why;
+  if (!context.SetUser(dialog.Name(), &why)) {
     windowfit::Warning(parent, QStringLiteral("Użytkownik"),
-                       QStringLiteral("Nie można zapisać użytkownika „%1”: %2")
-                           .arg(dialog.Name(), refusal.isEmpty() ? context.store.Error() : refusal));
+                       QStringLiteral("Nie można zapisać użytkownika „%1”: %2").arg(dialog.Name(), why));
     return !context.user.name.isEmpty();
   }
   return true;

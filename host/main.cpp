@@ -19,6 +19,7 @@
 #include <initializer_list>
 
 #include "host/AppIcon.h"
+#include "host/ClassCommands.h"
 #include "host/DatabaseDialog.h"
 #include "host/HeadlessDemo.h"
 #include "host/HostContext.h"
@@ -58,6 +59,15 @@ struct Options {
                              QStringLiteral("SEKUNDY"), QStringLiteral("60")};
   QCommandLineOption user{QStringLiteral("user"), QStringLiteral("Użytkownik treningu z --autoplay (Demo)."),
                           QStringLiteral("IMIĘ"), QStringLiteral("Demo")};
+  QCommandLineOption addUsers{QStringLiteral("add-users"),
+                              QStringLiteral("Dodaj uczniów z pliku UTF-8 (imię w wierszu albo pierwsza kolumna CSV) "
+                                             "i wypisz, kogo dodano, a kogo nie i dlaczego (bez ekranu). Status: 0 – "
+                                             "dodano wszystkich, 1 – niektórych nie, 2 – błąd."),
+                              QStringLiteral("PLIK")};
+  QCommandLineOption group{QStringLiteral("group"), QStringLiteral("Grupa uczniów dodanych przez --add-users (np. 5a)."),
+                           QStringLiteral("NAZWA")};
+  QCommandLineOption resetPassword{QStringLiteral("reset-teacher-password"),
+                                   QStringLiteral("Usuń zapomniane hasło nauczyciela z bazy (po potwierdzeniu w terminalu).")};
 
   // Qt's own help option has no Polish text.
   QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")},
@@ -68,7 +78,7 @@ struct Options {
     parser.setApplicationDescription(QStringLiteral("Trening czytania: ćwiczenia, użytkownicy i ich wyniki."));
     parser.addOption(help);
     parser.addVersionOption();
-    parser.addOptions({db, play, seconds, user});
+    parser.addOptions({db, play, seconds, user, addUsers, group, resetPassword});
     parser.process(app);
     if (parser.isSet(help)) {
       std::fputs(qPrintable(parser.helpText()), stdout);
@@ -120,19 +130,45 @@ QString DefaultDatabase() {
   return QDir(folder).filePath(QStringLiteral("trening.sqlite"));
 }
 
+// The database of this run: the one asked for, else the one chosen in the window, else the
+// default file.
+QString ChosenDatabase(const QCommandLineParser& parser, const Options& options, QSettings& settings) {
+  QString target = parser.value(options.db);
+  if (target.isEmpty()) target = DatabaseDialog::Remembered(settings);
+  if (target.isEmpty()) target = DefaultDatabase();
+  return target;
+}
+
+// The administrator's commands, which need no display.
+int RunClassCommand(const QCommandLineParser& parser, const Options& options) {
+  QSettings settings(QStringLiteral("trening"), QStringLiteral("trening"));
+  ResultsStore store;
+  QTextStream in(stdin);
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  if (!store.Open(ChosenDatabase(parser, options, settings))) {
+    err << store.Error() << '\n';
+    return 2;
+  }
+  if (parser.isSet(options.resetPassword)) return classcommands::ResetTeacherPassword(store, in, out, err);
+  return classcommands::AddUsers(store, parser.value(options.addUsers), parser.value(options.group), out, err);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   localization::QuietStartupNotices();
   const bool autoplay = HasArgument(argc, argv, {"--autoplay"});
   const bool textOnly = HasArgument(argc, argv, {"-h", "--help", "-?", "-v", "--version"});
-  if (textOnly || (!HasDisplay() && !autoplay)) {
-    // Help, the version and a wrong option need no display.
+  const bool command = HasArgument(argc, argv, {"--add-users", "--reset-teacher-password"});
+  if (textOnly || command || (!HasDisplay() && !autoplay)) {
+    // Help, the version, a wrong option and the administrator's commands need no display.
     QCoreApplication app(argc, argv);
     Name(app);
     QCommandLineParser parser;
     Options options;
     options.Process(parser, app);
+    if (parser.isSet(options.addUsers) || parser.isSet(options.resetPassword)) return RunClassCommand(parser, options);
     if (!HasDisplay()) {
       std::fputs("trening: brak ekranu (DISPLAY ani WAYLAND_DISPLAY nie są ustawione).\n"
                  "Bez ekranu można obejrzeć przykładowy trening: trening --autoplay (albo make demo).\n",
@@ -151,7 +187,6 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   Options opts;
   opts.Process(parser, app);
-  const QCommandLineOption& db = opts.db;
   const QCommandLineOption& play = opts.play;
   const QCommandLineOption& seconds = opts.seconds;
   const QCommandLineOption& user = opts.user;
@@ -160,9 +195,7 @@ int main(int argc, char** argv) {
   QSettings settings(QStringLiteral("trening"), QStringLiteral("trening"));
   // This computer's settings: the database chosen here and who trained last on it.
   context.localSettings = settings.fileName();
-  QString target = parser.value(db);
-  if (target.isEmpty()) target = DatabaseDialog::Remembered(settings);
-  if (target.isEmpty()) target = DefaultDatabase();
+  const QString target = ChosenDatabase(parser, opts, settings);
   // What was kept aside for this database is written first.
   const bool storeOpen = context.OpenStore(target);
   context.LoadModules(QCoreApplication::applicationDirPath(), &app, QGuiApplication::primaryScreen());
