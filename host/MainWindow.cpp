@@ -263,6 +263,7 @@ bool MainWindow::AskForUser(HostContext& context, QWidget* parent) {
   if (preselected.isEmpty()) preselected = lastuser::Load(context.localSettings, context.store.Path());
   UserDialog dialog(Names(context.store.Users()), preselected, parent);
   auto fill = [&context, &dialog] {
+    dialog.klass()->setEnabled(context.store.IsOpen());
     dialog.SetGroups(context.store.Groups(),
                      [&context](const QString& group) { return Names(context.store.Learners(group)); });
   };

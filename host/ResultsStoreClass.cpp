@@ -20,6 +20,12 @@ QString OwnKey(const QString& folded, int userId) { return folded + QChar(0x01) 
 
 QString Quoted(const QString& name) { return QStringLiteral("„%1”").arg(usernames::Printable(name)); }
 
+// A group's name keeps to a learner's name's rules; none at all is no group.
+QString GroupRefusal(const QString& group) {
+  if (group.isEmpty() || usernames::Refusal(group).isEmpty()) return QString();
+  return QStringLiteral("Nazwa grupy: %1").arg(usernames::Refusal(group));
+}
+
 }  // namespace
 
 bool ResultsStore::Transaction(const std::function<bool(QSqlQuery&)>& body) {
@@ -150,6 +156,10 @@ int ResultsStore::Trainings(int userId) {
 ResultsStore::Added ResultsStore::AddUsers(const QStringList& names, const QString& group) {
   Added result;
   const QString cleanGroup = usernames::Cleaned(group);
+  if (!GroupRefusal(cleanGroup).isEmpty()) {
+    error_ = GroupRefusal(cleanGroup);
+    return result;
+  }
   QStringList added;
   QList<std::pair<QString, QString>> refused;
   const bool stored = Transaction([&](QSqlQuery& q) {
@@ -289,8 +299,8 @@ bool ResultsStore::DeleteForGood(int userId) {
 
 bool ResultsStore::SetGroup(int userId, const QString& group) {
   const QString clean = usernames::Cleaned(group);
-  if (!clean.isEmpty() && !usernames::Refusal(clean).isEmpty()) {
-    error_ = QStringLiteral("Nazwa grupy: %1").arg(usernames::Refusal(clean));
+  if (!GroupRefusal(clean).isEmpty()) {
+    error_ = GroupRefusal(clean);
     return false;
   }
   return Transaction([&](QSqlQuery& q) {

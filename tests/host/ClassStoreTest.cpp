@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QTextStream>
 
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "host/ClassCommands.h"
 #include "host/ClassQuery.h"
@@ -176,6 +178,10 @@ TEST_P(ClassStore, AddsAListAndRefusesEachBadNameWithItsReason) {
   QTextStream out(&outText), err(&errText);
   EXPECT_EQ(classcommands::AddUsers(store, latin2, QString(), out, err), 2);
   EXPECT_TRUE(errText.contains(QStringLiteral("UTF-8")));
+  // A group's name keeps to the rules of names.
+  errText.clear();
+  EXPECT_EQ(classcommands::AddUsers(store, QString::fromStdString(dir.file("lista.txt")), QStringLiteral("5\ta"), out, err), 2);
+  EXPECT_TRUE(errText.contains(QStringLiteral("Nazwa grupy"))) << errText.toStdString();
   // The group holds the list's learners; the one added before stays in none.
   EXPECT_EQ(store.Learners(QStringLiteral("5a")).size(), 7);
   EXPECT_EQ(store.Groups(), QStringList{QStringLiteral("5a")});
@@ -239,26 +245,34 @@ TEST_P(ClassStore, AMergeRenumbersByDateAndKeepsTheTargetsSettings) {
   EXPECT_FALSE(store.MergeUsers(from, into));
 }
 
-TEST_P(ClassStore, AMergeWhileTheLearnerTrainsLosesNoRun) {
+TEST_P(ClassStore, AMergeAndARemovalWhileTwoProgramsTrainLoseNoRun) {
   ResultsStore store;
   Open(store);
   const int from = store.UserNamed(QStringLiteral("Zosia K."))->id;
   const int into = store.UserNamed(QStringLiteral("Zosia"))->id;
   for (int i = 0; i < 5; ++i) Train(store, into, 46000 + i);
-  QProcess worker;
-  worker.start(QStringLiteral(KV_STORE_WORKER), {QStringLiteral("merged"), target_, QStringLiteral("Zosia K."), QStringLiteral("40")});
-  ASSERT_TRUE(worker.waitForStarted());
-  // The merge lands while the other program stores its runs.
-  while (store.Trainings(from) < 3 && worker.state() != QProcess::NotRunning) worker.waitForReadyRead(50);
+  // Both learners train on other computers while the teacher merges and then removes.
+  std::vector<std::unique_ptr<QProcess>> workers;
+  for (const QString& name : {QStringLiteral("Zosia K."), QStringLiteral("Zosia")}) {
+    workers.push_back(std::make_unique<QProcess>());
+    workers.back()->start(QStringLiteral(KV_STORE_WORKER), {QStringLiteral("merged"), target_, name, QStringLiteral("40")});
+    ASSERT_TRUE(workers.back()->waitForStarted());
+  }
+  while (store.Trainings(from) < 3 && workers[0]->state() != QProcess::NotRunning) workers[0]->waitForReadyRead(50);
   ASSERT_TRUE(store.MergeUsers(from, into)) << store.Error().toStdString();
-  ASSERT_TRUE(worker.waitForFinished(120000));
-  EXPECT_EQ(worker.exitCode(), 0) << worker.readAllStandardError().toStdString() << worker.readAllStandardOutput().toStdString();
+  ASSERT_TRUE(store.SetRemoved(into, true)) << store.Error().toStdString();
+  for (auto& w : workers) {
+    ASSERT_TRUE(w->waitForFinished(120000));
+    EXPECT_EQ(w->exitCode(), 0) << w->readAllStandardError().toStdString() << w->readAllStandardOutput().toStdString();
+  }
   const auto runs = store.Runs(into, kModule);
-  EXPECT_EQ(runs.size(), 45);
+  EXPECT_EQ(runs.size(), 85);
   std::set<int> numbers;
   for (const auto& r : runs) numbers.insert(r.runNumber);
   EXPECT_EQ(numbers.size(), runs.size());
   EXPECT_EQ(store.Trainings(from), 0);
+  ASSERT_EQ(store.Removed().size(), 1);
+  EXPECT_EQ(store.Removed()[0].id, into);
 }
 
 TEST_P(ClassStore, ARemovedLearnerKeepsTheRunsUntilDeletedForGood) {
