@@ -153,8 +153,10 @@ void ClassView::SetTeacherActions(std::function<void()> roster, std::function<vo
   onPassword_ = std::move(password);
   roster_->setVisible(static_cast<bool>(onRoster_));
   password_->setVisible(static_cast<bool>(onPassword_));
-  password_->setText(passwordText);
+  SetPasswordText(passwordText);
 }
+
+void ClassView::SetPasswordText(const QString& text) { password_->setText(text); }
 
 void ClassView::FillGroups() {
   const QString chosen = group_->currentData().toString();

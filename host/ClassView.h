@@ -30,6 +30,7 @@ class ClassView : public QDialog {
 
   // The teacher's buttons below the table: the class list and the password, shown once set.
   void SetTeacherActions(std::function<void()> roster, std::function<void()> password, const QString& passwordText);
+  void SetPasswordText(const QString& text);
   QComboBox* group() const { return group_; }
 
   void Refresh();

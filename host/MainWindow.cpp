@@ -366,7 +366,7 @@ void MainWindow::OpenClass(HostContext& context, const QString& module, QWidget*
     };
     password = [&] {
       if (teacheraccess::SetPassword(&view, context)) {
-        view.SetTeacherActions(roster, password, passwordText());
+        view.SetPasswordText(passwordText());
         ShowFocusedMessage(&view, QMessageBox::Information, QStringLiteral("Hasło nauczyciela"),
                            QStringLiteral("Hasło nauczyciela ustawiono. Obowiązuje na każdym komputerze tej bazy wyników."));
       }

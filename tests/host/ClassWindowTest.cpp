@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -139,19 +140,47 @@ TEST_F(TeacherWindows, ThePasswordIsSetInTheClassTypedTwice) {
     EXPECT_EQ(dialog.ok()->isEnabled(), c.accepted) << c.first;
     EXPECT_TRUE(dialog.message()->text().contains(QString::fromUtf8(c.message))) << dialog.message()->text().toStdString();
   }
-  // Without a password "Klasa" opens at once, with the button to set one.
-  Script script({[](QWidget* modal) {
-    auto* klass = qobject_cast<ClassView*>(modal);
-    ASSERT_NE(klass, nullptr);
-    bool found = false;
-    for (auto* b : klass->findChildren<QPushButton*>()) {
-      found |= b->text() == QStringLiteral("Ustaw &hasło nauczyciela…") && b->isVisible();
+  // Without a password "Klasa" opens at once, with the button to set one; set, it is asked
+  // for no more in this run, and the button offers to change it.
+  QPointer<ClassView> klass;
+  QString info, after;
+  auto button = [](QWidget* window, const QString& text) -> QPushButton* {
+    for (auto* b : window->findChildren<QPushButton*>()) {
+      if (b->text() == text && b->isVisible()) return b;
     }
-    EXPECT_TRUE(found);
-    klass->accept();
-  }});
+    return nullptr;
+  };
+  Script script({[&](QWidget* modal) {
+                   klass = qobject_cast<ClassView*>(modal);
+                   ASSERT_NE(klass, nullptr);
+                   QPushButton* set = button(klass, QStringLiteral("Ustaw &hasło nauczyciela…"));
+                   ASSERT_NE(set, nullptr);
+                   QTimer::singleShot(0, set, &QPushButton::click);
+                 },
+                 [](QWidget* modal) {
+                   auto* set = qobject_cast<TeacherPasswordDialog*>(modal);
+                   ASSERT_NE(set, nullptr);
+                   set->password()->setText(QStringLiteral("sowa1"));
+                   set->repeat()->setText(QStringLiteral("sowa1"));
+                   set->ok()->click();
+                 },
+                 [&](QWidget* modal) {
+                   auto* box = qobject_cast<QMessageBox*>(modal);
+                   ASSERT_NE(box, nullptr);
+                   info = box->text();
+                   box->accept();
+                   QTimer::singleShot(0, [&] {
+                     if (button(klass, QStringLiteral("Zmień &hasło nauczyciela…")) != nullptr) after = QStringLiteral("zmień");
+                     klass->accept();
+                   });
+                 }});
   MainWindow::OpenClass(context_, QString(), nullptr);
-  EXPECT_EQ(script.seen, QStringList{QStringLiteral("Klasa")});
+  EXPECT_EQ(script.seen, (QStringList{QStringLiteral("Klasa"), QStringLiteral("Ustaw hasło nauczyciela"),
+                                      QStringLiteral("Hasło nauczyciela")}));
+  EXPECT_TRUE(info.startsWith(QStringLiteral("Hasło nauczyciela ustawiono."))) << info.toStdString();
+  EXPECT_EQ(after, QStringLiteral("zmień"));
+  EXPECT_TRUE(teacherpassword::Matches(QStringLiteral("sowa1"), *context_.store.TeacherPassword()));
+  EXPECT_TRUE(context_.teacher.Opened());
 }
 
 TEST_F(TeacherWindows, WhoPractisesOffersTheTeachersButtonsAndAGroupsNames) {
