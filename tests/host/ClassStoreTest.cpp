@@ -20,6 +20,7 @@
 #include "platform/Clock.h"
 #include "tests/host/BothBackends.h"
 #include "tests/host/RawDb.h"
+#include "tests/host/ReadOnlyFolder.h"
 
 namespace {
 
@@ -343,6 +344,41 @@ TEST_P(ClassStore, TheTeachersPasswordIsKeptAsASaltedHashAndResetOnTheTerminal) 
     EXPECT_EQ(classcommands::ResetTeacherPassword(other, in, out, err), status) << errText.toStdString();
     EXPECT_EQ(!store.TeacherPassword()->isEmpty(), left) << answer;
   }
+}
+
+TEST_P(ClassStore, ADatabaseOnlyReadKeepsThePasswordAndTheClassAsTheyAre) {
+  {
+    ResultsStore store;
+    Open(store);
+    ASSERT_TRUE(store.SetTeacherPassword(teacherpassword::Hash(QStringLiteral("sowa"))));
+    ASSERT_TRUE(store.UserNamed(QStringLiteral("Ala")));
+  }
+  std::unique_ptr<ReadOnlyFolder> readOnly;
+  QString target = target_;
+  if (Sqlite()) {
+    readOnly = std::make_unique<ReadOnlyFolder>(dir_.path().string());
+    if (!readOnly->made()) GTEST_SKIP() << readOnly->reason();
+  } else {
+    const QString role = QStringLiteral("czytelnik_") + database_;
+    ASSERT_TRUE(PgServer::Shared().Exec(database_, {QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'czyta'").arg(role),
+                                                    QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1").arg(role)}));
+    target = PgServer::Shared().Uri(database_, role, QStringLiteral("czyta"));
+  }
+  ResultsStore store;
+  ASSERT_TRUE(store.Open(target)) << store.Error().toStdString();
+  ASSERT_FALSE(store.IsWritable());
+  // It is still asked for; it cannot be changed or removed here.
+  EXPECT_TRUE(teacherpassword::Matches(QStringLiteral("sowa"), store.TeacherPassword().value_or(QString())));
+  EXPECT_FALSE(store.SetTeacherPassword(QString()));
+  EXPECT_EQ(store.Fault(), StoreFault::ReadOnly) << store.Error().toStdString();
+  QString input = QStringLiteral("tak\n"), outText, errText;
+  QTextStream in(&input), out(&outText), err(&errText);
+  EXPECT_EQ(classcommands::ResetTeacherPassword(store, in, out, err), 2);
+  EXPECT_FALSE(errText.isEmpty());
+  EXPECT_TRUE(store.AddUsers({QStringLiteral("Bartek")}, QString()).added.isEmpty());
+  EXPECT_FALSE(store.SetRemoved(store.FindUser(QStringLiteral("Ala"))->id, true));
+  EXPECT_EQ(store.Users().size(), 1);
+  EXPECT_FALSE(store.TeacherPassword()->isEmpty());
 }
 
 TEST(TeacherGate, ThreeWrongTriesWaitThirtySeconds) {

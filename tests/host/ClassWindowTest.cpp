@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -216,6 +217,39 @@ TEST(ClassRoster, TheMergeIsShownWithEachLearnersTrainings) {
     EXPECT_EQ(ClassRosterDialog::MergeText(QStringLiteral("Zosia K."), c.from, QStringLiteral("Zosia"), c.into),
               QString::fromUtf8(c.text));
   }
+}
+
+TEST_F(TeacherWindows, AMergeIsShownBeforehandWithBothLearnersTrainings) {
+  const int from = context_.store.UserNamed(QStringLiteral("Zosia K."))->id;
+  const int into = context_.store.UserNamed(QStringLiteral("Zosia"))->id;
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(context_.store.AddRun(from, QStringLiteral("Fake"), i + 1, RunRecord{}));
+  ASSERT_TRUE(context_.store.AddRun(into, QStringLiteral("Fake"), 1, RunRecord{}));
+  ClassRosterDialog roster(context_.store);
+  for (int i = 0; i < roster.list()->topLevelItemCount(); ++i) {
+    if (roster.list()->topLevelItem(i)->text(0) == QStringLiteral("Zosia K.")) roster.list()->setCurrentItem(roster.list()->topLevelItem(i));
+  }
+  ASSERT_EQ(roster.SelectedId(), from);
+  QString shown;
+  Script script({[](QWidget* modal) {
+                   auto* choice = qobject_cast<QInputDialog*>(modal);
+                   ASSERT_NE(choice, nullptr);
+                   choice->setTextValue(QStringLiteral("Zosia"));
+                   choice->accept();
+                 },
+                 [&](QWidget* modal) {
+                   auto* box = qobject_cast<QMessageBox*>(modal);
+                   ASSERT_NE(box, nullptr);
+                   shown = box->text();
+                   for (QAbstractButton* b : box->buttons()) {
+                     if (b->text() == QStringLiteral("&Połącz")) b->click();
+                   }
+                 }});
+  for (auto* b : roster.findChildren<QPushButton*>()) {
+    if (b->text() == QStringLiteral("&Połącz z…")) b->click();
+  }
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("Zosia K. (2 treningi) → Zosia (1 trening)"))) << shown.toStdString();
+  EXPECT_EQ(context_.store.Trainings(into), 3);
+  EXPECT_EQ(roster.status()->text(), QStringLiteral("Połączono."));
 }
 
 TEST_F(TeacherWindows, TheClassListShowsRemovedLearnersApartAndSaysWhatItRefused) {
