@@ -188,8 +188,9 @@ void ClassRosterDialog::Refresh() {
   const int selected = SelectedId();
   shown_ = ShowingRemoved() ? store_.Removed() : store_.Learners(show_->currentData().toString());
   list_->clear();
+  const QHash<int, int> trainings = store_.TrainingCounts();
   for (const auto& u : shown_) {
-    auto* item = new QTreeWidgetItem(list_, {u.name, u.group, QString::number(store_.Trainings(u.id))});
+    auto* item = new QTreeWidgetItem(list_, {u.name, u.group, QString::number(trainings.value(u.id))});
     item->setData(0, kIdRole, u.id);
     item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     if (u.id == selected) list_->setCurrentItem(item);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -134,8 +135,9 @@ class ResultsStore {
   QStringList Groups();
   QList<User> Removed();
   QList<LookAlike> LookAlikes();
-  // Completed runs of every module.
+  // Completed runs of every module: of one learner, and of each learner that has any (by id).
   int Trainings(int userId);
+  QHash<int, int> TrainingCounts();
 
   // The teacher's password as kept (teacherpassword::Hash); empty when none is set. Nothing when
   // the database cannot be read.

@@ -153,6 +153,15 @@ int ResultsStore::Trainings(int userId) {
   return q.value(0).toInt();
 }
 
+QHash<int, int> ResultsStore::TrainingCounts() {
+  QHash<int, int> counts;
+  if (!open_) return counts;
+  QSqlQuery q(Db());
+  if (!q.exec(QStringLiteral("SELECT user_id, COUNT(*) FROM runs WHERE finished = 1 GROUP BY user_id"))) return counts;
+  while (q.next()) counts.insert(q.value(0).toInt(), q.value(1).toInt());
+  return counts;
+}
+
 ResultsStore::Added ResultsStore::AddUsers(const QStringList& names, const QString& group) {
   Added result;
   const QString cleanGroup = usernames::Cleaned(group);

@@ -250,6 +250,12 @@ TEST_F(TeacherWindows, AMergeIsShownBeforehandWithBothLearnersTrainings) {
   EXPECT_TRUE(shown.startsWith(QStringLiteral("Zosia K. (2 treningi) → Zosia (1 trening)"))) << shown.toStdString();
   EXPECT_EQ(context_.store.Trainings(into), 3);
   EXPECT_EQ(roster.status()->text(), QStringLiteral("Połączono."));
+  // The list counts the trainings where they are now.
+  QStringList rows;
+  for (int i = 0; i < roster.list()->topLevelItemCount(); ++i) {
+    rows << roster.list()->topLevelItem(i)->text(0) + u' ' + roster.list()->topLevelItem(i)->text(2);
+  }
+  EXPECT_EQ(rows, (QStringList{QStringLiteral("Ala 0"), QStringLiteral("Zosia 3")}));
 }
 
 TEST_F(TeacherWindows, TheClassListShowsRemovedLearnersApartAndSaysWhatItRefused) {
