@@ -38,7 +38,8 @@ QStringList Names(const QString& text, bool csv) {
   all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   for (const QString& line : all.split(u'\n')) {
     if (line.trimmed().isEmpty()) continue;
-    QString name = csv ? FirstField(line) : line.section(u'\t', 0, 0);
+    // A quoted first field is a CSV row's wherever it comes from.
+    QString name = csv || line.startsWith(u'"') ? FirstField(line) : line.section(u'\t', 0, 0);
     if (csv && name.trimmed().isEmpty()) continue;
     names << name;
   }

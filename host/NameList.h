@@ -8,7 +8,8 @@
 namespace namelist {
 
 // `csv`: every line is a CSV row (comma or semicolon, quotes as spreadsheets write them). Without
-// it a tab still ends the name, as a pasted spreadsheet column has one.
+// it a tab still ends the name, as a pasted spreadsheet column has one, and a line that opens
+// with a quote is read as a CSV row.
 QStringList Names(const QString& text, bool csv);
 // The names of a UTF-8 file (CSV by its .csv ending); false with `error` in Polish otherwise.
 bool ReadFile(const QString& path, QStringList* names, QString* error);

@@ -144,7 +144,8 @@ TEST_P(ClassStore, AddsAListAndRefusesEachBadNameWithItsReason) {
       {"lista.txt", "Ala\n\n  Bartek  \r\nŁucja Żółć\nłucja żółć\nZOSIA\n", 1,
        {QStringLiteral("Ala"), QStringLiteral("Bartek"), QStringLiteral("Łucja Żółć")},
        {QStringLiteral("wyżej na liście"), QStringLiteral("„Zosia”")}},
-      {"znaki.txt", "Cezary\x1b[31m\nDorota\n", 1, {QStringLiteral("Dorota")}, {QStringLiteral("sterujących")}},
+      {"znaki.txt", "Cezary\x1b[31m\nDorota\t5a\n\"Hanna, H.\";5a\n", 1,
+       {QStringLiteral("Dorota"), QStringLiteral("Hanna, H.")}, {QStringLiteral("sterujących")}},
       {"klasa.csv", "\"Kowalska, Ewa\";5a\nFranek,5a\n\"Gra\"\"żyna\",5a\n", 0,
        {QStringLiteral("Franek"), QStringLiteral("Gra\"żyna"), QStringLiteral("Kowalska, Ewa")}, {}},
       {"pusta.txt", "\n  \n", 2, {}, {}},
@@ -184,7 +185,7 @@ TEST_P(ClassStore, AddsAListAndRefusesEachBadNameWithItsReason) {
   EXPECT_EQ(classcommands::AddUsers(store, QString::fromStdString(dir.file("lista.txt")), QStringLiteral("5\ta"), out, err), 2);
   EXPECT_TRUE(errText.contains(QStringLiteral("Nazwa grupy"))) << errText.toStdString();
   // The group holds the list's learners; the one added before stays in none.
-  EXPECT_EQ(store.Learners(QStringLiteral("5a")).size(), 7);
+  EXPECT_EQ(store.Learners(QStringLiteral("5a")).size(), 8);
   EXPECT_EQ(store.Groups(), QStringList{QStringLiteral("5a")});
   EXPECT_TRUE(store.FindUser(QStringLiteral("Zosia"))->group.isEmpty());
 }
