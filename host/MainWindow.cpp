@@ -262,6 +262,8 @@ bool MainWindow::AskForUser(HostContext& context, QWidget* parent) {
   QString preselected = context.user.name;
   if (preselected.isEmpty()) preselected = lastuser::Load(context.localSettings, context.store.Path());
   UserDialog dialog(Names(context.store.Users()), preselected, parent);
+  // Before anyone is chosen, closing the dialog (Esc) ends the program.
+  if (context.user.name.isEmpty()) dialog.cancel()->setText(QStringLiteral("Zak&ończ"));
   auto fill = [&context, &dialog] {
     dialog.klass()->setEnabled(context.store.IsOpen());
     dialog.SetGroups(context.store.Groups(),

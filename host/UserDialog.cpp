@@ -46,7 +46,7 @@ UserDialog::UserDialog(const QStringList& users, const QString& preselected, QWi
   layout->addWidget(list_, 1);
   auto* buttons = new QDialogButtonBox(this);
   choose_ = buttons->addButton(QStringLiteral("&Wybierz"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("&Anuluj"), QDialogButtonBox::RejectRole);
+  cancel_ = buttons->addButton(QStringLiteral("&Anuluj"), QDialogButtonBox::RejectRole);
   choose_->setDefault(true);
   auto* teacher = new QHBoxLayout();
   database_ = new QPushButton(QStringLiteral("&Baza wyników…"), this);

@@ -26,6 +26,8 @@ class UserDialog : public QDialog {
   QComboBox* group() const { return group_; }
   QPushButton* database() const { return database_; }
   QPushButton* klass() const { return class_; }
+  // The button that Esc presses: "Anuluj", or "Zakończ" where closing the dialog ends the program.
+  QPushButton* cancel() const { return cancel_; }
 
  signals:
   void databaseAsked();
@@ -44,6 +46,7 @@ class UserDialog : public QDialog {
   QLabel* groupLabel_;
   QPushButton* database_;
   QPushButton* class_;
+  QPushButton* cancel_;
   std::function<QStringList(const QString&)> namesOf_;
   QListWidget* list_;
   QLineEdit* edit_;

@@ -203,6 +203,19 @@ TEST_F(TeacherWindows, WhoPractisesOffersTheTeachersButtonsAndAGroupsNames) {
   // Esc still closes it, as before.
   QTest::keyClick(&dialog, Qt::Key_Escape);
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+  // At the start, before anyone was chosen, the button that Esc presses says it ends the program.
+  HostContext fresh;
+  ASSERT_TRUE(fresh.OpenStore(QString::fromStdString(dir_.file("db.sqlite"))));
+  QString cancel;
+  Script script({[&](QWidget* modal) {
+    auto* who = qobject_cast<UserDialog*>(modal);
+    ASSERT_NE(who, nullptr);
+    cancel = who->cancel()->text();
+    QTest::keyClick(who, Qt::Key_Escape);
+  }});
+  EXPECT_FALSE(MainWindow::AskForUser(fresh, nullptr));
+  EXPECT_EQ(cancel, QStringLiteral("Zak&ończ"));
 }
 
 TEST(ClassRoster, TheMergeIsShownWithEachLearnersTrainings) {

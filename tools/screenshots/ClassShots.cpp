@@ -58,6 +58,8 @@ KV_SHOT("trening-who", 640, 480) {
   UserDialog dialog(school.Names(QString()), QString());
   dialog.SetGroups(school.store.Groups(), [&school](const QString& group) { return school.Names(group); });
   dialog.group()->setCurrentIndex(dialog.group()->findData(QStringLiteral("5a")));
+  // As at the start of the program, before anyone was chosen.
+  dialog.cancel()->setText(QStringLiteral("Zak&ończ"));
   dialog.show();
   return shots::Save(dialog, folder, QStringLiteral("trening-who"));
 }
