@@ -40,7 +40,7 @@ int AddUsers(ResultsStore& store, const QString& file, const QString& group, QTe
   if (!result.refused.isEmpty()) {
     out << QStringLiteral("Nie dodano (%1):").arg(result.refused.size()) << '\n';
     for (const auto& [name, why] : result.refused) {
-      out << QStringLiteral("  „%1”: %2").arg(usernames::Printable(name), why) << '\n';
+      out << QStringLiteral("  „%1”: %2").arg(usernames::Quoted(name), why) << '\n';
     }
   }
   return result.refused.isEmpty() ? 0 : 1;

@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "host/NameList.h"
 #include "host/UserNames.h"
 #include "host/WindowFit.h"
@@ -24,7 +26,7 @@ constexpr int kIdRole = Qt::UserRole + 1;
 const QString kEveryone = QStringLiteral("Wszyscy uczniowie");
 const QString kRemoved = QStringLiteral("Usunięci");
 
-QString Quoted(const QString& name) { return QStringLiteral("„%1”").arg(usernames::Printable(name)); }
+QString Quoted(const QString& name) { return QStringLiteral("„%1”").arg(usernames::Quoted(name)); }
 
 bool Confirm(QWidget* parent, const QString& title, const QString& text, const QString& yes) {
   QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
@@ -187,6 +189,8 @@ void ClassRosterDialog::Refresh() {
   }
   const int selected = SelectedId();
   shown_ = ShowingRemoved() ? store_.Removed() : store_.Learners(show_->currentData().toString());
+  std::sort(shown_.begin(), shown_.end(),
+            [](const ResultsStore::User& a, const ResultsStore::User& b) { return usernames::Before(a.name, b.name); });
   list_->clear();
   const QHash<int, int> trainings = store_.TrainingCounts();
   for (const auto& u : shown_) {

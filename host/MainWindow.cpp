@@ -282,7 +282,7 @@ bool MainWindow::AskForUser(HostContext& context, QWidget* parent) {
   QString why;
   if (!context.SetUser(dialog.Name(), &why)) {
     windowfit::Warning(parent, QStringLiteral("Użytkownik"),
-                       QStringLiteral("Nie można zapisać użytkownika „%1”: %2").arg(dialog.Name(), why));
+                       QStringLiteral("Nie można zapisać użytkownika „%1”: %2").arg(usernames::Quoted(dialog.Name()), why));
     return !context.user.name.isEmpty();
   }
   return true;

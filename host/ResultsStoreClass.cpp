@@ -18,7 +18,7 @@ namespace {
 // A name cannot hold a control character, so a key with one never meets a folded name.
 QString OwnKey(const QString& folded, int userId) { return folded + QChar(0x01) + QString::number(userId); }
 
-QString Quoted(const QString& name) { return QStringLiteral("„%1”").arg(usernames::Printable(name)); }
+QString Quoted(const QString& name) { return QStringLiteral("„%1”").arg(usernames::Quoted(name)); }
 
 // A group's name keeps to a learner's name's rules; none at all is no group.
 QString GroupRefusal(const QString& group) {

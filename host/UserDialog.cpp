@@ -12,7 +12,9 @@
 #include "host/UserNames.h"
 #include "host/WindowFit.h"
 
-UserDialog::UserDialog(const QStringList& users, const QString& preselected, QWidget* parent) : QDialog(parent) {
+UserDialog::UserDialog(const QStringList& known, const QString& preselected, QWidget* parent) : QDialog(parent) {
+  QStringList users = known;
+  usernames::Sort(users);
   setWindowTitle(QStringLiteral("Kto ćwiczy?"));
   auto* layout = new QVBoxLayout(this);
   auto* nameLabel = new QLabel(QStringLiteral("&Imię (wpisz nowe albo wybierz z listy):"), this);
@@ -91,7 +93,9 @@ UserDialog::UserDialog(const QStringList& users, const QString& preselected, QWi
   windowfit::FitToScreen(this, QSize(380, 420));
 }
 
-void UserDialog::ShowNames(const QStringList& names) {
+void UserDialog::ShowNames(const QStringList& known) {
+  QStringList names = known;
+  usernames::Sort(names);
   const QSignalBlocker quiet(list_);
   list_->clear();
   list_->addItems(names);

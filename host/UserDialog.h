@@ -11,9 +11,10 @@ class QPushButton;
 
 // "Kto ćwiczy?": type a name or pick one of the known users. The name field has the focus and
 // holds `preselected` (the user who trained last on this computer), so Enter chooses that user
-// and typing replaces it. A name that cannot be a user's is refused with the reason beside it.
-// The list may show one group only. "Baza wyników…" and "Klasa…" are the teacher's way in
-// without choosing a learner; Esc still closes the dialog (and, at the start, the program).
+// and typing replaces it. The known users are listed in the Polish alphabet's order. A name that
+// cannot be a user's is refused with the reason beside it. The list may show one group only.
+// "Baza wyników…" and "Klasa…" are the teacher's way in without choosing a learner; Esc still
+// closes the dialog (and, at the start, the program).
 class UserDialog : public QDialog {
   Q_OBJECT
  public:
@@ -40,7 +41,7 @@ class UserDialog : public QDialog {
   QPushButton* choose() const { return choose_; }
 
  private:
-  void ShowNames(const QStringList& names);
+  void ShowNames(const QStringList& known);
 
   QComboBox* group_;
   QLabel* groupLabel_;
