@@ -19,6 +19,7 @@
 #include <initializer_list>
 
 #include "host/AppIcon.h"
+#include "host/ClassCommands.h"
 #include "host/CommandLine.h"
 #include "host/DatabaseChoice.h"
 #include "host/DatabaseDialog.h"
@@ -64,6 +65,15 @@ struct Options {
                              QStringLiteral("SEKUNDY"), QStringLiteral("60")};
   QCommandLineOption user{QStringLiteral("user"), QStringLiteral("Użytkownik treningu z --autoplay (Demo)."),
                           QStringLiteral("IMIĘ"), QStringLiteral("Demo")};
+  QCommandLineOption addUsers{QStringLiteral("add-users"),
+                              QStringLiteral("Dodaj uczniów z pliku UTF-8 (imię w wierszu albo pierwsza kolumna CSV) "
+                                             "i wypisz, kogo dodano, a kogo nie i dlaczego (bez ekranu). Status: 0 – "
+                                             "dodano wszystkich, 1 – niektórych nie, 2 – błąd."),
+                              QStringLiteral("PLIK")};
+  QCommandLineOption group{QStringLiteral("group"), QStringLiteral("Grupa uczniów dodanych przez --add-users (np. 5a)."),
+                           QStringLiteral("NAZWA")};
+  QCommandLineOption resetPassword{QStringLiteral("reset-teacher-password"),
+                                   QStringLiteral("Usuń zapomniane hasło nauczyciela z bazy (po potwierdzeniu w terminalu).")};
 
   // Qt's own help option has no Polish text.
   QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")},
@@ -76,14 +86,15 @@ struct Options {
     parser.setApplicationDescription(description);
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addOptions({db, play, seconds, user});
+    parser.addOptions({db, play, seconds, user, addUsers, group, resetPassword});
     if (!parser.parse(QCoreApplication::arguments())) {
       std::fprintf(stderr, "trening: %s\n", qPrintable(parser.errorText()));
       std::exit(2);
     }
     if (parser.isSet(help)) {
       const QString program = QCoreApplication::arguments().value(0, QStringLiteral("trening"));
-      std::fputs(qPrintable(commandline::HelpText(program, description, {help, version, db, play, seconds, user})), stdout);
+      std::fputs(qPrintable(commandline::HelpText(program, description,
+                                                       {help, version, db, play, seconds, user, addUsers, group, resetPassword})), stdout);
       std::exit(0);
     }
     if (parser.isSet(version)) {
@@ -140,19 +151,45 @@ QString DefaultDatabase() {
   return QDir(folder).filePath(QStringLiteral("trening.sqlite"));
 }
 
+// The database of this run: the one asked for, else the one this account chose in the window,
+// else the one the administrator set for the computer, else the default file.
+DatabaseChoice ChooseDatabase(const QCommandLineParser& parser, const Options& options, QSettings& settings) {
+  return DatabaseChoice::Resolve(parser.value(options.db), DatabaseDialog::Remembered(settings),
+                                 ComputerDatabase::Read(), DefaultDatabase());
+}
+
+// The administrator's commands, which need no display.
+int RunClassCommand(const QCommandLineParser& parser, const Options& options) {
+  QSettings settings(QStringLiteral("trening"), QStringLiteral("trening"));
+  ResultsStore store;
+  QTextStream in(stdin);
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  const DatabaseChoice choice = ChooseDatabase(parser, options, settings);
+  if (const QString refusal = choice.Warning(); !refusal.isEmpty()) err << "trening: " << refusal << '\n';
+  if (!store.Open(choice.target)) {
+    err << store.Error() << '\n';
+    return 2;
+  }
+  if (parser.isSet(options.resetPassword)) return classcommands::ResetTeacherPassword(store, in, out, err);
+  return classcommands::AddUsers(store, parser.value(options.addUsers), parser.value(options.group), out, err);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   localization::QuietStartupNotices();
   const bool autoplay = HasArgument(argc, argv, {"--autoplay"});
   const bool textOnly = HasArgument(argc, argv, {"-h", "--help", "-?", "-v", "--version"});
-  if (textOnly || (!HasDisplay() && !autoplay)) {
-    // Help, the version and a wrong option need no display.
+  const bool command = HasArgument(argc, argv, {"--add-users", "--reset-teacher-password"});
+  if (textOnly || command || (!HasDisplay() && !autoplay)) {
+    // Help, the version, a wrong option and the administrator's commands need no display.
     QCoreApplication app(argc, argv);
     Name(app);
     QCommandLineParser parser;
     Options options;
     options.Process(parser);
+    if (parser.isSet(options.addUsers) || parser.isSet(options.resetPassword)) return RunClassCommand(parser, options);
     if (!HasDisplay()) {
       std::fputs("trening: brak ekranu (DISPLAY ani WAYLAND_DISPLAY nie są ustawione).\n"
                  "Bez ekranu można obejrzeć przykładowy trening: trening --autoplay (albo make demo).\n",
@@ -173,7 +210,6 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   Options opts;
   opts.Process(parser);
-  const QCommandLineOption& db = opts.db;
   const QCommandLineOption& play = opts.play;
   const QCommandLineOption& seconds = opts.seconds;
   const QCommandLineOption& user = opts.user;
@@ -182,8 +218,7 @@ int main(int argc, char** argv) {
   QSettings settings(QStringLiteral("trening"), QStringLiteral("trening"));
   // This computer's settings: the database chosen here and who trained last on it.
   context.localSettings = settings.fileName();
-  context.databaseChoice = DatabaseChoice::Resolve(parser.value(db), DatabaseDialog::Remembered(settings),
-                                                   ComputerDatabase::Read(), DefaultDatabase());
+  context.databaseChoice = ChooseDatabase(parser, opts, settings);
   const QString refusal = context.databaseChoice.Warning();
   if (!refusal.isEmpty()) QTextStream(stderr) << "trening: " << refusal << Qt::endl;
   // What was kept aside for this database is written first.
