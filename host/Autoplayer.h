@@ -23,6 +23,8 @@ class Autoplayer : public QObject {
   // The answers it handed in, corrections included, and how many of them were right.
   int Answers() const { return answers_; }
   int RightAnswers() const { return right_; }
+  // Whether it pressed Esc because its time was up.
+  bool PressedEsc() const { return lastEscMs_ >= 0; }
 
   // What the module reports of each answered task (ExerciseModule::SetAnswerHandler): counted,
   // nothing kept yet.

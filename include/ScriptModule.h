@@ -161,6 +161,10 @@ const char* GetResultsString(uint32_t handle);
 /* Optional: one TRN_ANSWER per recorded task of every later run; null removes it. Always 0.
  * May come before InitializeScriptForms. */
 int SetAnswerCallback(TRN_ANSWER_CALLBACK callback);
+/* Optional (find it with dlsym): why the last InitializeScriptForms answered -1, as one
+ * Windows-1250 text ("plik urywa się w pół wiersza (część 1, wiersz 7)"); an empty text when
+ * it answered 0 or was not called. Valid until the next InitializeScriptForms. */
+const char* GetStartFailure(void);
 
 #ifdef __cplusplus
 }
