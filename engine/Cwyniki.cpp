@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/AnswerReport.h"
 #include "engine/Kormelandistavur.h"
 #include "engine/Mytime.h"
 #include "engine/ResultsStrings.h"
 #include "engine/SettingsPage.h"
-#include "engine/TrainingScreen.h"
 #include "platform/CodePage.h"
 #include "platform/Formats.h"
 #include "support/Log.h"
@@ -140,7 +140,7 @@ void CKormelandistavur::ResetResults() { ::ResetResults(results); }
 
 void CKormelandistavur::CloseSegment() {
   if (answerRecords.empty()) return;
-  const TRN_RESULTS segment = SegmentResult(answerRecords, screen_.StartLevel());
+  const TRN_RESULTS segment = SegmentResult(answerRecords, startLevel);
   segments.push_back(segment);
   LogWrite(kModuleName, "Ustawienia: " + SegmentSummary(segment));
   answerRecords.clear();
@@ -151,7 +151,7 @@ TRN_RESULTS CKormelandistavur::SummaryNow() const {
   // only when the run closes.
   TRN_RESULTS summary = results;
   std::vector<TRN_RESULTS> folded = segments;
-  if (!answerRecords.empty()) folded.push_back(SegmentResult(answerRecords, screen_.StartLevel()));
+  if (!answerRecords.empty()) folded.push_back(SegmentResult(answerRecords, startLevel));
   FoldSegments(summary, folded);
   summary.CzasPracy = platform::Now() - runStart;
   summary.PauseTime = pauseTimeTotal;
@@ -160,7 +160,7 @@ TRN_RESULTS CKormelandistavur::SummaryNow() const {
   return summary;
 }
 
-void CKormelandistavur::RecordAnswer() {
+void CKormelandistavur::AddAnswerRecord() {
   CWyniki r;
   r.pauseCount = task.pauseCount;
   r.correctionsUsed = std::min(task.correctionCount, properties.corrections);
@@ -171,6 +171,14 @@ void CKormelandistavur::RecordAnswer() {
   r.timedOut = task.timedOut;
   r.levelShown = ShownLevelNumber();
   answerRecords.push_back(r);
+  // A copy: the host may set another callback from inside this one.
+  if (const TRN_ANSWER_CALLBACK callback = answerCallback) ReportAnswer(task, r, RecordedAnswers(), callback);
+}
+
+int CKormelandistavur::RecordedAnswers() const {
+  int n = static_cast<int>(answerRecords.size());
+  for (const TRN_RESULTS& segment : segments) n += segment.Total;
+  return n;
 }
 
 void CKormelandistavur::CollectResults() {

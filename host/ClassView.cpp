@@ -18,6 +18,7 @@
 #include "host/ResultsFormat.h"
 #include "host/ResultsStore.h"
 #include "host/StoreWorker.h"
+#include "host/UserNames.h"
 #include "host/WindowFit.h"
 
 namespace {
@@ -31,7 +32,7 @@ class SortItem : public QTableWidgetItem {
   bool operator<(const QTableWidgetItem& other) const override {
     const QVariant a = data(Qt::UserRole);
     const QVariant b = other.data(Qt::UserRole);
-    if (a.typeId() == QMetaType::QString) return a.toString().localeAwareCompare(b.toString()) < 0;
+    if (a.typeId() == QMetaType::QString) return usernames::Before(a.toString(), b.toString());
     return a.toDouble() < b.toDouble();
   }
 };
@@ -78,18 +79,30 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   fromLabel->setBuddy(from_);
   auto* toLabel = new QLabel(QStringLiteral("&Do:"), content);
   toLabel->setBuddy(to_);
+  group_ = new QComboBox(content);
+  auto* groupLabel = new QLabel(QStringLiteral("&Grupa:"), content);
+  groupLabel->setBuddy(group_);
   filters->addWidget(exerciseLabel);
   filters->addWidget(exercise_, 1);
   filters->addSpacing(12);
+  filters->addWidget(groupLabel);
+  filters->addWidget(group_);
+  layout->addLayout(filters);
+  // The period on a line of its own, so that a small screen keeps the window whole.
+  filters = new QHBoxLayout();
   filters->addWidget(fromLabel);
   filters->addWidget(from_);
   filters->addWidget(toLabel);
   filters->addWidget(to_);
+  filters->addStretch();
   layout->addLayout(filters);
 
   const QStringList header = classquery::Header();
   table_ = new QTableWidget(0, static_cast<int>(header.size()), content);
   table_->setHorizontalHeaderLabels(header);
+  if (const int score = static_cast<int>(header.indexOf(QStringLiteral("Wynik"))); score >= 0) {
+    table_->horizontalHeaderItem(score)->setToolTip(kScoreMeaning);
+  }
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -108,6 +121,25 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   auto* buttons = new QDialogButtonBox(this);
   history_ = buttons->addButton(QStringLiteral("&Historia ucznia…"), QDialogButtonBox::ActionRole);
   QPushButton* csv = buttons->addButton(QStringLiteral("&Eksportuj do CSV…"), QDialogButtonBox::ActionRole);
+  // The teacher's own buttons on a line above, so that a small screen keeps the window whole.
+  auto* teacherRow = new QHBoxLayout();
+  roster_ = new QPushButton(QStringLiteral("&Uczniowie…"), this);
+  password_ = new QPushButton(QStringLiteral("Ustaw &hasło nauczyciela…"), this);
+  for (QPushButton* b : {roster_, password_}) {
+    b->setAutoDefault(false);
+    b->hide();
+    teacherRow->addWidget(b);
+  }
+  teacherRow->addStretch();
+  outer->addLayout(teacherRow);
+  connect(roster_, &QPushButton::clicked, this, [this] {
+    if (onRoster_) onRoster_();
+    FillGroups();
+    Refresh();
+  });
+  connect(password_, &QPushButton::clicked, this, [this] {
+    if (onPassword_) onPassword_();
+  });
   QPushButton* close = buttons->addButton(QStringLiteral("&Zamknij"), QDialogButtonBox::RejectRole);
   history_->setDefault(true);
   outer->addWidget(buttons);
@@ -118,16 +150,39 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OpenHistory(row); });
   connect(table_, &QTableWidget::currentCellChanged, this, [this] { history_->setEnabled(table_->currentRow() >= 0); });
   connect(exercise_, &QComboBox::currentTextChanged, this, &ClassView::ExerciseChanged);
+  connect(group_, &QComboBox::currentIndexChanged, this, &ClassView::Refresh);
+  FillGroups();
   connect(from_, &QDateEdit::dateChanged, this, &ClassView::Refresh);
   connect(to_, &QDateEdit::dateChanged, this, &ClassView::Refresh);
   Load(true, true);
   windowfit::FitToScreen(this, QSize(900, 600));
 }
 
+void ClassView::SetTeacherActions(std::function<void()> roster, std::function<void()> password,
+                                  const QString& passwordText) {
+  onRoster_ = std::move(roster);
+  onPassword_ = std::move(password);
+  roster_->setVisible(static_cast<bool>(onRoster_));
+  password_->setVisible(static_cast<bool>(onPassword_));
+  SetPasswordText(passwordText);
+}
+
+void ClassView::SetPasswordText(const QString& text) { password_->setText(text); }
+
+void ClassView::FillGroups() {
+  const QString chosen = group_->currentData().toString();
+  const QSignalBlocker quiet(group_);
+  group_->clear();
+  group_->addItem(QStringLiteral("wszystkie"), QString());
+  for (const QString& g : store_.Groups()) group_->addItem(g, g);
+  group_->setCurrentIndex(std::max(0, group_->findData(chosen)));
+  group_->setEnabled(group_->count() > 1);
+}
+
 QSqlDatabase ClassView::Database() const { return QSqlDatabase::database(store_.ConnectionName(), false); }
 
-ClassView::Read ClassView::ReadClass(const QSqlDatabase& db, const QString& module, QDate from, QDate to, bool period,
-                                    bool exercises) {
+ClassView::Read ClassView::ReadClass(const QSqlDatabase& db, const QString& module, QDate from, QDate to,
+                                    const QString& group, bool period, bool exercises) {
   Read read;
   if (exercises) read.exercises = classquery::Exercises(db, &read.error);
   const QString shown = module.isEmpty() && !read.exercises.isEmpty() ? read.exercises.front() : module;
@@ -142,7 +197,7 @@ ClassView::Read ClassView::ReadClass(const QSqlDatabase& db, const QString& modu
   read.from = from;
   read.to = to;
   QString error;
-  read.rows = classquery::Rows(db, {shown, from, to}, &error);
+  read.rows = classquery::Rows(db, {shown, from, to, group}, &error);
   if (read.error.isEmpty()) read.error = error;
   return read;
 }
@@ -151,8 +206,9 @@ void ClassView::Load(bool period, bool exercises) {
   const QString module = exercise_->currentText();
   const QDate from = from_->date();
   const QDate to = to_->date();
+  const QString group = group_->currentData().toString();
   if (worker_ == nullptr) {
-    Show(ReadClass(Database(), module, from, to, period, exercises), period, exercises);
+    Show(ReadClass(Database(), module, from, to, group, period, exercises), period, exercises);
     return;
   }
   status_->setText(QStringLiteral("Wczytywanie…"));
@@ -166,13 +222,14 @@ void ClassView::Load(bool period, bool exercises) {
   bound_->start(readWaitMs_);
   worker_->Ask(
       this,
-      [module, from, to, period, exercises](ResultsStore& s) {
+      [module, from, to, group, period, exercises](ResultsStore& s) {
         if (!s.Ping()) {
           Read none;
           none.error = s.Error().section(u'\n', 0, 0);
           return none;
         }
-        return ReadClass(QSqlDatabase::database(s.ConnectionName(), false), module, from, to, period, exercises);
+        return ReadClass(QSqlDatabase::database(s.ConnectionName(), false), module, from, to, group, period,
+                         exercises);
       },
       [this, ticket, period, exercises](const Read& read) {
         if (ticket != reading_) return;
@@ -231,11 +288,15 @@ void ClassView::Show(const Read& read, bool period, bool exercises) {
   table_->resizeColumnsToContents();
   if (table_->rowCount() > 0) table_->selectRow(0);
   if (!read.error.isEmpty()) {
-    status_->setText(QStringLiteral("Nie można odczytać bazy wyników: %1").arg(read.error));
+    // The driver's own words, often English, only in the tooltip.
+    status_->setText(QStringLiteral("Nie można teraz odczytać bazy wyników: baza nie odpowiada, jest zajęta albo "
+                                    "uszkodzona. Spróbuj otworzyć to okno ponownie."));
+    status_->setToolTip(read.error);
   } else {
     int trained = 0;
     for (const auto& row : rows_) trained += row.trainings > 0 ? 1 : 0;
     status_->setText(QStringLiteral("Uczniów: %1, z treningami w tym okresie: %2.").arg(rows_.size()).arg(trained));
+    status_->setToolTip(QString());
   }
   history_->setEnabled(table_->currentRow() >= 0);
 }

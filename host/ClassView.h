@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QList>
+#include <functional>
 
 #include "host/ClassQuery.h"
 
@@ -16,7 +17,7 @@ class StoreWorker;
 
 // "Klasa": a teacher's view of every user of the results database: how many trainings each
 // did, the last one's date, score and end level, and the trend over the last five; sortable,
-// filtered by exercise and by dates. A row opens the learner's history; the table exports to CSV.
+// filtered by exercise, group and dates. A row opens the learner's history; the table exports to CSV.
 class ClassView : public QDialog {
   Q_OBJECT
  public:
@@ -41,6 +42,11 @@ class ClassView : public QDialog {
   QDateEdit* to() const { return to_; }
   const QList<classquery::Row>& rows() const { return rows_; }
 
+  // The teacher's buttons below the table: the class list and the password, shown once set.
+  void SetTeacherActions(std::function<void()> roster, std::function<void()> password, const QString& passwordText);
+  void SetPasswordText(const QString& text);
+  QComboBox* group() const { return group_; }
+
   // Reads the table again for the chosen exercise and dates.
   void Refresh();
   // The history of the learner in the table's row (in its current order).
@@ -54,8 +60,8 @@ class ClassView : public QDialog {
     QList<classquery::Row> rows;
     QString error;
   };
-  static Read ReadClass(const QSqlDatabase& db, const QString& module, QDate from, QDate to, bool period,
-                        bool exercises);
+  static Read ReadClass(const QSqlDatabase& db, const QString& module, QDate from, QDate to, const QString& group,
+                        bool period, bool exercises);
   // Reads on the worker or at once; `period` also takes the exercise's whole period, and
   // `exercises` the list of exercises.
   void Load(bool period, bool exercises);
@@ -67,7 +73,14 @@ class ClassView : public QDialog {
   QSqlDatabase Database() const;
 
   ResultsStore& store_;
+  // The groups there are now, "every group" first.
+  void FillGroups();
+
   QComboBox* exercise_;
+  QComboBox* group_;
+  QPushButton* roster_;
+  QPushButton* password_;
+  std::function<void()> onRoster_, onPassword_;
   QDateEdit* from_;
   QDateEdit* to_;
   QTableWidget* table_;

@@ -4,6 +4,7 @@
 #include "host/StoreTarget.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSettings;
@@ -28,10 +29,14 @@ class DatabaseDialog : public QDialog {
   QLineEdit* user() const { return user_; }
   QLineEdit* password() const { return password_; }
   QCheckBox* rememberPassword() const { return remember_; }
+  QLabel* origin() const { return origin_; }
+  // Which database applies and why (DatabaseChoice::Why).
+  void ShowOrigin(const QString& why);
 
   // The remembered choice of this computer (empty when there is none), and remembering one.
   static QString Remembered(QSettings& settings);
   static void Remember(QSettings& settings, const StoreTarget& target);
+  static void Forget(QSettings& settings);
 
  private:
   void Browse();
@@ -46,4 +51,5 @@ class DatabaseDialog : public QDialog {
   QLineEdit* user_;
   QLineEdit* password_;
   QCheckBox* remember_;
+  QLabel* origin_;
 };

@@ -3,7 +3,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "host/FileDialogs.h"
 #include "host/ProgressChart.h"
 #include "host/ProgressReport.h"
 #include "host/ResultsFormat.h"
@@ -41,9 +41,12 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
   auto* splitter = new QSplitter(Qt::Vertical, this);
   chart_ = new QChartView(splitter);
   chart_->setRenderHint(QPainter::Antialiasing);
-  chart_->setMinimumHeight(160);
+  // Below this the chart's labels shrink to "…": a small screen scrolls instead.
+  chart_->setMinimumHeight(260);
+  chart_->setToolTip(kScoreMeaning);
   table_ = new QTableWidget(splitter);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setMinimumHeight(120);
   table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   splitter->addWidget(chart_);
   splitter->addWidget(table_);
@@ -51,7 +54,15 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
   splitter->setStretchFactor(1, 2);
   // The chart first; a smaller window shares out the same proportions.
   splitter->setSizes({420, 260});
-  layout->addWidget(splitter, 1);
+  auto* content = new QWidget();
+  auto* inner = new QVBoxLayout(content);
+  inner->setContentsMargins(0, 0, 0, 0);
+  inner->addWidget(splitter, 1);
+  auto* meaning = new QLabel(kScoreMeaning, content);
+  meaning->setWordWrap(true);
+  meaning->setMinimumWidth(1);
+  inner->addWidget(meaning);
+  layout->addWidget(windowfit::Scrolled(content), 1);
   empty_ = new QLabel(QStringLiteral("Ten użytkownik nie ma jeszcze treningów."), this);
   layout->addWidget(empty_);
 
@@ -87,6 +98,11 @@ void HistoryView::SetRuns(const QList<RunRecord>& runs, const QString& note) {
       table_->setItem(row, col, new QTableWidgetItem(text));
     }
   }
+  // Every row is this user's: their number says nothing here (the CSV keeps it for merging).
+  for (int col = 0; col < header.size(); ++col) {
+    table_->setColumnHidden(col, header[col] == QStringLiteral("Numer użytkownika"));
+  }
+  if (scoreColumn >= 0) table_->horizontalHeaderItem(scoreColumn)->setToolTip(kScoreMeaning);
   table_->resizeColumnsToContents();
   // "No trainings" only where the database said so, never while it is read or cannot be.
   empty_->setVisible(runs.isEmpty() && note.isEmpty());
@@ -109,13 +125,13 @@ void HistoryView::AddNote(const QString& text) {
 bool WriteTextFile(const QString& path, const QString& text, QString* error) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
-    if (error != nullptr) *error = file.errorString();
+    if (error != nullptr) *error = filedialogs::WriteFailure(path, file);
     return false;
   }
   file.write("\xEF\xBB\xBF");
   file.write(text.toUtf8());
   if (!file.commit()) {
-    if (error != nullptr) *error = file.errorString();
+    if (error != nullptr) *error = filedialogs::WriteFailure(path, file);
     return false;
   }
   return true;
@@ -134,12 +150,14 @@ bool HistoryView::WriteCsv(const QString& path, const QList<RunRecord>& runs, QS
 
 void SaveFileAs(QWidget* parent, const QString& title, const QString& suggested, const QString& filter,
                 const std::function<bool(const QString& path, QString* error)>& write) {
-  const QString path = QFileDialog::getSaveFileName(parent, title, suggested, filter);
+  const QString path = filedialogs::AskSavePath(parent, title, suggested, filter);
   if (path.isEmpty()) return;
   QString error;
   if (!write(path, &error)) {
     windowfit::Warning(parent, title, QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(path, error));
+    return;
   }
+  filedialogs::TellSaved(parent, title, path);
 }
 
 void HistoryView::Export() {

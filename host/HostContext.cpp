@@ -53,6 +53,8 @@ void HostContext::FollowStore() {
   });
 }
 
+void HostContext::WatchWindowStore(int boundMs) { watch_ = std::make_unique<StoreWatch>(store, boundMs); }
+
 void HostContext::OpenWindowStore(const StoreTarget& target) {
   store.SetLockWait(std::min(lockWaitMs, kWindowLockWaitMs));
   store.Open(target);
@@ -60,46 +62,43 @@ void HostContext::OpenWindowStore(const StoreTarget& target) {
 
 namespace {
 
-// Who the name is in the database; a twin that folds to the same letters is taken when the
-// name itself is new.
+// Who the name is in the database; nobody, with the reason, for a removed learner or a name the
+// database refused.
 struct Chosen {
   std::optional<RunUser> user;
-  bool waits = false;  // the database cannot take the name now: it waits with the results
-  QString error;
+  QString why;
 };
 
-Chosen ChooseUser(ResultsStore& s, QString name) {
+Chosen ChooseUser(ResultsStore& s, const QString& name) {
   Chosen chosen;
   if (!s.IsOpen()) {
-    chosen.waits = true;
+    // The name waits with its results.
     chosen.user = RunUser{0, name};
-    chosen.error = s.Error();
     return chosen;
   }
-  const QString key = usernames::Folded(name);
-  QString same;
-  for (const auto& u : s.Users()) {
-    if (u.name == name) {
-      same = u.name;
-      break;
-    }
-    if (same.isEmpty() && usernames::Folded(u.name) == key) same = u.name;
-  }
-  if (!same.isEmpty()) name = same;
   if (const auto found = s.UserNamed(name)) {
-    chosen.user = RunUser{found->id, found->name};
+    if (found->removed) {
+      chosen.why = QStringLiteral("„%1” usunięto z listy uczniów; nauczyciel może go przywrócić w „Klasa…” (Usunięci).")
+                       .arg(usernames::Printable(found->name));
+    } else {
+      chosen.user = RunUser{found->id, found->name};
+    }
+  } else if (s.Fault() != StoreFault::None) {
+    chosen.user = RunUser{0, name};
   } else {
-    chosen.waits = s.Fault() != StoreFault::None;
-    if (chosen.waits) chosen.user = RunUser{0, name};
-    chosen.error = s.Error();
+    chosen.why = s.Error();
   }
   return chosen;
 }
 
 }  // namespace
 
-bool HostContext::SetUser(const QString& name) {
-  if (!usernames::Refusal(name).isEmpty()) return false;
+bool HostContext::SetUser(const QString& name, QString* why) {
+  const QString refusal = usernames::Refusal(name);
+  if (!refusal.isEmpty()) {
+    if (why != nullptr) *why = refusal;
+    return false;
+  }
   const QString trimmed = usernames::Cleaned(name);
   if (!store.IsOpen()) {
     user = RunUser{1, trimmed};
@@ -107,12 +106,15 @@ bool HostContext::SetUser(const QString& name) {
   }
   const auto chosen = AskAndWait([trimmed](ResultsStore& s) { return ChooseUser(s, trimmed); }, startWaitMs);
   if (!chosen) {
+    // The database is slow to answer: the name waits with its results.
     user = RunUser{0, trimmed};
-    error = QStringLiteral("Baza wyników „%1” nie odpowiada.").arg(store.Path());
     return true;
   }
-  error = chosen->error;
-  if (!chosen->user) return false;
+  if (!chosen->user) {
+    error = chosen->why;
+    if (why != nullptr) *why = chosen->why;
+    return false;
+  }
   user = *chosen->user;
   return true;
 }

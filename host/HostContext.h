@@ -2,13 +2,17 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "host/ClassView.h"
+#include "host/DatabaseChoice.h"
 #include "host/ModuleCatalog.h"
 #include "host/PendingResults.h"
 #include "host/ResultsStore.h"
+#include "host/StoreWatch.h"
 #include "host/StoreWorker.h"
+#include "host/TeacherGate.h"
 #include "host/TrainingRun.h"
 
 // What the host holds for a session: the modules, the results database (which may have failed
@@ -27,14 +31,18 @@ struct HostContext {
   // What any wait is cut to while the program ends, so that it ends within seconds.
   static constexpr int kEndingWaitMs = 2500;
   static constexpr int kWindowLockWaitMs = 1000;
+  // How long the window thread may stand still on its own server connection.
+  static constexpr int kWindowWaitMs = 5000;
 
   ModuleCatalog catalog;
   ResultsStore store;
   PendingResults pending;  // what the store could not take yet
   StoreWorker worker;
   RunUser user;
+  TeacherGate teacher;  // let in as the teacher in this program run
   int runsWithoutStore = 0;  // run numbers while there is no database
   QString localSettings;     // this computer's settings file (who trained last); empty: none kept
+  DatabaseChoice databaseChoice;  // which database this start chose, and why
   // How long the worker's connection waits for another program's lock; the window's own
   // connection waits at most kWindowLockWaitMs.
   int lockWaitMs = ResultsStore::kDefaultLockWaitMs;
@@ -51,12 +59,11 @@ struct HostContext {
   // not built for the first window.
   QString Defaults(const ExerciseModule& module);
   // Picks (or creates) the user of that name; without a database the user lives for the session.
-  // A name that cannot be a user's (usernames::Refusal) is refused. A new name that folds to
-  // the same letters as a known one picks that user; known users that differ only by case stay
-  // apart, the one typed exactly first.
-  // A new name that a database cannot take now (or not within the start's bound) waits with its
-  // results (number 0).
-  bool SetUser(const QString& name);
+  // A name that cannot be a user's (usernames::Refusal) or a removed learner's is refused, with
+  // the reason in `why`. A new name that folds to the same letters as a known one picks that
+  // user; look-alikes kept from before stay apart, the one typed exactly first.
+  // A new name that a database cannot take now waits with its results (number 0).
+  bool SetUser(const QString& name, QString* why = nullptr);
   // The settings text the current user's next run of the module starts from, within
   // startWaitMs; without an answer the one this computer kept last, or the defaults.
   QString UserSettingsOf(const ExerciseModule& module);
@@ -124,6 +131,8 @@ struct HostContext {
   // program is ending.
   void WaitFor(const std::function<bool()>& done, int ms) const;
 
+  // Guards the window's own connection from here on (see StoreWatch).
+  void WatchWindowStore(int boundMs = kWindowWaitMs);
   // The worker's connection goes to the database the window's store names; one that could not
   // be opened is tried again there.
   void FollowStore();
@@ -134,4 +143,5 @@ struct HostContext {
   QString Kept(const QString& module) const;
 
   QHash<const ExerciseModule*, QString> defaults_;
+  std::unique_ptr<StoreWatch> watch_;
 };

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "host/ClassRosterDialog.h"
 #include "host/ClassView.h"
 #include "host/DatabaseDialog.h"
 #include "host/HistoryView.h"
@@ -23,6 +24,7 @@
 #include "host/SettingsDialog.h"
 #include "host/SettingsRestore.h"
 #include "host/StoreMessage.h"
+#include "host/TeacherAccess.h"
 #include "host/UserDialog.h"
 #include "host/UserNames.h"
 #include "host/WindowFit.h"
@@ -45,6 +47,12 @@ void KeepPassword(QWidget* parent, const StoreTarget& target) {
 
 // The store's reason without the driver's detail line.
 QString FirstLine(const QString& text) { return text.section(u'\n', 0, 0); }
+
+QStringList Names(const QList<ResultsStore::User>& users) {
+  QStringList names;
+  for (const auto& u : users) names << u.name;
+  return names;
+}
 }  // namespace
 
 MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(parent), context_(context) {
@@ -239,28 +247,44 @@ bool MainWindow::OpenAtStart(HostContext& context, StoreTarget target, bool wind
 }
 
 void MainWindow::ChooseDatabase() {
-  DatabaseDialog dialog(context_.store.Target(), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const StoreTarget target = dialog.Target();
-  if (!target.Valid()) {
-    ShowFocusedMessage(this, QMessageBox::Warning, QStringLiteral("Baza wyników"), target.error);
-    return;
-  }
-  if (ChangeDatabase(target, dialog.rememberPassword()->isChecked())) {
-    QSettings settings = ComputerSettings();
-    DatabaseDialog::Remember(settings, target);
+  if (!teacheraccess::LetIn(this, context_)) return;
+  if (PickDatabase(context_, this)) {
+    UpdateStore();
+    UpdateUser();
   }
 }
 
-bool MainWindow::ChangeDatabase(const StoreTarget& target, bool rememberPassword) {
+bool MainWindow::PickDatabase(HostContext& context, QWidget* parent) {
+  DatabaseDialog dialog(context.store.Target(), parent);
+  dialog.ShowOrigin(context.databaseChoice.Why());
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const StoreTarget target = dialog.Target();
+  if (!target.Valid()) {
+    ShowFocusedMessage(parent, QMessageBox::Warning, QStringLiteral("Baza wyników"), target.error);
+    return false;
+  }
+  if (OpenDatabase(context, target, parent, dialog.rememberPassword()->isChecked())) {
+    QSettings settings = ComputerSettings();
+    context.databaseChoice.Chose(target.Text());
+    // The computer's database chosen again follows the administrator from now on.
+    if (context.databaseChoice.origin == DatabaseChoice::Origin::Computer) {
+      DatabaseDialog::Forget(settings);
+    } else {
+      DatabaseDialog::Remember(settings, target);
+    }
+  }
+  return true;
+}
+
+bool MainWindow::OpenDatabase(HostContext& context, const StoreTarget& target, QWidget* parent,
+                              bool rememberPassword) {
   // Tried on the worker first, so that a wrong password or an unreachable server leaves the
   // database in use as it is.
-  statusBar()->showMessage(QStringLiteral("Sprawdzanie połączenia z bazą wyników…"));
   const int bound = target.backend == StoreTarget::Backend::PostgreSQL
                         ? target.ConnectTimeout() * 1000 + ResultsStore::kStatementWaitMs
-                        : context_.lockWaitMs + ResultsStore::kStatementWaitMs;
-  const int lockWait = context_.lockWaitMs;
-  const auto tried = context_.AskAndWait(
+                        : context.lockWaitMs + ResultsStore::kStatementWaitMs;
+  const int lockWait = context.lockWaitMs;
+  const auto tried = context.AskAndWait(
       [target, lockWait](ResultsStore&) {
         ResultsStore probe;
         probe.SetLockWait(lockWait);
@@ -269,29 +293,35 @@ bool MainWindow::ChangeDatabase(const StoreTarget& target, bool rememberPassword
       },
       bound, false);
   if (!tried || !tried->first) {
-    UpdateStore();
     const QString why = tried ? tried->second
                               : QStringLiteral("Baza wyników „%1” nie odpowiedziała w ciągu %2 s.")
                                     .arg(target.Text())
                                     .arg(bound / 1000);
-    ShowFocusedMessage(this, QMessageBox::Warning, QStringLiteral("Baza wyników"),
+    ShowFocusedMessage(parent, QMessageBox::Warning, QStringLiteral("Baza wyników"),
                        QStringLiteral("Nie można użyć tej bazy.\n%1\n\nWyniki nadal trafiają tam, gdzie dotąd: %2")
-                           .arg(why, context_.store.IsOpen() ? context_.store.Path()
-                                                             : QStringLiteral("na ten komputer (bez bazy wyników)")));
+                           .arg(why, context.store.IsOpen() ? context.store.Path()
+                                                            : QStringLiteral("na ten komputer (bez bazy wyników)")));
     return false;
   }
-  const bool opened = context_.OpenStore(target);
-  if (opened && rememberPassword && !target.password.isEmpty()) KeepPassword(this, target);
+  const bool opened = context.OpenStore(target);
+  if (opened && rememberPassword && !target.password.isEmpty()) KeepPassword(parent, target);
+  // Another database has a password of its own.
+  context.teacher.Forget();
   // The same learner goes on, as that database knows them.
-  if (!context_.user.name.isEmpty()) context_.SetUser(context_.user.name);
-  UpdateStore();
-  UpdateUser();
+  if (!context.user.name.isEmpty()) context.SetUser(context.user.name);
   if (!opened) {
-    ShowFocusedMessage(this, QMessageBox::Warning, QStringLiteral("Baza wyników"),
-                       context_.store.Error() +
+    ShowFocusedMessage(parent, QMessageBox::Warning, QStringLiteral("Baza wyników"),
+                       context.store.Error() +
                            QStringLiteral("\n\nTreningi będą działać, a ich wyniki zostaną odłożone na tym komputerze "
                                           "i zapisane w bazie, gdy będzie dostępna."));
   }
+  return opened;
+}
+
+bool MainWindow::ChangeDatabase(const StoreTarget& target, bool rememberPassword) {
+  const bool opened = OpenDatabase(context_, target, this, rememberPassword);
+  UpdateStore();
+  UpdateUser();
   return opened;
 }
 
@@ -302,26 +332,43 @@ void MainWindow::UpdateUser() {
 }
 
 bool MainWindow::ChooseUser() {
-  if (!AskForUser(context_, this)) return false;
+  // The teacher let in before is forgotten as another learner sits down.
+  context_.teacher.Forget();
+  const bool chosen = AskForUser(context_, this);
+  UpdateStore();
   UpdateUser();
-  return true;
+  return chosen;
 }
 
 bool MainWindow::AskForUser(HostContext& context, QWidget* parent) {
-  QStringList names;
-  if (context.store.IsOpen()) {
-    const auto users = context.AskAndWait([](ResultsStore& s) { return s.Users(); }, context.startWaitMs);
-    for (const auto& u : users.value_or(QList<ResultsStore::User>())) names << u.name;
-  }
   QString preselected = context.user.name;
   if (preselected.isEmpty()) preselected = lastuser::Load(context.localSettings, context.store.Path());
-  UserDialog dialog(names, preselected, parent);
+  // The list is read on the worker, within the start's bound.
+  const auto users = context.store.IsOpen()
+                         ? context.AskAndWait([](ResultsStore& s) { return s.Users(); }, context.startWaitMs)
+                         : std::nullopt;
+  UserDialog dialog(Names(users.value_or(QList<ResultsStore::User>())), preselected, parent);
+  // Before anyone is chosen, closing the dialog (Esc) ends the program.
+  if (context.user.name.isEmpty()) dialog.cancel()->setText(QStringLiteral("Zak&ończ"));
+  auto fill = [&context, &dialog] {
+    dialog.klass()->setEnabled(context.store.IsOpen());
+    dialog.SetGroups(context.store.Groups(),
+                     [&context](const QString& group) { return Names(context.store.Learners(group)); });
+  };
+  fill();
+  // A teacher reaches the server's set-up and the class without becoming a learner.
+  QObject::connect(&dialog, &UserDialog::databaseAsked, &dialog, [&] {
+    if (teacheraccess::LetIn(&dialog, context) && PickDatabase(context, &dialog)) fill();
+  });
+  QObject::connect(&dialog, &UserDialog::classAsked, &dialog, [&] {
+    OpenClass(context, QString(), &dialog);
+    fill();
+  });
   if (dialog.exec() != QDialog::Accepted) return !context.user.name.isEmpty();
-  if (!context.SetUser(dialog.Name())) {
-    const QString refusal = usernames::Refusal(dialog.Name());
+  QString why;
+  if (!context.SetUser(dialog.Name(), &why)) {
     windowfit::Warning(parent, QStringLiteral("Użytkownik"),
-                       QStringLiteral("Nie można zapisać użytkownika „%1”: %2")
-                           .arg(dialog.Name(), refusal.isEmpty() ? context.error : refusal));
+                       QStringLiteral("Nie można zapisać użytkownika „%1”: %2").arg(usernames::Quoted(dialog.Name()), why));
     return !context.user.name.isEmpty();
   }
   return true;
@@ -378,7 +425,7 @@ void MainWindow::StartRun() {
   bool saving = true;
   context_.Save(&view, m->Name(), start.token, outcome, [&, heading](const RunOutcome& saved, const QString& note) {
     saving = false;
-    view.storeNote()->setText(note);
+    view.SetStoreNote(note);
     if (saved.stored) view.heading()->setText(heading(saved.runNumber));
     UpdateStore();
   });
@@ -388,7 +435,7 @@ void MainWindow::StartRun() {
     RunOutcome kept = outcome;
     kept.pending = outcome.writtenAhead;
     kept.storeError = context_.Unanswered();
-    view.storeNote()->setText(HostContext::StoreNote(kept, context_.store));
+    view.SetStoreNote(HostContext::StoreNote(kept, context_.store));
     context_.worker.Interrupt();
   });
   view.exec();
@@ -446,9 +493,33 @@ void MainWindow::ShowHistory() {
 }
 
 void MainWindow::ShowClass() {
-  if (!context_.store.IsOpen()) return;
   const ExerciseModule* m = SelectedModule();
-  context_.FollowStore();
-  ClassView view(context_.store, m != nullptr ? m->Name() : QString(), this, &context_.worker, context_.readWaitMs);
+  OpenClass(context_, m != nullptr ? m->Name() : QString(), this);
+}
+
+void MainWindow::OpenClass(HostContext& context, const QString& module, QWidget* parent) {
+  if (!context.store.IsOpen() || !teacheraccess::LetIn(parent, context)) return;
+  auto passwordText = [](bool set) {
+    return set ? QStringLiteral("Zmień &hasło nauczyciela…") : QStringLiteral("Ustaw &hasło nauczyciela…");
+  };
+  // Asked before the view starts its own read on the worker.
+  const QString firstPasswordText = passwordText(teacheraccess::IsSet(context));
+  context.FollowStore();
+  ClassView view(context.store, module, parent, &context.worker, context.readWaitMs);
+  std::function<void()> roster, password;
+  if (context.store.IsWritable()) {
+    roster = [&] {
+      ClassRosterDialog dialog(context.store, &view);
+      dialog.exec();
+    };
+    password = [&] {
+      if (teacheraccess::SetPassword(&view, context)) {
+        view.SetPasswordText(passwordText(true));
+        ShowFocusedMessage(&view, QMessageBox::Information, QStringLiteral("Hasło nauczyciela"),
+                           QStringLiteral("Hasło nauczyciela ustawiono. Obowiązuje na każdym komputerze tej bazy wyników."));
+      }
+    };
+  }
+  view.SetTeacherActions(roster, password, firstPasswordText);
   view.exec();
 }

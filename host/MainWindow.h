@@ -29,11 +29,21 @@ class MainWindow : public QMainWindow {
   void StartRun();
   void ShowHistory();
   void ShowClass();
-  // "Baza wyników…": a file here or a school's server; the choice is remembered.
+  // "Baza wyników…": a file here or a school's server; the choice is remembered. Behind the
+  // teacher's password where one is set.
   void ChooseDatabase();
-  // Uses that database from now on, once a connection to it has been tried; false (after
-  // telling the user) when it cannot be opened, and the database used so far stays. A password
-  // of the target is kept on this computer when `rememberPassword`.
+  // The same from any window, before a main window exists; true when a database was chosen.
+  static bool PickDatabase(HostContext& context, QWidget* parent);
+  // Opens that database for the context (the learner goes on as it knows them); false, after
+  // telling the user, when it cannot be opened.
+  // A connection to it is tried first: a wrong password or a server that does not answer leaves
+  // the database in use as it is. Its password is kept on this computer when `rememberPassword`.
+  static bool OpenDatabase(HostContext& context, const StoreTarget& target, QWidget* parent,
+                           bool rememberPassword = false);
+  // "Klasa" behind the teacher's password, with the class list and the password's button.
+  static void OpenClass(HostContext& context, const QString& module, QWidget* parent);
+  // Uses that database from now on (see OpenDatabase); false, after telling the user, when it
+  // cannot be opened.
   bool ChangeDatabase(const StoreTarget& target, bool rememberPassword = false);
 
   ExerciseModule* SelectedModule() const;

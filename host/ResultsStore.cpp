@@ -13,6 +13,8 @@
 #include <functional>
 #include <vector>
 
+#include "host/ResultsStoreRows.h"
+#include "host/UserNames.h"
 #include "platform/Clock.h"
 
 #include <libpq-fe.h>
@@ -24,7 +26,8 @@ namespace {
 // needs names that one.
 struct Statement {
   const char* sql;
-  enum { Both, SqliteOnly, PostgresOnly } only = Both;
+  // Program: a step the program does itself (sql names it), between the statements around it.
+  enum { Both, SqliteOnly, PostgresOnly, Program } only = Both;
 };
 
 // Step n takes a database from version n to n + 1. A released step never changes; a new version
@@ -71,6 +74,18 @@ const std::vector<std::vector<Statement>>& MigrationSteps() {
        {"ALTER TABLE runs ADD COLUMN finished INTEGER NOT NULL DEFAULT 1"},
        {"ALTER TABLE runs ADD COLUMN token TEXT"},
        {"CREATE UNIQUE INDEX runs_token ON runs (token)"}},
+      // 4: one rule for the same learner: a key of the name folded as the program folds it,
+      // unique, so that the database itself refuses a second "Łucja" beside "łucja". Look-alike
+      // names already kept stay two learners (the later ones under a key of their own) until a
+      // teacher merges them. Groups, learners removed from the lists (their runs kept), a merged
+      // learner's new place, and the teacher's password.
+      {{"ALTER TABLE users ADD COLUMN name_key TEXT"},
+       {"ALTER TABLE users ADD COLUMN group_name TEXT"},
+       {"ALTER TABLE users ADD COLUMN removed INTEGER NOT NULL DEFAULT 0"},
+       {"ALTER TABLE users ADD COLUMN merged_into INTEGER REFERENCES users(id)"},
+       {"fill name keys", Statement::Program},
+       {"CREATE UNIQUE INDEX users_folded_name ON users (name_key)"},
+       {"CREATE TABLE teacher (id INTEGER PRIMARY KEY CHECK (id = 1), password_hash TEXT NOT NULL)"}},
   };
   return steps;
 }
@@ -90,13 +105,7 @@ QString Placeholders(int n) {
   return marks.join(QStringLiteral(", "));
 }
 
-// Prepares and runs one statement with its values bound. A statement that fails to prepare (the
-// server plans it behind a lock, or the connection is gone) keeps that error.
-bool Exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {}) {
-  if (!q.prepare(sql)) return false;
-  for (const QVariant& v : values) q.addBindValue(v);
-  return q.exec();
-}
+using storerows::Exec;
 
 QVariantList RecordValues(const RunRecord& r) {
   return {QVariant(r.StartTime), QVariant(r.CzasPracy), QVariant(r.PauseTime),
@@ -202,7 +211,7 @@ int ResultsStore::Socket() const {
 bool ResultsStore::Fail(StoreFault fault, const QString& detail, const QString& what) {
   fault_ = fault;
   error_ = QStringLiteral("Baza wyników „%1”: %2.")
-               .arg(target_.Text(), what.isEmpty() ? FaultSentence(fault, target_.backend) : what);
+               .arg(target_.Text(), what.isEmpty() ? FaultSentence(fault, target_) : what);
   if (!detail.trimmed().isEmpty()) error_ += QStringLiteral("\nSzczegóły: %1").arg(detail.trimmed());
   return false;
 }
@@ -214,7 +223,7 @@ bool ResultsStore::Failed(const QSqlError& error) {
     QSqlQuery probe(Db());
     if (!probe.exec(QStringLiteral("SELECT 1"))) fault_ = StoreFault::Unreachable;
   }
-  error_ = QStringLiteral("Baza wyników „%1”: %2.").arg(target_.Text(), FaultSentence(fault_, target_.backend));
+  error_ = QStringLiteral("Baza wyników „%1”: %2.").arg(target_.Text(), FaultSentence(fault_, target_));
   if (!error.text().trimmed().isEmpty()) error_ += QStringLiteral("\nSzczegóły: %1").arg(error.text().trimmed());
   return false;
 }
@@ -428,6 +437,10 @@ bool ResultsStore::Migrate(QSqlQuery& q) {
   for (int v = *version; v < kSchemaVersion; ++v) {
     for (const Statement& s : MigrationSteps()[static_cast<size_t>(v)]) {
       if ((s.only == Statement::SqliteOnly && !IsSqlite()) || (s.only == Statement::PostgresOnly && IsSqlite())) continue;
+      if (s.only == Statement::Program) {
+        if (!FillNameKeys(q)) return failed(QStringLiteral("nie można uaktualnić bazy do wersji %1").arg(v + 1));
+        continue;
+      }
       if (!q.exec(Dialect(s.sql))) return failed(QStringLiteral("nie można uaktualnić bazy do wersji %1").arg(v + 1));
     }
   }
@@ -486,34 +499,48 @@ bool ResultsStore::Ping() {
 }
 
 QList<ResultsStore::User> ResultsStore::Users() {
-  QList<User> users;
-  if (!open_ || !Reconnect()) return users;
-  QSqlQuery q(Db());
-  if (!q.exec(QStringLiteral("SELECT id, name FROM users ORDER BY name"))) return users;
-  while (q.next()) users.append({q.value(0).toInt(), q.value(1).toString()});
-  return users;
+  // A server connection lost on the way is opened again first.
+  if (open_) Reconnect();
+  return Learners(QString());
 }
 
 std::optional<ResultsStore::User> ResultsStore::SelectUser(QSqlQuery& q, const QString& name) {
-  if (!Exec(q, QStringLiteral("SELECT id, name FROM users WHERE name = ?"), {name})) {
-    Failed(q.lastError());
-    return std::nullopt;
+  // The exact name first: look-alikes kept from before the key was unique are reached so.
+  for (const char* column : {"name", "name_key"}) {
+    const QString value = QLatin1String(column) == QLatin1String("name") ? name : usernames::Folded(name);
+    if (!Exec(q, QStringLiteral("SELECT %1 FROM users WHERE %2 = ?").arg(QLatin1String(storerows::kUserColumns), QLatin1String(column)),
+              {value})) {
+      Failed(q.lastError());
+      return std::nullopt;
+    }
+    if (!q.next()) continue;
+    const QVariant mergedInto = q.value(storerows::kMergedIntoColumn);
+    User user = storerows::ReadUser(q);
+    q.finish();
+    if (mergedInto.isNull()) return user;
+    // A learner merged into another one goes on as that one.
+    if (!Exec(q, QStringLiteral("SELECT %1 FROM users WHERE id = ?").arg(QLatin1String(storerows::kUserColumns)),
+              {mergedInto}) ||
+        !q.next()) {
+      Failed(q.lastError());
+      return std::nullopt;
+    }
+    user = storerows::ReadUser(q);
+    q.finish();
+    return user;
   }
-  if (!q.next()) return std::nullopt;
-  User user{q.value(0).toInt(), q.value(1).toString()};
-  q.finish();
-  return user;
+  return std::nullopt;
 }
 
 std::optional<ResultsStore::User> ResultsStore::FindUser(const QString& name, bool* ok) {
-  const QString trimmed = name.trimmed();
+  const QString trimmed = usernames::Cleaned(name);
   std::optional<User> user;
   const bool read = open_ && !trimmed.isEmpty() && Twice([&] {
     if (!Reconnect()) return false;
     QSqlQuery q(Db());
-    if (!Exec(q, QStringLiteral("SELECT id, name FROM users WHERE name = ?"), {trimmed})) return Failed(q.lastError());
-    if (q.next()) user = User{q.value(0).toInt(), q.value(1).toString()};
-    return true;
+    user = SelectUser(q, trimmed);
+    // Nobody of that name, or a read that failed.
+    return user.has_value() || q.lastError().type() == QSqlError::NoError;
   });
   if (ok != nullptr) *ok = read;
   return user;
@@ -529,7 +556,7 @@ std::optional<ResultsStore::User> ResultsStore::UserNamed(const QString& name) {
 }
 
 std::optional<ResultsStore::User> ResultsStore::UserOnce(const QString& name) {
-  const QString trimmed = name.trimmed();
+  const QString trimmed = usernames::Cleaned(name);
   if (!open_ || trimmed.isEmpty() || !Reconnect()) return std::nullopt;
   QSqlQuery q(Db());
   if (auto found = SelectUser(q, trimmed)) return found;
@@ -537,7 +564,9 @@ std::optional<ResultsStore::User> ResultsStore::UserOnce(const QString& name) {
     Fail(StoreFault::ReadOnly, QString());
     return std::nullopt;
   }
-  if (!Exec(q, QStringLiteral("INSERT INTO users (name) VALUES (?) ON CONFLICT (name) DO NOTHING"), {trimmed})) {
+  // Another program adding the same learner at the same moment is refused by the key's index.
+  if (!Exec(q, QStringLiteral("INSERT INTO users (name, name_key) VALUES (?, ?) ON CONFLICT DO NOTHING"),
+            {trimmed, usernames::Folded(trimmed)})) {
     Failed(q.lastError());
     return std::nullopt;
   }
@@ -581,6 +610,8 @@ std::optional<ResultsStore::Reservation> ResultsStore::ReserveOnce(int userId, c
     Failed(error);
     return std::nullopt;
   };
+  // A learner merged into another one while this program trained goes on as that one.
+  if (!ResolveMerged(q, &userId)) return failed();
   if (!IsSqlite()) {
     // Programs numbering the same user's runs take turns on the user's row.
     if (!Exec(q, QStringLiteral("SELECT id FROM users WHERE id = ? FOR UPDATE"), {userId})) return failed();
@@ -624,6 +655,7 @@ bool ResultsStore::StoreOnce(int userId, const QString& module, const QString& t
     Rollback(q);
     return Failed(error);
   };
+  if (!ResolveMerged(q, &userId)) return failed();
   if (!Exec(q, QStringLiteral("SELECT id, run_number, finished FROM runs WHERE token = ?"), {token})) return failed();
   int number = 0;
   if (q.next()) {

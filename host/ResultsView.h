@@ -25,8 +25,10 @@ class ResultsView : public QDialog {
   QLabel* summary(int row, int column) const;
   QTableWidget* details() const { return details_; }
   QToolButton* detailsButton() const { return detailsButton_; }
-  // Where the run went: "Zapisywanie wyniku…" while the save is under way, then its outcome.
+  // Where the run went: "Zapisywanie wyniku…" while the save is under way, then its outcome
+  // (the cause shown, the driver's details in its tip).
   QLabel* storeNote() const { return storeNote_; }
+  void SetStoreNote(const QString& note);
 
   // The summary's texts, for the window and the printed report alike.
   struct Line {

@@ -19,6 +19,9 @@
 #include <initializer_list>
 
 #include "host/AppIcon.h"
+#include "host/ClassCommands.h"
+#include "host/CommandLine.h"
+#include "host/DatabaseChoice.h"
 #include "host/DatabaseDialog.h"
 #include "host/HeadlessDemo.h"
 #include "host/HostContext.h"
@@ -49,30 +52,58 @@ struct Options {
   QCommandLineOption db{QStringLiteral("db"),
                         QStringLiteral("Baza wyników: plik SQLite albo serwer PostgreSQL, "
                                        "postgresql://[użytkownik[:hasło]@][serwer][:port]/baza[?host=folder_gniazda]. "
-                                       "Bez tej opcji: baza wybrana w oknie („Baza wyników…”), a bez niej plik w folderze "
-                                       "danych."),
+                                       "Bez tej opcji: baza wybrana na tym koncie („Baza wyników…”), potem baza "
+                                       "ustawiona dla wszystkich kont w /etc/xdg/trening/trening.conf, a bez nich plik "
+                                       "w folderze danych."),
                         QStringLiteral("PLIK|URI")};
   QCommandLineOption play{QStringLiteral("autoplay"), QStringLiteral("Rozegraj sam jeden krótki trening i wypisz wyniki "
                                                                      "(bez ekranu).")};
-  QCommandLineOption seconds{QStringLiteral("seconds"), QStringLiteral("Czas treningu z --autoplay (60)."),
+  QCommandLineOption seconds{QStringLiteral("seconds"),
+                             QStringLiteral("Czas treningu z --autoplay w sekundach (60). Pełne minuty od 5 do 60 są "
+                                            "czasem samego treningu, który kończy się sam; inny czas kończy automat "
+                                            "klawiszem Esc."),
                              QStringLiteral("SEKUNDY"), QStringLiteral("60")};
   QCommandLineOption user{QStringLiteral("user"), QStringLiteral("Użytkownik treningu z --autoplay (Demo)."),
                           QStringLiteral("IMIĘ"), QStringLiteral("Demo")};
+  QCommandLineOption addUsers{QStringLiteral("add-users"),
+                              QStringLiteral("Dodaj uczniów z pliku UTF-8 (imię w wierszu albo pierwsza kolumna CSV) "
+                                             "i wypisz, kogo dodano, a kogo nie i dlaczego (bez ekranu). Status: 0 – "
+                                             "dodano wszystkich, 1 – niektórych nie, 2 – błąd."),
+                              QStringLiteral("PLIK")};
+  QCommandLineOption group{QStringLiteral("group"), QStringLiteral("Grupa uczniów dodanych przez --add-users (np. 5a)."),
+                           QStringLiteral("NAZWA")};
+  QCommandLineOption resetPassword{QStringLiteral("reset-teacher-password"),
+                                   QStringLiteral("Usuń zapomniane hasło nauczyciela z bazy (po potwierdzeniu w terminalu).")};
 
   // Qt's own help option has no Polish text.
   QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")},
                           QStringLiteral("Wyświetla tę pomoc.")};
 
-  // Reads the command line; on --help, --version or a wrong option it prints and exits.
-  void Process(QCommandLineParser& parser, const QCoreApplication& app) {
-    parser.setApplicationDescription(QStringLiteral("Trening czytania: ćwiczenia, użytkownicy i ich wyniki."));
+  // Reads the command line; on --help or --version it prints and exits, on a wrong option or
+  // value it says why and exits with status 2.
+  void Process(QCommandLineParser& parser) {
+    const QString description = QStringLiteral("Trening czytania: ćwiczenia, użytkownicy i ich wyniki.");
+    parser.setApplicationDescription(description);
     parser.addOption(help);
-    parser.addVersionOption();
-    parser.addOptions({db, play, seconds, user});
-    parser.process(app);
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addOptions({db, play, seconds, user, addUsers, group, resetPassword});
+    if (!parser.parse(QCoreApplication::arguments())) {
+      std::fprintf(stderr, "trening: %s\n", qPrintable(parser.errorText()));
+      std::exit(2);
+    }
     if (parser.isSet(help)) {
-      std::fputs(qPrintable(parser.helpText()), stdout);
+      const QString program = QCoreApplication::arguments().value(0, QStringLiteral("trening"));
+      std::fputs(qPrintable(commandline::HelpText(program, description,
+                                                       {help, version, db, play, seconds, user, addUsers, group, resetPassword})), stdout);
       std::exit(0);
+    }
+    if (parser.isSet(version)) {
+      std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(QCoreApplication::applicationVersion()));
+      std::exit(0);
+    }
+    if (const QString bad = commandline::BadValue(parser); !bad.isEmpty()) {
+      std::fprintf(stderr, "trening: %s\n", qPrintable(bad));
+      std::exit(2);
     }
   }
 };
@@ -131,19 +162,45 @@ QString DefaultDatabase() {
   return QDir(folder).filePath(QStringLiteral("trening.sqlite"));
 }
 
+// The database of this run: the one asked for, else the one this account chose in the window,
+// else the one the administrator set for the computer, else the default file.
+DatabaseChoice ChooseDatabase(const QCommandLineParser& parser, const Options& options, QSettings& settings) {
+  return DatabaseChoice::Resolve(parser.value(options.db), DatabaseDialog::Remembered(settings),
+                                 ComputerDatabase::Read(), DefaultDatabase());
+}
+
+// The administrator's commands, which need no display.
+int RunClassCommand(const QCommandLineParser& parser, const Options& options) {
+  QSettings settings(QStringLiteral("trening"), QStringLiteral("trening"));
+  ResultsStore store;
+  QTextStream in(stdin);
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  const DatabaseChoice choice = ChooseDatabase(parser, options, settings);
+  if (const QString refusal = choice.Warning(); !refusal.isEmpty()) err << "trening: " << refusal << '\n';
+  if (!store.Open(choice.target)) {
+    err << store.Error() << '\n';
+    return 2;
+  }
+  if (parser.isSet(options.resetPassword)) return classcommands::ResetTeacherPassword(store, in, out, err);
+  return classcommands::AddUsers(store, parser.value(options.addUsers), parser.value(options.group), out, err);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   localization::QuietStartupNotices();
   const bool autoplay = HasArgument(argc, argv, {"--autoplay"});
   const bool textOnly = HasArgument(argc, argv, {"-h", "--help", "-?", "-v", "--version"});
-  if (textOnly || (!HasDisplay() && !autoplay)) {
-    // Help, the version and a wrong option need no display.
+  const bool command = HasArgument(argc, argv, {"--add-users", "--reset-teacher-password"});
+  if (textOnly || command || (!HasDisplay() && !autoplay)) {
+    // Help, the version, a wrong option and the administrator's commands need no display.
     QCoreApplication app(argc, argv);
     Name(app);
     QCommandLineParser parser;
     Options options;
-    options.Process(parser, app);
+    options.Process(parser);
+    if (parser.isSet(options.addUsers) || parser.isSet(options.resetPassword)) return RunClassCommand(parser, options);
     if (!HasDisplay()) {
       std::fputs("trening: brak ekranu (DISPLAY ani WAYLAND_DISPLAY nie są ustawione).\n"
                  "Bez ekranu można obejrzeć przykładowy trening: trening --autoplay (albo make demo).\n",
@@ -156,27 +213,30 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Name(app);
   QApplication::setApplicationDisplayName(QStringLiteral("Trening czytania"));
+  // The menu entry's name: a Wayland desktop shows the window with that entry's icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(TRENING_APP_ID));
   QApplication::setWindowIcon(AppIcon());
   EndOnTermination(app);
 
   QCommandLineParser parser;
   Options opts;
-  opts.Process(parser, app);
-  const QCommandLineOption& db = opts.db;
+  opts.Process(parser);
   const QCommandLineOption& play = opts.play;
   const QCommandLineOption& seconds = opts.seconds;
   const QCommandLineOption& user = opts.user;
 
   HostContext context;
   endingContext = &context;
+  context.WatchWindowStore();
   QSettings settings(QStringLiteral("trening"), QStringLiteral("trening"));
   // This computer's settings: the database chosen here and who trained last on it.
   context.localSettings = settings.fileName();
-  QString target = parser.value(db);
-  if (target.isEmpty()) target = DatabaseDialog::Remembered(settings);
-  if (target.isEmpty()) target = DefaultDatabase();
+  context.databaseChoice = ChooseDatabase(parser, opts, settings);
+  const QString refusal = context.databaseChoice.Warning();
+  if (!refusal.isEmpty()) QTextStream(stderr) << "trening: " << refusal << Qt::endl;
   // What was kept aside for this database is written first.
-  const bool storeOpen = MainWindow::OpenAtStart(context, StoreTarget::Parse(target), !parser.isSet(play));
+  const bool storeOpen =
+      MainWindow::OpenAtStart(context, StoreTarget::Parse(context.databaseChoice.target), !parser.isSet(play));
   context.LoadModules(QCoreApplication::applicationDirPath(), &app, QGuiApplication::primaryScreen());
 
   if (parser.isSet(play)) {
@@ -184,13 +244,14 @@ int main(int argc, char** argv) {
     QTextStream err(stderr);
     DemoOptions options;
     options.user = parser.value(user);
-    options.seconds = std::max(1, parser.value(seconds).toInt());
+    options.seconds = parser.value(seconds).trimmed().toInt();
     const int status = PlayDemo(context, options, out, err);
     out.flush();
     err.flush();
     return End(context, status);
   }
 
+  if (!refusal.isEmpty()) ShowFocusedMessage(nullptr, QMessageBox::Warning, QStringLiteral("Baza wyników"), refusal);
   if (!storeOpen) {
     const bool file = context.store.Target().backend == StoreTarget::Backend::SQLite;
     ShowFocusedMessage(nullptr, QMessageBox::Warning, QStringLiteral("Baza wyników"),

@@ -63,7 +63,7 @@ const classquery::Row* Find(const QList<classquery::Row>& rows, const char* name
 // The figures the runs above must give, in the whole period and from the second day on.
 void ExpectFigures(const QSqlDatabase& db) {
   QString error;
-  const QList<classquery::Row> all = classquery::Rows(db, {QStringLiteral("Fake"), QDate(), QDate()}, &error);
+  const QList<classquery::Row> all = classquery::Rows(db, {QStringLiteral("Fake"), QDate(), QDate(), {}}, &error);
   ASSERT_TRUE(error.isEmpty()) << error.toStdString();
   ASSERT_EQ(all.size(), 3);
   const auto* ala = Find(all, "Ala");
@@ -82,14 +82,14 @@ void ExpectFigures(const QSqlDatabase& db) {
   EXPECT_EQ(classquery::Exercises(db), QStringList{QStringLiteral("Fake")});
 
   const QDate second = DayTimeToDateTime(46002.5).date();
-  const QList<classquery::Row> later = classquery::Rows(db, {QStringLiteral("Fake"), second, QDate()}, &error);
+  const QList<classquery::Row> later = classquery::Rows(db, {QStringLiteral("Fake"), second, QDate(), {}}, &error);
   EXPECT_EQ(Find(later, "Ala")->trainings, 2);
   EXPECT_EQ(Find(later, "Ola")->trainings, 0);
   const QList<classquery::Row> first =
-      classquery::Rows(db, {QStringLiteral("Fake"), QDate(), second.addDays(-1)}, &error);
+      classquery::Rows(db, {QStringLiteral("Fake"), QDate(), second.addDays(-1), {}}, &error);
   EXPECT_EQ(Find(first, "Ala")->trainings, 1);
   EXPECT_EQ(Find(first, "Ala")->trend, classquery::Trend::None);
-  EXPECT_TRUE(classquery::Rows(db, {QStringLiteral("Inne"), QDate(), QDate()}, &error).size() == 3);
+  EXPECT_TRUE(classquery::Rows(db, {QStringLiteral("Inne"), QDate(), QDate(), {}}, &error).size() == 3);
 }
 
 TEST(ClassView, FiguresOfRealRunsOnASqliteFile) {
@@ -119,6 +119,13 @@ TEST(ClassView, FiguresOfRealRunsOnASqliteFile) {
   ASSERT_EQ(csv.size(), 4);
   EXPECT_TRUE(csv[0].startsWith(QStringLiteral("Uczeń;Treningi;Ostatni trening;")));
   EXPECT_TRUE(csv.contains(QStringLiteral("Ewa;0;;;;"))) << csv.join(u'|').toStdString();
+
+  // Names in the order of the Polish alphabet, whatever the system's locale.
+  for (const char* name : {"Zenon", "łucja żółć", "Łukasz"}) ASSERT_TRUE(trained.context.SetUser(QString::fromUtf8(name)));
+  ClassView more(trained.context.store, QStringLiteral("Fake"));
+  QStringList names;
+  for (int r = 0; r < more.table()->rowCount(); ++r) names << more.table()->item(r, 0)->text();
+  EXPECT_EQ(names.join(u'|'), QStringLiteral("Ala|Ewa|łucja żółć|Łukasz|Ola|Zenon"));
 }
 
 TEST(ClassView, TheSameFiguresFromAPostgresqlServer) {

@@ -18,6 +18,7 @@
 #include "host/HostContext.h"
 #include "host/MainWindow.h"
 #include "host/ModuleCatalog.h"
+#include "host/ResultsCapture.h"
 #include "host/TrainingRun.h"
 #include "tests/common/TestFiles.h"
 
@@ -105,6 +106,17 @@ TEST(ModuleCatalog, AModuleThatDoesNotStartNamesItsArchiveAndWhatIsWrong) {
   }
 }
 
+// A module that says why it did not start (GetStartFailure) is believed: its words are shown,
+// not the host's guess from the archive.
+TEST(ModuleCatalog, TheModulesOwnCauseIsShown) {
+  testfiles::TempDir dir;
+  std::filesystem::copy_file(std::string(KV_FAKE_MODULE_DIR) + "/qev_FakeSaysWhy.so", dir.file("qev_FakeSaysWhy.so"));
+  ExerciseModule m(QString::fromStdString(dir.file("qev_FakeSaysWhy.so")));
+  ASSERT_TRUE(m.Load()) << m.Error().toStdString();
+  EXPECT_FALSE(m.Initialize(qApp, QGuiApplication::primaryScreen()));
+  EXPECT_EQ(m.Error().toStdString(), "plik urywa się w pół wiersza (część 1, wiersz 4)");
+}
+
 TEST(TrainingRun, CopiesTheRecordAndItsStringsAndStoresTheRun) {
   ModuleFolder folder;
   testfiles::TempDir data;
@@ -146,6 +158,46 @@ TEST(TrainingRun, CopiesTheRecordAndItsStringsAndStoresTheRun) {
   EXPECT_EQ(second.restore.skipped.size(), 1);
   EXPECT_EQ(store.Runs(ola->id, QStringLiteral("Fake")).size(), 2);
   EXPECT_TRUE(store.Runs(ala->id, QStringLiteral("Fake")).isEmpty());
+}
+
+// The answers of a run reach the handler during the run, copied while the module still had
+// their texts, one per task of the record; without a handler the module is asked for none.
+TEST(TrainingRun, EachAnswerReachesTheHandlerCopiedDuringTheRun) {
+  ModuleFolder folder;
+  ExerciseModule module(QString::fromStdString(folder.dir.file("qev_Fake.so")));
+  ASSERT_TRUE(module.Load());
+  ASSERT_TRUE(module.HasAnswers());
+  ASSERT_TRUE(module.Initialize(qApp, QGuiApplication::primaryScreen()));
+  QList<TaskAnswer> answers;
+  int recordsBefore = 0;
+  ResultsCapture capture(module.StringResolver());
+  module.SetCallback(ResultsCapture::Callback());
+  module.SetAnswerHandler([&](const TaskAnswer& a) {
+    answers << a;
+    recordsBefore += capture.Count();
+  });
+  ASSERT_EQ(module.ShowExerForm(1, 1), 0);
+  const std::optional<RunRecord>& record = capture.Last();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(recordsBefore, 0) << "every answer before the run's record";
+  ASSERT_EQ(answers.size(), record->Total);
+  int right = 0;
+  for (int i = 0; i < answers.size(); ++i) {
+    const TaskAnswer& a = answers[i];
+    EXPECT_EQ(a.number, i + 1);
+    EXPECT_EQ(a.part, 1 + i % 2);
+    EXPECT_EQ(a.place, i + 1);
+    EXPECT_EQ(a.taskKey, 0x8000000000000001ULL + static_cast<std::uint64_t>(i)) << "all 64 bits";
+    EXPECT_EQ(a.rightWord, QStringLiteral("żółw"));
+    EXPECT_EQ(a.words, (QStringList{QString(), QString(), QStringLiteral("żółw"), QString()}));
+    right += a.isCorrect;
+  }
+  EXPECT_EQ(right, record->Correct);
+
+  module.SetAnswerHandler({});
+  ASSERT_EQ(module.ShowExerForm(1, 2), 0);
+  EXPECT_EQ(capture.Count(), 2);
+  EXPECT_EQ(answers.size(), record->Total) << "no handler, no answers";
 }
 
 TEST(TrainingRun, WithoutADatabaseTheResultsAreStillReturned) {

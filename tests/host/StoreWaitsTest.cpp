@@ -221,6 +221,10 @@ TEST_P(StoreWaitsViews, SayTheServerIsUnavailableAndFillInWhenItAnswers) {
   HostContext context;
   context.pending.SetFolder(QString::fromStdString(dir.file("dane")));
   context.readWaitMs = 800;
+  context.startWaitMs = 300;
+  // The teacher is let in already.
+  context.teacher.Open();
+  context.WatchWindowStore(1500);
   context.LoadModules(QString::fromStdString(dir.file("modules")), qApp, QGuiApplication::primaryScreen());
   ASSERT_TRUE(context.OpenStore(server.through)) << context.store.Error().toStdString();
   ASSERT_TRUE(context.SetUser(QStringLiteral("Ala")));

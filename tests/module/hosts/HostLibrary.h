@@ -19,6 +19,8 @@ typedef struct HostLibrary {
   void (*GetScriptInfo)(SCRIPT_INIT*);
   int (*SetCallbackFunction)(TRN_RESULTS_CALLBACK);
   const char* (*GetResultsString)(uint32_t);
+  int (*SetAnswerCallback)(TRN_ANSWER_CALLBACK); /* optional: null when the module has none */
+  const char* (*GetStartFailure)(void); /* optional: NULL when the library lacks it */
 } HostLibrary;
 
 /* The path of qev_Kormelandistavur.so beside the running program into path; 0 when it cannot tell. */
@@ -58,5 +60,7 @@ static inline int OpenHostLibrary(HostLibrary* lib) {
   KV_SYM(SetCallbackFunction)
   KV_SYM(GetResultsString)
 #undef KV_SYM
+  *(void**)(&lib->SetAnswerCallback) = dlsym(lib->handle, "SetAnswerCallback");
+  *(void**)(&lib->GetStartFailure) = dlsym(lib->handle, "GetStartFailure");
   return 1;
 }
