@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -156,6 +157,72 @@ bool NextNumber(QSqlQuery& q, int userId, const QString& module, int* number) {
   return true;
 }
 
+// The server's save and reservation, each one statement prepared once per connection, so that
+// either costs one round trip and is its own transaction. Values are bound; the casts give the
+// server the types it cannot infer from a SELECT list.
+const char* const kRecordTypes[kRecordFields] = {
+    "DOUBLE PRECISION", "DOUBLE PRECISION", "DOUBLE PRECISION", "INTEGER", "INTEGER", "INTEGER", "INTEGER",
+    "INTEGER",          "INTEGER",          "INTEGER",          "INTEGER", "INTEGER", "INTEGER", "INTEGER",
+    "DOUBLE PRECISION", "DOUBLE PRECISION", "DOUBLE PRECISION", "DOUBLE PRECISION", "TEXT", "TEXT",
+    "DOUBLE PRECISION", "INTEGER"};
+
+QStringList RecordColumns() { return QString::fromLatin1(kRunColumns).split(QStringLiteral(", ")); }
+
+QString RecordMarks() {
+  QStringList marks;
+  for (int i = 0; i < kRecordFields; ++i) marks << QStringLiteral("CAST(:v%1 AS %2)").arg(i).arg(QLatin1String(kRecordTypes[i]));
+  return marks.join(QStringLiteral(", "));
+}
+
+void BindRecord(QSqlQuery& q, const RunRecord& record) {
+  const QVariantList values = RecordValues(record);
+  for (int i = 0; i < kRecordFields; ++i) q.bindValue(QStringLiteral(":v%1").arg(i), values[i]);
+}
+
+// The next number of the user's runs of the module, taken by an insert of its own: two programs
+// that take the same number at once meet on the unique key, and the later one tries again.
+QString ServerReserveSql() {
+  return QStringLiteral(
+             "INSERT INTO runs (user_id, module, run_number, %1, finished, token)"
+             " SELECT CAST(:user AS INTEGER), CAST(:module AS TEXT), COALESCE(MAX(run_number), 0) + 1, %2, 0,"
+             " CAST(:token AS TEXT)"
+             " FROM runs WHERE user_id = :user AND module = :module"
+             " RETURNING run_number")
+      .arg(QLatin1String(kRunColumns), RecordMarks());
+}
+
+// The started row completed, or without one the run inserted under the next number; the settings
+// written only where the run was; a token finished before only gives its number back.
+QString ServerStoreSql() {
+  QStringList assignments;
+  const QStringList columns = RecordColumns();
+  for (int i = 0; i < kRecordFields; ++i) {
+    assignments << QStringLiteral("%1 = CAST(:v%2 AS %3)").arg(columns[i]).arg(i).arg(QLatin1String(kRecordTypes[i]));
+  }
+  return QStringLiteral(
+             "WITH completed AS ("
+             "  UPDATE runs SET %1, finished = 1 WHERE token = :token AND finished = 0 RETURNING run_number),"
+             " added AS ("
+             "  INSERT INTO runs (user_id, module, run_number, %2, finished, token)"
+             "  SELECT CAST(:user AS INTEGER), CAST(:module AS TEXT), COALESCE(MAX(run_number), 0) + 1, %3, 1,"
+             "  CAST(:token AS TEXT)"
+             "  FROM runs WHERE user_id = :user AND module = :module"
+             "  HAVING NOT EXISTS (SELECT 1 FROM runs WHERE token = :token)"
+             "  RETURNING run_number),"
+             " stored AS (SELECT run_number FROM completed UNION ALL SELECT run_number FROM added),"
+             " kept AS ("
+             "  INSERT INTO settings (user_id, module, props)"
+             "  SELECT CAST(:user AS INTEGER), CAST(:module AS TEXT), CAST(:props AS TEXT) FROM stored"
+             "  ON CONFLICT (user_id, module) DO UPDATE SET props = excluded.props)"
+             " SELECT run_number FROM stored"
+             " UNION ALL SELECT run_number FROM runs WHERE token = :token AND NOT EXISTS (SELECT 1 FROM stored)")
+      .arg(assignments.join(QStringLiteral(", ")), QLatin1String(kRunColumns), RecordMarks());
+}
+
+// A unique key met by another program's run of the same number.
+bool NumberTaken(const QSqlError& error) { return error.nativeErrorCode() == QLatin1String("23505"); }
+constexpr int kNumberTries = 8;
+
 }  // namespace
 
 ResultsStore::ResultsStore() {
@@ -166,6 +233,7 @@ ResultsStore::ResultsStore() {
 ResultsStore::~ResultsStore() { Close(); }
 
 void ResultsStore::Close() {
+  ForgetStatements();
   if (QSqlDatabase::contains(connection_)) {
     {
       QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -220,6 +288,7 @@ bool ResultsStore::Open(const StoreTarget& target) {
   error_.clear();
   fault_ = StoreFault::None;
   readOnly_ = false;
+  damaged_ = false;
   if (!target_.Valid()) return Fail(StoreFault::Other, QString(), target_.error);
   const QString driver = IsSqlite() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
   if (!QSqlDatabase::isDriverAvailable(driver)) {
@@ -319,27 +388,127 @@ std::optional<int> ResultsStore::ReadVersion(QSqlQuery& q) {
   return version;
 }
 
+std::optional<QString> ResultsStore::FileDamage(QSqlQuery& q) {
+  // In one read transaction: while it holds the file no writer changes it, and a journal left by
+  // a program that died has been rolled back before the sizes are compared.
+  if (!q.exec(QStringLiteral("BEGIN")) || !q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) || !q.next()) {
+    return std::nullopt;
+  }
+  q.finish();
+  auto number = [&q](const char* pragma) -> std::optional<qint64> {
+    if (!q.exec(QString::fromLatin1(pragma)) || !q.next()) return std::nullopt;
+    const QVariant v = q.value(0);
+    q.finish();
+    return v.toLongLong();
+  };
+  const auto pageSize = number("PRAGMA page_size");
+  const auto pages = number("PRAGMA page_count");
+  QString mode;
+  if (q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next()) mode = q.value(0).toString().toLower();
+  q.finish();
+  const qint64 size = QFileInfo(target_.file).size();
+  q.exec(QStringLiteral("COMMIT"));
+  if (!pageSize || !pages || *pageSize <= 0) return std::nullopt;
+  // SQLite reads a short last page as zeros, and a check of the pages may pass over them; the
+  // file's length tells. Pages may wait in a write-ahead log beside the file.
+  if (size % *pageSize != 0 || (mode != QLatin1String("wal") && size / *pageSize != *pages)) {
+    return QStringLiteral("długość pliku (%1 B) nie zgadza się z jego nagłówkiem (%2 stron po %3 B)")
+        .arg(size)
+        .arg(*pages)
+        .arg(*pageSize);
+  }
+  return QString();
+}
+
+QString ResultsStore::OpeningDamage(QSqlQuery& q, bool* ok) {
+  *ok = true;
+  if (IsSqlite()) {
+    const std::optional<QString> damage = FileDamage(q);
+    if (!damage) {
+      *ok = false;
+      return QString();
+    }
+    if (!damage->isEmpty()) return *damage;
+  }
+  const std::optional<int> version = ReadVersion(q);
+  if (!version) {
+    *ok = false;
+    return QString();
+  }
+  // The tables each version has: a file with its version but without one of them was damaged
+  // by hand or by another program, and is not ours to write.
+  QStringList missing;
+  for (const auto& [since, table] : {std::pair{1, "users"}, {1, "runs"}, {2, "settings"}, {3, "schema_version"}}) {
+    if (*version < since || *version > kSchemaVersion) continue;
+    if (!Exec(q,
+              IsSqlite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?")
+                         : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables"
+                                          " WHERE table_schema = current_schema() AND table_name = ?"),
+              {QString::fromLatin1(table)}) ||
+        !q.next()) {
+      *ok = false;
+      return QString();
+    }
+    if (q.value(0).toInt() == 0) missing << QString::fromLatin1(table);
+    q.finish();
+  }
+  if (!missing.isEmpty()) {
+    return QStringLiteral("w bazie w wersji %1 brakuje tabel: %2").arg(*version).arg(missing.join(QStringLiteral(", ")));
+  }
+  return QString();
+}
+
+ResultsStore::Check ResultsStore::CheckIntegrity() {
+  if (!open_) return Check::NotDone;
+  QSqlQuery q(Db());
+  bool ok = false;
+  QString damage = OpeningDamage(q, &ok);
+  if (ok && damage.isEmpty() && IsSqlite()) {
+    // Every page, every index against its table: the pass that opening leaves out.
+    ok = q.exec(QStringLiteral("PRAGMA integrity_check(20)"));
+    QStringList problems;
+    while (ok && q.next()) problems << q.value(0).toString();
+    q.finish();
+    if (ok && problems != QStringList{QStringLiteral("ok")}) damage = problems.join(QStringLiteral("; "));
+  }
+  if (!damage.isEmpty()) {
+    MarkDamaged(damage);
+    return Check::Damaged;
+  }
+  if (!ok) {
+    // Busy or gone is no damage; a file the check cannot even read is.
+    const QSqlError error = q.lastError();
+    Failed(error);
+    if (fault_ != StoreFault::Damaged) return Check::NotDone;
+    MarkDamaged(error.text());
+    return Check::Damaged;
+  }
+  return Check::Sound;
+}
+
+void ResultsStore::MarkDamaged(const QString& detail) {
+  damaged_ = true;
+  Fail(StoreFault::Damaged, detail);
+}
+
 bool ResultsStore::Prepare(QSqlDatabase& db) {
   QSqlQuery q(db);
+  bool ok = false;
   auto failed = [&](StoreFault otherwise) {
     const StoreFault cause = ClassifyError(target_.backend, q.lastError());
     return Fail(cause == StoreFault::Other ? otherwise : cause, q.lastError().text());
   };
-  if (IsSqlite()) {
-    // Reading first: a file that is not a database, or a damaged one, fails here before
-    // anything is written to it. A lock held by another program is waited out, then reported
-    // as what it is.
-    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()) return failed(StoreFault::Damaged);
-    if (q.value(0).toString() != QStringLiteral("ok")) return Fail(StoreFault::Damaged, q.value(0).toString());
-    q.finish();
-  }
+  // What opening needs, not a pass over the whole file: that runs in the background once a day.
+  // A file that is not a database fails here before anything is written to it; a lock held by
+  // another program is waited out, then reported as what it is.
+  if (const QString damage = OpeningDamage(q, &ok); !damage.isEmpty()) return Fail(StoreFault::Damaged, damage);
+  if (!ok) return failed(StoreFault::Damaged);
   const std::optional<int> version = ReadVersion(q);
   if (!version) return failed(StoreFault::Damaged);
   if (*version > kSchemaVersion) {
     return Fail(StoreFault::Newer, QString(),
                 QStringLiteral("zapisana przez nowszą wersję programu (wersja %1)").arg(*version));
   }
-  bool ok = false;
   const int tables = CountTables(q, &ok);
   if (!ok) return failed(StoreFault::Damaged);
   // Tables without a version may be another program's migration landing between the two reads
@@ -411,6 +580,12 @@ bool ResultsStore::Migrate(QSqlQuery& q) {
   return Commit(q);
 }
 
+bool ResultsStore::RefuseWrite() {
+  // The reason a check gave stays as it was.
+  if (damaged_) return false;
+  return Fail(StoreFault::ReadOnly, QString());
+}
+
 bool ResultsStore::Begin(QSqlQuery& q) {
   if (!Reconnect()) return false;
   if (!q.exec(IsSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"))) return Failed(q.lastError());
@@ -432,6 +607,7 @@ void ResultsStore::Rollback(QSqlQuery& q) {
 
 bool ResultsStore::Reconnect() {
   if (IsSqlite() || fault_ != StoreFault::Unreachable || !open_) return true;
+  ForgetStatements();
   QSqlDatabase db = Db();
   db.close();
   if (!db.open()) {
@@ -478,8 +654,8 @@ std::optional<ResultsStore::User> ResultsStore::UserNamed(const QString& name) {
   if (!open_ || trimmed.isEmpty() || !Reconnect()) return std::nullopt;
   QSqlQuery q(Db());
   if (auto found = SelectUser(q, trimmed)) return found;
-  if (readOnly_) {
-    Fail(StoreFault::ReadOnly, QString());
+  if (!IsWritable()) {
+    RefuseWrite();
     return std::nullopt;
   }
   if (!Exec(q, QStringLiteral("INSERT INTO users (name) VALUES (?) ON CONFLICT (name) DO NOTHING"), {trimmed})) {
@@ -496,8 +672,58 @@ int ResultsStore::NextRunNumber(int userId, const QString& module) {
   return NextNumber(q, userId, module, &number) ? number : 1;
 }
 
+QSqlQuery* ResultsStore::ServerStatement(std::unique_ptr<QSqlQuery>& kept, QString (*sql)()) {
+  if (!kept) {
+    auto q = std::make_unique<QSqlQuery>(Db());
+    if (!q->prepare(sql())) {
+      Failed(q->lastError());
+      return nullptr;
+    }
+    kept = std::move(q);
+  }
+  return kept.get();
+}
+
+void ResultsStore::ForgetStatements() {
+  reserveQuery_.reset();
+  storeQuery_.reset();
+}
+
+// Runs a kept statement; a number taken at the same moment by another program is tried again.
+bool ResultsStore::RunServerStatement(QSqlQuery& q, int* number) {
+  for (int attempt = 0; attempt < kNumberTries; ++attempt) {
+    if (q.exec()) {
+      const bool got = q.next();
+      if (got) *number = q.value(0).toInt();
+      q.finish();
+      if (got) return true;
+      return Fail(StoreFault::Other, QString(), QStringLiteral("serwer nie zwrócił numeru treningu"));
+    }
+    if (!NumberTaken(q.lastError())) break;
+  }
+  const QSqlError error = q.lastError();
+  // A statement of a lost connection is gone with it: prepared again on the next one.
+  ForgetStatements();
+  return Failed(error);
+}
+
 std::optional<ResultsStore::Reservation> ResultsStore::ReserveRun(int userId, const QString& module) {
   if (!IsWritable()) return std::nullopt;
+  if (!IsSqlite()) {
+    if (!Reconnect()) return std::nullopt;
+    QSqlQuery* q = ServerStatement(reserveQuery_, ServerReserveSql);
+    if (q == nullptr) return std::nullopt;
+    Reservation r;
+    r.token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    RunRecord started;
+    started.StartTime = platform::Now();
+    q->bindValue(QStringLiteral(":user"), userId);
+    q->bindValue(QStringLiteral(":module"), module);
+    q->bindValue(QStringLiteral(":token"), r.token);
+    BindRecord(*q, started);
+    if (!RunServerStatement(*q, &r.runNumber)) return std::nullopt;
+    return r;
+  }
   QSqlQuery q(Db());
   if (!Begin(q)) return std::nullopt;
   auto failed = [&] {
@@ -536,7 +762,21 @@ bool ResultsStore::UpsertSettings(QSqlQuery& q, int userId, const QString& modul
 bool ResultsStore::StoreRun(int userId, const QString& module, const QString& token, const RunRecord& record,
                             int* storedNumber) {
   if (!open_) return false;
-  if (readOnly_) return Fail(StoreFault::ReadOnly, QString());
+  if (!IsWritable()) return RefuseWrite();
+  if (!IsSqlite()) {
+    if (!Reconnect()) return false;
+    QSqlQuery* s = ServerStatement(storeQuery_, ServerStoreSql);
+    if (s == nullptr) return false;
+    s->bindValue(QStringLiteral(":user"), userId);
+    s->bindValue(QStringLiteral(":module"), module);
+    s->bindValue(QStringLiteral(":token"), token);
+    s->bindValue(QStringLiteral(":props"), NotNull(record.Props));
+    BindRecord(*s, record);
+    int number = 0;
+    if (!RunServerStatement(*s, &number)) return false;
+    if (storedNumber != nullptr) *storedNumber = number;
+    return true;
+  }
   QSqlQuery q(Db());
   if (!Begin(q)) return false;
   auto failed = [&] {
@@ -583,6 +823,7 @@ bool ResultsStore::StoreRun(int userId, const QString& module, const QString& to
 
 bool ResultsStore::AddRun(int userId, const QString& module, int runNumber, const RunRecord& record) {
   if (!open_) return false;
+  if (!IsWritable()) return RefuseWrite();
   QSqlQuery q(Db());
   if (!Begin(q)) return false;
   if (!InsertRun(q, userId, module, runNumber, record, true, QString()) ||
@@ -646,7 +887,7 @@ QString ResultsStore::Settings(int userId, const QString& module) {
 
 bool ResultsStore::SaveSettings(int userId, const QString& module, const QString& props) {
   if (!open_) return false;
-  if (readOnly_) return Fail(StoreFault::ReadOnly, QString());
+  if (!IsWritable()) return RefuseWrite();
   if (!Reconnect()) return false;
   QSqlQuery q(Db());
   return UpsertSettings(q, userId, module, props) || Failed(q.lastError());

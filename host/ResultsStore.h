@@ -2,6 +2,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <memory>
 #include <optional>
 
 #include "host/RunRecord.h"
@@ -62,7 +63,9 @@ class ResultsStore {
   void Close();
   bool IsOpen() const { return open_; }
   // Open, and the program may write to it.
-  bool IsWritable() const { return open_ && !readOnly_; }
+  bool IsWritable() const { return open_ && !readOnly_ && !damaged_; }
+  // A check found the database damaged: it is still read, never written.
+  bool IsDamaged() const { return damaged_; }
   const StoreTarget& Target() const { return target_; }
   // The database as the user reads it (never with a password).
   QString Path() const { return target_.Text(); }
@@ -70,6 +73,14 @@ class ResultsStore {
   StoreFault Fault() const { return fault_; }
   // The Qt SQL connection, for measuring the store beside plain SQL on the same connection.
   QString ConnectionName() const { return connection_; }
+
+  // The full check that opening leaves out (on SQLite every page and index; on a server, which
+  // keeps its own files whole, what opening checks): slow on a large file, so it runs on a thread
+  // of its own (IntegrityCheck). Damage found makes the store refuse every write from then on.
+  enum class Check { Sound, Damaged, NotDone };
+  Check CheckIntegrity();
+  // What a check on another connection to the same database found.
+  void MarkDamaged(const QString& detail);
 
   QList<User> Users();
   // The user of that name (names compare without regard to ASCII case), created when missing.
@@ -113,6 +124,13 @@ class ResultsStore {
   bool Prepare(QSqlDatabase& db);
   bool Migrate(QSqlQuery& q);
   std::optional<int> ReadVersion(QSqlQuery& q);
+  // Why the database cannot be ours as it is (a file shorter than its header says, a table of its
+  // version missing); empty when it can. `ok` is false when it could not be read at all.
+  QString OpeningDamage(QSqlQuery& q, bool* ok);
+  // SQLite: whether the file's length agrees with its header; nothing when it cannot be read.
+  std::optional<QString> FileDamage(QSqlQuery& q);
+  // Why nothing may be written now (read-only or damaged); always false.
+  bool RefuseWrite();
   int CountTables(QSqlQuery& q, bool* ok);
   // A write transaction: SQLite takes the write lock at once, so that a writer waits for
   // another one instead of failing half-way.
@@ -125,6 +143,10 @@ class ResultsStore {
   std::optional<User> SelectUser(QSqlQuery& q, const QString& name);
   bool UpsertSettings(QSqlQuery& q, int userId, const QString& module, const QString& props);
   QList<StoredRun> SelectRuns(const QString& condition, const QVariantList& values);
+  // The server's statements of a run, prepared on first use and kept while the connection lasts.
+  QSqlQuery* ServerStatement(std::unique_ptr<QSqlQuery>& kept, QString (*sql)());
+  bool RunServerStatement(QSqlQuery& q, int* number);
+  void ForgetStatements();
 
   QString connection_;
   StoreTarget target_;
@@ -133,4 +155,7 @@ class ResultsStore {
   int lockWaitMs_ = kDefaultLockWaitMs;
   bool open_ = false;
   bool readOnly_ = false;
+  bool damaged_ = false;
+  std::unique_ptr<QSqlQuery> reserveQuery_;
+  std::unique_ptr<QSqlQuery> storeQuery_;
 };
