@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "host/ResultsFormat.h"
+#include "host/UserNames.h"
 
 namespace classquery {
 namespace {
@@ -123,8 +124,9 @@ QStringList Header() {
 
 QStringList Cells(const Row& row) {
   const QLocale locale;
-  if (row.trainings == 0) return {row.name, locale.toString(0), QString(), QString(), QString(), QString()};
-  return {row.name,
+  const QString name = usernames::Printable(row.name);
+  if (row.trainings == 0) return {name, locale.toString(0), QString(), QString(), QString(), QString()};
+  return {name,
           locale.toString(row.trainings),
           DateTimeText(row.last),
           locale.toString(row.lastScore, 'f', 2),

@@ -221,7 +221,7 @@ bool MainWindow::ChangeDatabase(const StoreTarget& target) {
 
 void MainWindow::UpdateUser() {
   userLabel_->setText(context_.user.name.isEmpty() ? QStringLiteral("Nie wybrano użytkownika.")
-                                                   : QStringLiteral("Ćwiczy: %1").arg(context_.user.name));
+                                                   : QStringLiteral("Ćwiczy: %1").arg(usernames::Printable(context_.user.name)));
   UpdateButtons();
 }
 
@@ -286,7 +286,7 @@ void MainWindow::StartRun() {
   // A training without tasks is no measure: the run is compared with the last one that had some.
   const std::optional<RunRecord> previous =
       context_.store.IsOpen() ? context_.PreviousWithTasks(*m, outcome.runNumber) : outcome.previous;
-  ResultsView view(QStringLiteral("%1: %2, trening nr %3").arg(context_.user.name, m->Title()).arg(outcome.runNumber),
+  ResultsView view(QStringLiteral("%1: %2, trening nr %3").arg(usernames::Printable(context_.user.name), m->Title()).arg(outcome.runNumber),
                    *outcome.record, previous, HostContext::StoreNote(outcome, context_.store), m->Panel(), this);
   view.exec();
 }
