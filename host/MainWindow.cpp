@@ -186,6 +186,8 @@ void MainWindow::UpdateStore() {
                           "przy następnym uruchomieniu, gdy baza będzie dostępna.")
                .arg(FirstLine(store.Error()));
   }
+  // Entries of the pending file that could not have been made stay in a file of their own.
+  if (!context_.pending.Notice().isEmpty()) note += (note.isEmpty() ? QString() : QStringLiteral("\n")) + context_.pending.Notice();
   storeNote_->setText(note);
   storeNote_->setVisible(!note.isEmpty());
 }
