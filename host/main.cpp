@@ -1,5 +1,5 @@
 // trening: the reading-training host. Without arguments it opens its window; --autoplay plays
-// one short training by itself and prints the results (no display needed).
+// one short training by itself and prints the results, --export prints a CSV (no display needed).
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -24,7 +24,9 @@
 #include "host/HostContext.h"
 #include "host/Localization.h"
 #include "host/MainWindow.h"
+#include "host/ResultsExport.h"
 #include "host/StoreMessage.h"
+#include "host/UserNames.h"
 
 namespace {
 
@@ -45,6 +47,13 @@ bool HasArgument(int argc, char** argv, std::initializer_list<const char*> names
   return false;
 }
 
+bool HasArgumentPrefix(int argc, char** argv, const char* prefix) {
+  for (int i = 1; i < argc; ++i) {
+    if (QByteArray(argv[i]).startsWith(prefix)) return true;
+  }
+  return false;
+}
+
 struct Options {
   QCommandLineOption db{QStringLiteral("db"),
                         QStringLiteral("Baza wyników: plik SQLite albo serwer PostgreSQL, "
@@ -56,8 +65,21 @@ struct Options {
                                                                      "(bez ekranu).")};
   QCommandLineOption seconds{QStringLiteral("seconds"), QStringLiteral("Czas treningu z --autoplay (60)."),
                              QStringLiteral("SEKUNDY"), QStringLiteral("60")};
-  QCommandLineOption user{QStringLiteral("user"), QStringLiteral("Użytkownik treningu z --autoplay (Demo)."),
+  QCommandLineOption user{QStringLiteral("user"),
+                          QStringLiteral("Użytkownik treningu z --autoplay (Demo); z --export uczeń, którego wyniki "
+                                         "wypisać."),
                           QStringLiteral("IMIĘ"), QStringLiteral("Demo")};
+  QCommandLineOption exportKind{QStringLiteral("export"),
+                                QStringLiteral("Wypisz na standardowe wyjście plik CSV taki jak „Eksportuj do CSV…” w "
+                                               "oknie (bez okna): runs – treningi ucznia (--user), class – klasa, "
+                                               "jeden wiersz na ucznia."),
+                                QStringLiteral("runs|class")};
+  QCommandLineOption exercise{QStringLiteral("exercise"),
+                              QStringLiteral("Ćwiczenie eksportu (bez tej opcji: jedyne ćwiczenie w bazie)."),
+                              QStringLiteral("NAZWA")};
+  QCommandLineOption from{QStringLiteral("from"), QStringLiteral("Eksport od tego dnia włącznie."),
+                          QStringLiteral("RRRR-MM-DD")};
+  QCommandLineOption to{QStringLiteral("to"), QStringLiteral("Eksport do tego dnia włącznie."), QStringLiteral("RRRR-MM-DD")};
 
   // Qt's own help option has no Polish text.
   QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")},
@@ -68,7 +90,7 @@ struct Options {
     parser.setApplicationDescription(QStringLiteral("Trening czytania: ćwiczenia, użytkownicy i ich wyniki."));
     parser.addOption(help);
     parser.addVersionOption();
-    parser.addOptions({db, play, seconds, user});
+    parser.addOptions({db, play, seconds, user, exportKind, exercise, from, to});
     parser.process(app);
     if (parser.isSet(help)) {
       std::fputs(qPrintable(parser.helpText()), stdout);
@@ -120,19 +142,56 @@ QString DefaultDatabase() {
   return QDir(folder).filePath(QStringLiteral("trening.sqlite"));
 }
 
+// The database this start uses: --db, else the one chosen in the window, else the default file.
+QString ChosenDatabase(const QCommandLineParser& parser, const Options& options) {
+  QString target = parser.value(options.db);
+  QSettings settings(QStringLiteral("trening"), QStringLiteral("trening"));
+  if (target.isEmpty()) target = DatabaseDialog::Remembered(settings);
+  if (target.isEmpty()) target = DefaultDatabase();
+  return target;
+}
+
+// trening --export: the CSV on standard output, a Polish sentence on standard error.
+int Export(const QCommandLineParser& parser, const Options& options) {
+  resultsexport::Request request;
+  request.kind = parser.value(options.exportKind);
+  if (parser.isSet(options.user)) request.user = parser.value(options.user);
+  request.exercise = parser.value(options.exercise);
+  for (const auto& [option, day] : {std::pair{&options.from, &request.from}, {&options.to, &request.to}}) {
+    if (!parser.isSet(*option)) continue;
+    *day = resultsexport::ParseDay(parser.value(*option));
+    if (!day->isValid()) {
+      std::fprintf(stderr, "trening: niepoprawna data „%s” (--%s): potrzebna RRRR-MM-DD.\n",
+                   qPrintable(usernames::Printable(parser.value(*option))), qPrintable(option->names().front()));
+      return resultsexport::kWrongUse;
+    }
+  }
+  QByteArray csv;
+  QString error;
+  const int status = resultsexport::Write(ChosenDatabase(parser, options), request, &csv, &error);
+  if (status != resultsexport::kDone) {
+    std::fprintf(stderr, "trening: %s\n", qPrintable(error));
+    return status;
+  }
+  std::fwrite(csv.constData(), 1, static_cast<size_t>(csv.size()), stdout);
+  return std::fflush(stdout) == 0 ? 0 : resultsexport::kRefused;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   localization::QuietStartupNotices();
   const bool autoplay = HasArgument(argc, argv, {"--autoplay"});
   const bool textOnly = HasArgument(argc, argv, {"-h", "--help", "-?", "-v", "--version"});
-  if (textOnly || (!HasDisplay() && !autoplay)) {
-    // Help, the version and a wrong option need no display.
+  const bool exporting = HasArgument(argc, argv, {"--export"}) || HasArgumentPrefix(argc, argv, "--export=");
+  if (textOnly || exporting || (!HasDisplay() && !autoplay)) {
+    // Help, the version, a wrong option and an export need no display.
     QCoreApplication app(argc, argv);
     Name(app);
     QCommandLineParser parser;
     Options options;
     options.Process(parser, app);
+    if (exporting) return Export(parser, options);
     if (!HasDisplay()) {
       std::fputs("trening: brak ekranu (DISPLAY ani WAYLAND_DISPLAY nie są ustawione).\n"
                  "Bez ekranu można obejrzeć przykładowy trening: trening --autoplay (albo make demo).\n",
@@ -151,7 +210,6 @@ int main(int argc, char** argv) {
   QCommandLineParser parser;
   Options opts;
   opts.Process(parser, app);
-  const QCommandLineOption& db = opts.db;
   const QCommandLineOption& play = opts.play;
   const QCommandLineOption& seconds = opts.seconds;
   const QCommandLineOption& user = opts.user;
@@ -160,11 +218,8 @@ int main(int argc, char** argv) {
   QSettings settings(QStringLiteral("trening"), QStringLiteral("trening"));
   // This computer's settings: the database chosen here and who trained last on it.
   context.localSettings = settings.fileName();
-  QString target = parser.value(db);
-  if (target.isEmpty()) target = DatabaseDialog::Remembered(settings);
-  if (target.isEmpty()) target = DefaultDatabase();
   // What was kept aside for this database is written first.
-  const bool storeOpen = context.OpenStore(target);
+  const bool storeOpen = context.OpenStore(ChosenDatabase(parser, opts));
   context.LoadModules(QCoreApplication::applicationDirPath(), &app, QGuiApplication::primaryScreen());
 
   if (parser.isSet(play)) {
