@@ -289,6 +289,7 @@ bool ResultsStore::Open(const StoreTarget& target) {
   fault_ = StoreFault::None;
   readOnly_ = false;
   damaged_ = false;
+  damage_.clear();
   if (!target_.Valid()) return Fail(StoreFault::Other, QString(), target_.error);
   const QString driver = IsSqlite() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
   if (!QSqlDatabase::isDriverAvailable(driver)) {
@@ -488,6 +489,7 @@ ResultsStore::Check ResultsStore::CheckIntegrity() {
 
 void ResultsStore::MarkDamaged(const QString& detail) {
   damaged_ = true;
+  damage_ = detail;
   Fail(StoreFault::Damaged, detail);
 }
 

@@ -81,6 +81,8 @@ class ResultsStore {
   Check CheckIntegrity();
   // What a check on another connection to the same database found.
   void MarkDamaged(const QString& detail);
+  // What the check found, in a few words; empty while nothing was.
+  QString Damage() const { return damage_; }
 
   QList<User> Users();
   // The user of that name (names compare without regard to ASCII case), created when missing.
@@ -156,6 +158,7 @@ class ResultsStore {
   bool open_ = false;
   bool readOnly_ = false;
   bool damaged_ = false;
+  QString damage_;
   std::unique_ptr<QSqlQuery> reserveQuery_;
   std::unique_ptr<QSqlQuery> storeQuery_;
 };
