@@ -6,6 +6,7 @@
 
 #include "host/ResultsStore.h"
 #include "tests/common/TestFiles.h"
+#include "tests/host/DamagedFile.h"
 #include "tests/host/SqlFile.h"
 
 namespace {
@@ -80,15 +81,7 @@ TEST(ResultsStore, MigratesAFileOfTheFirstVersion) {
 TEST(ResultsStore, RefusesFilesItCannotUseAndLeavesThemAsTheyWere) {
   testfiles::TempDir dir;
   const std::string good = dir.file("good.sqlite");
-  {
-    ResultsStore store;
-    ASSERT_TRUE(store.Open(QString::fromStdString(good)));
-    const auto user = store.UserNamed(QStringLiteral("Ala"));
-    for (int n = 1; n <= 60; ++n) {
-      ASSERT_TRUE(store.AddRun(user->id, QStringLiteral("K"), n, SampleRun(n, QString(300, u'x'))));
-    }
-  }
-  const std::string goodBytes = testfiles::ReadBytes(good);
+  const std::string goodBytes = damagedfile::Sound(good);
   ASSERT_GT(goodBytes.size(), 4u * 4096u);
 
   // Refused when opened, or (pages damaged inside, which only a pass over the whole file sees)
@@ -99,8 +92,7 @@ TEST(ResultsStore, RefusesFilesItCannotUseAndLeavesThemAsTheyWere) {
     const char* reason;
     bool foundByCheck = false;
   };
-  std::string damaged = goodBytes;
-  for (size_t i = 4096; i < 3 * 4096; ++i) damaged[i] = static_cast<char>(0xA5);
+  const std::string damaged = damagedfile::PagesOverwritten(goodBytes);
   std::vector<Case> cases = {
       {"garbage", std::string(5000, 'z'), "uszkodzony"},
       // SQLite reads the missing byte as a zero, and its own checks pass.

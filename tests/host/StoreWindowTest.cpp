@@ -23,6 +23,7 @@
 #include "host/ResultsFormat.h"
 #include "host/StoreMessage.h"
 #include "tests/common/TestFiles.h"
+#include "tests/host/DamagedFile.h"
 #include "platform/Clock.h"
 #include "tests/host/ReadOnlyFolder.h"
 
@@ -138,17 +139,8 @@ TEST(MainWindow, AReadOnlyDatabaseStillTrainsAndKeepsASettingsChangeAside) {
 TEST(MainWindow, TheDailyCheckAndTheUsersFindADamagedFileAndWritingStops) {
   testfiles::TempDir data;
   const std::string path = data.file("wyniki.sqlite");
-  {
-    ResultsStore store;
-    ASSERT_TRUE(store.Open(QString::fromStdString(path)));
-    const auto ala = store.UserNamed(QStringLiteral("Ala"));
-    RunRecord run;
-    run.Props = QString(300, u'x');
-    for (int n = 1; n <= 60; ++n) ASSERT_TRUE(store.AddRun(ala->id, QStringLiteral("K"), n, run));
-  }
-  const std::string sound = testfiles::ReadBytes(path);
-  std::string damaged = sound;
-  for (size_t i = 4096; i < 3 * 4096; ++i) damaged[i] = static_cast<char>(0xA5);
+  const std::string sound = damagedfile::Sound(path);
+  const std::string damaged = damagedfile::PagesOverwritten(sound);
   const QString settings = QString::fromStdString(data.file("trening.conf"));
   const QDate today = DayTimeToDateTime(platform::Now()).date();
 
