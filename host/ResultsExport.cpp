@@ -84,11 +84,8 @@ Status Class(ResultsStore& store, const Request& request, QString* csv, QString*
     *error = QStringLiteral("Nie można odczytać bazy wyników „%1”: %2").arg(store.Path(), readError);
     return kRefused;
   }
+  // In name order, as the class window opens.
   if (only) rows.removeIf([&](const classquery::Row& row) { return row.userId != only->id; });
-  // In the order the class window opens with: by name.
-  std::stable_sort(rows.begin(), rows.end(), [](const classquery::Row& a, const classquery::Row& b) {
-    return a.name.localeAwareCompare(b.name) < 0;
-  });
   *csv = classquery::Csv(rows);
   return kDone;
 }

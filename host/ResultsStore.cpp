@@ -360,110 +360,70 @@ bool ResultsStore::Connect(QSqlDatabase& db) {
   return true;
 }
 
-int ResultsStore::CountTables(QSqlQuery& q, bool* ok) {
-  *ok = q.exec(IsSqlite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master")
-                          : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables"
-                                           " WHERE table_schema = current_schema()")) &&
-        q.next();
-  return *ok ? q.value(0).toInt() : 0;
-}
-
-std::optional<int> ResultsStore::ReadVersion(QSqlQuery& q) {
-  int version = 0;
-  if (IsSqlite()) {
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) return std::nullopt;
-    version = q.value(0).toInt();
-  }
-  if (!q.exec(IsSqlite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master"
-                                          " WHERE type = 'table' AND name = 'schema_version'")
-                         : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables"
-                                          " WHERE table_schema = current_schema() AND table_name = 'schema_version'")) ||
+std::optional<ResultsStore::Survey> ResultsStore::Look(QSqlQuery& q) {
+  Survey survey;
+  if (!q.exec(IsSqlite() ? QStringLiteral("SELECT COUNT(*), group_concat(CASE WHEN type = 'table' THEN name END, ',')"
+                                          " FROM sqlite_master")
+                         : QStringLiteral("SELECT COUNT(*), string_agg(CASE WHEN relkind IN ('r', 'p') THEN relname END, ',')"
+                                          " FROM pg_class WHERE relnamespace = to_regnamespace(current_schema())"
+                                          " AND relkind IN ('r', 'p', 'v', 'm', 'f')")) ||
       !q.next()) {
     return std::nullopt;
   }
-  if (q.value(0).toInt() > 0) {
-    if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM schema_version")) || !q.next()) return std::nullopt;
-    version = std::max(version, q.value(0).toInt());
-  }
+  survey.objects = q.value(0).toInt();
+  survey.tables = q.value(1).toString().split(u',', Qt::SkipEmptyParts);
   q.finish();
-  return version;
-}
-
-std::optional<QString> ResultsStore::FileDamage(QSqlQuery& q) {
-  // In one read transaction: while it holds the file no writer changes it, and a journal left by
-  // a program that died has been rolled back before the sizes are compared.
-  if (!q.exec(QStringLiteral("BEGIN")) || !q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) || !q.next()) {
-    return std::nullopt;
-  }
-  q.finish();
-  auto number = [&q](const char* pragma) -> std::optional<qint64> {
-    if (!q.exec(QString::fromLatin1(pragma)) || !q.next()) return std::nullopt;
-    const QVariant v = q.value(0);
-    q.finish();
-    return v.toLongLong();
-  };
-  const auto pageSize = number("PRAGMA page_size");
-  const auto pages = number("PRAGMA page_count");
-  QString mode;
-  if (q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next()) mode = q.value(0).toString().toLower();
-  q.finish();
-  const qint64 size = QFileInfo(target_.file).size();
-  q.exec(QStringLiteral("COMMIT"));
-  if (!pageSize || !pages || *pageSize <= 0) return std::nullopt;
-  // SQLite reads a short last page as zeros, and a check of the pages may pass over them; the
-  // file's length tells. Pages may wait in a write-ahead log beside the file.
-  if (size % *pageSize != 0 || (mode != QLatin1String("wal") && size / *pageSize != *pages)) {
-    return QStringLiteral("długość pliku (%1 B) nie zgadza się z jego nagłówkiem (%2 stron po %3 B)")
-        .arg(size)
-        .arg(*pages)
-        .arg(*pageSize);
-  }
-  return QString();
-}
-
-QString ResultsStore::OpeningDamage(QSqlQuery& q, bool* ok) {
-  *ok = true;
+  qint64 pages = 0, size = 0;
   if (IsSqlite()) {
-    const std::optional<QString> damage = FileDamage(q);
-    if (!damage) {
-      *ok = false;
-      return QString();
+    // The file's length taken while the statement that counted its pages still holds the file:
+    // no writer changes it meanwhile, and a journal left by a program that died was rolled back.
+    if (!q.exec(QStringLiteral("PRAGMA page_count")) || !q.next()) return std::nullopt;
+    size = QFileInfo(target_.file).size();
+    pages = q.value(0).toLongLong();
+    q.finish();
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) return std::nullopt;
+    survey.version = q.value(0).toInt();
+    q.finish();
+  }
+  // Every version of ours sets the header's number too; the table holds it where it alone does.
+  if (survey.version == 0 && survey.tables.contains(QStringLiteral("schema_version"))) {
+    if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM schema_version")) || !q.next()) return std::nullopt;
+    survey.version = q.value(0).toInt();
+    q.finish();
+  }
+  // SQLite reads a short last page as zeros, and a check of the pages may pass over them; the
+  // file's length tells: whole pages of a size SQLite may have (a power of two from 512 B to
+  // 64 KiB), as many as the header counts. Pages may wait in a write-ahead log beside the file.
+  if (IsSqlite() && (pages > 0 || size > 0)) {
+    const qint64 pageSize = pages > 0 ? size / pages : 0;
+    const bool whole = pages > 0 && size % pages == 0 && pageSize >= 512 && pageSize <= 65536 &&
+                       (pageSize & (pageSize - 1)) == 0;
+    if (!whole && !QFileInfo::exists(target_.file + QStringLiteral("-wal"))) {
+      survey.damage = QStringLiteral("długość pliku (%1 B) nie zgadza się z jego nagłówkiem (%2 stron)").arg(size).arg(pages);
+      return survey;
     }
-    if (!damage->isEmpty()) return *damage;
   }
-  const std::optional<int> version = ReadVersion(q);
-  if (!version) {
-    *ok = false;
-    return QString();
-  }
-  // The tables each version has: a file with its version but without one of them was damaged
-  // by hand or by another program, and is not ours to write.
+  // The tables each version has: a database of its version without one of them was damaged by
+  // hand or by another program, and is not ours to write.
   QStringList missing;
   for (const auto& [since, table] : {std::pair{1, "users"}, {1, "runs"}, {2, "settings"}, {3, "schema_version"}}) {
-    if (*version < since || *version > kSchemaVersion) continue;
-    if (!Exec(q,
-              IsSqlite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?")
-                         : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables"
-                                          " WHERE table_schema = current_schema() AND table_name = ?"),
-              {QString::fromLatin1(table)}) ||
-        !q.next()) {
-      *ok = false;
-      return QString();
+    if (survey.version >= since && survey.version <= kSchemaVersion && !survey.tables.contains(QLatin1String(table))) {
+      missing << QString::fromLatin1(table);
     }
-    if (q.value(0).toInt() == 0) missing << QString::fromLatin1(table);
-    q.finish();
   }
   if (!missing.isEmpty()) {
-    return QStringLiteral("w bazie w wersji %1 brakuje tabel: %2").arg(*version).arg(missing.join(QStringLiteral(", ")));
+    survey.damage =
+        QStringLiteral("w bazie w wersji %1 brakuje tabel: %2").arg(survey.version).arg(missing.join(QStringLiteral(", ")));
   }
-  return QString();
+  return survey;
 }
 
 ResultsStore::Check ResultsStore::CheckIntegrity() {
   if (!open_) return Check::NotDone;
   QSqlQuery q(Db());
-  bool ok = false;
-  QString damage = OpeningDamage(q, &ok);
+  const std::optional<Survey> survey = Look(q);
+  bool ok = survey.has_value();
+  QString damage = ok ? survey->damage : QString();
   if (ok && damage.isEmpty() && IsSqlite()) {
     // Every page, every index against its table: the pass that opening leaves out.
     ok = q.exec(QStringLiteral("PRAGMA integrity_check(20)"));
@@ -495,7 +455,6 @@ void ResultsStore::MarkDamaged(const QString& detail) {
 
 bool ResultsStore::Prepare(QSqlDatabase& db) {
   QSqlQuery q(db);
-  bool ok = false;
   auto failed = [&](StoreFault otherwise) {
     const StoreFault cause = ClassifyError(target_.backend, q.lastError());
     return Fail(cause == StoreFault::Other ? otherwise : cause, q.lastError().text());
@@ -503,21 +462,19 @@ bool ResultsStore::Prepare(QSqlDatabase& db) {
   // What opening needs, not a pass over the whole file: that runs in the background once a day.
   // A file that is not a database fails here before anything is written to it; a lock held by
   // another program is waited out, then reported as what it is.
-  if (const QString damage = OpeningDamage(q, &ok); !damage.isEmpty()) return Fail(StoreFault::Damaged, damage);
-  if (!ok) return failed(StoreFault::Damaged);
-  const std::optional<int> version = ReadVersion(q);
-  if (!version) return failed(StoreFault::Damaged);
-  if (*version > kSchemaVersion) {
+  const std::optional<Survey> survey = Look(q);
+  if (!survey) return failed(StoreFault::Damaged);
+  if (survey->version > kSchemaVersion) {
     return Fail(StoreFault::Newer, QString(),
-                QStringLiteral("zapisana przez nowszą wersję programu (wersja %1)").arg(*version));
+                QStringLiteral("zapisana przez nowszą wersję programu (wersja %1)").arg(survey->version));
   }
-  const int tables = CountTables(q, &ok);
-  if (!ok) return failed(StoreFault::Damaged);
+  if (!survey->damage.isEmpty()) return Fail(StoreFault::Damaged, survey->damage);
+  const int version = survey->version;
   // Tables without a version may be another program's migration landing between the two reads
   // above: where the file can be written, the migration's own exclusive check decides.
-  if (*version == 0 && tables != 0 && readOnly_) return Fail(StoreFault::Foreign, QString());
+  if (version == 0 && survey->objects != 0 && readOnly_) return Fail(StoreFault::Foreign, QString());
   if (IsSqlite() && !q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) return failed(StoreFault::Other);
-  if (*version < kSchemaVersion) {
+  if (version < kSchemaVersion) {
     if (readOnly_) {
       return Fail(StoreFault::ReadOnly, QString(),
                   QStringLiteral("plik bazy jest tylko do odczytu, a trzeba go uaktualnić do wersji %1").arg(kSchemaVersion));
@@ -553,20 +510,18 @@ bool ResultsStore::Migrate(QSqlQuery& q) {
                                       q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(74617261)"));
   if (!began) return failed(QStringLiteral("nie można zacząć zmiany bazy"));
   q.finish();
-  const std::optional<int> version = ReadVersion(q);
-  if (!version) return failed(QStringLiteral("nie można odczytać wersji bazy"));
-  if (*version >= kSchemaVersion) {
+  const std::optional<Survey> survey = Look(q);
+  if (!survey) return failed(QStringLiteral("nie można odczytać wersji bazy"));
+  const int version = survey->version;
+  if (version >= kSchemaVersion) {
     Rollback(q);
     return true;
   }
-  bool ok = false;
-  const int tables = CountTables(q, &ok);
-  if (!ok) return failed(QStringLiteral("nie można odczytać zawartości bazy"));
-  if (*version == 0 && tables != 0) {
+  if (version == 0 && survey->objects != 0) {
     Rollback(q);
     return Fail(StoreFault::Foreign, QString());
   }
-  for (int v = *version; v < kSchemaVersion; ++v) {
+  for (int v = version; v < kSchemaVersion; ++v) {
     for (const Statement& s : MigrationSteps()[static_cast<size_t>(v)]) {
       if ((s.only == Statement::SqliteOnly && !IsSqlite()) || (s.only == Statement::PostgresOnly && IsSqlite())) continue;
       if (!q.exec(Dialect(s.sql))) return failed(QStringLiteral("nie można uaktualnić bazy do wersji %1").arg(v + 1));

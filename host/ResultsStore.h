@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 #include <optional>
@@ -125,15 +126,18 @@ class ResultsStore {
   bool Connect(QSqlDatabase& db);
   bool Prepare(QSqlDatabase& db);
   bool Migrate(QSqlQuery& q);
-  std::optional<int> ReadVersion(QSqlQuery& q);
-  // Why the database cannot be ours as it is (a file shorter than its header says, a table of its
-  // version missing); empty when it can. `ok` is false when it could not be read at all.
-  QString OpeningDamage(QSqlQuery& q, bool* ok);
-  // SQLite: whether the file's length agrees with its header; nothing when it cannot be read.
-  std::optional<QString> FileDamage(QSqlQuery& q);
+  // What opening reads of a database: its version, how many tables (and views) it holds and
+  // which, and why it cannot be ours as it is (a file whose length does not agree with its
+  // header, a table of its version missing). Nothing when it cannot be read at all.
+  struct Survey {
+    int version = 0;
+    int objects = 0;
+    QStringList tables;
+    QString damage;
+  };
+  std::optional<Survey> Look(QSqlQuery& q);
   // Why nothing may be written now (read-only or damaged); always false.
   bool RefuseWrite();
-  int CountTables(QSqlQuery& q, bool* ok);
   // A write transaction: SQLite takes the write lock at once, so that a writer waits for
   // another one instead of failing half-way.
   bool Begin(QSqlQuery& q);
