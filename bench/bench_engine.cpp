@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/Kormelandistavur.h"
-#include "engine/TrainingScreen.h"
 #include "platform/HostDir.h"
 #include "tests/common/FakeSettingsPage.h"
 #include "tests/common/TestFiles.h"
@@ -35,13 +34,12 @@ CZestaw Task(int i) {
 struct Fixture {
   testfiles::TempDir dir;
   FakeSettingsPage page;
-  NullTrainingScreen screen;
   std::unique_ptr<CKormelandistavur> engine;
 
   Fixture() {
     // The engine prepares its log beside the host; keep that out of the build tree.
     platform::SetHostDirectory(dir.str());
-    engine = std::make_unique<CKormelandistavur>(page, screen);
+    engine = std::make_unique<CKormelandistavur>(page);
     engine->Seed(2026);
     CPoziom level;
     engine->levels.AddLevel(level);

@@ -21,13 +21,13 @@
 #include "components/ControlPanel.h"
 #include "engine/Kormelandistavur.h"
 #include "engine/SettingsPage.h"
-#include "engine/TrainingScreen.h"
 #include "platform/Clock.h"
 #include "platform/HostDir.h"
 #include "platform/MessageService.h"
 #include "platform/OffscreenScreen.h"
 #include "platform/WavePlayer.h"
 #include "screen/KormelandistavurForm.h"
+#include "screen/KormelandistavurFormSeam.h"
 #include "settings/PanelCont.h"
 
 namespace {
@@ -75,9 +75,9 @@ struct ShownForm {
     form = std::make_unique<TKormelandistavurMainForm>(*settings);
     form->engine().Seed(5);
     form->show();
-    while (form->engine().task.state == RunState::Starting) {
+    while (form->run().state() == RunState::Starting) {
       platform::AdvanceSeconds(1);
-      form->TimerSecTimer();
+      Drive(*form).TimerSecTimer();
     }
   }
   std::unique_ptr<TKormelandistavurPanelForm> settings;
@@ -97,9 +97,8 @@ BENCHMARK(BM_FormConstruction)->Unit(benchmark::kMillisecond);
 void BM_Baseline_EngineWithMaterial(benchmark::State& state) {
   if (!Ready(state)) return;
   NullSettingsPage page;
-  NullTrainingScreen screen;
   for (auto _ : state) {
-    CKormelandistavur engine(page, screen);
+    CKormelandistavur engine(page);
     benchmark::DoNotOptimize(engine.LoadMaterial());
   }
 }
@@ -109,10 +108,10 @@ void BM_ShowNextTask(benchmark::State& state) {
   if (!Ready(state)) return;
   ShownForm f;
   for (auto _ : state) {
-    f.form->ShowNextTask();
+    f.form->run().ShowNextTask();
     benchmark::DoNotOptimize(f.form->engine().task.taskIndex);
   }
-  if (f.form->engine().task.state != RunState::Running) state.SkipWithError("the run left its task");
+  if (f.form->run().state() != RunState::Running) state.SkipWithError("the run left its task");
 }
 BENCHMARK(BM_ShowNextTask)->Unit(benchmark::kMicrosecond);
 
@@ -146,9 +145,9 @@ void BM_RunTickRunning(benchmark::State& state) {
     // the clock change as in a real run.
     platform::AdvanceSeconds(1);
     task.taskStartTime = platform::Now() - 150 * kSecond - task.taskPauseTime;
-    f.form->TimerSecTimer();
+    Drive(*f.form).TimerSecTimer();
   }
-  if (task.state != RunState::Running) state.SkipWithError("the run left its task");
+  if (f.form->run().state() != RunState::Running) state.SkipWithError("the run left its task");
 }
 BENCHMARK(BM_RunTickRunning)->Unit(benchmark::kMicrosecond);
 

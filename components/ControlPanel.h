@@ -10,7 +10,7 @@
 #include <string>
 
 #include "components/BarLayout.h"
-#include "engine/TrainingScreen.h"
+#include "engine/BarStatus.h"
 #include "platform/SpeedButton.h"
 
 class CClock;

@@ -6,16 +6,18 @@
 
 #include "include/ScriptModule.h"
 #include "platform/Clock.h"
+#include "platform/RegionalFormats.h"
 
 class QGroupBox;
 class QLabel;
 
 // The box "Trening - podsumowanie" shown over the task while a run is paused. Display only.
-// Dates, times and shares are written in the given locale (the system's by default).
+// Dates, times and shares are written in the given locale (by default the learner's regional
+// format: the system's, Polish where the system has none).
 class InfoPanel : public QFrame {
   Q_OBJECT
  public:
-  explicit InfoPanel(QWidget* owner, const QLocale& locale = QLocale::system());
+  explicit InfoPanel(QWidget* owner, const QLocale& locale = platform::RegionalLocale());
 
   // Fills every value label from the record and the total training time (a time of day),
   // places the box by the screen's size and shows it.

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/RunState.h"
 #include "platform/Clock.h"
 
-// The task being shown: its texts, filled by the engine, and the training screen's per-task
-// state, which the engine resets for every new task. Texts are UTF-8.
+// The task being shown: its texts, filled by the engine, and the per-task counts and times of
+// the run, which the engine resets for every new task. The run's state and countdown are the run
+// controller's own. Texts are UTF-8.
 struct CCwiczenie {
   std::array<std::string, 4> lines;      // sentence task: lines[0 .. lineCount - 1]
   std::array<std::string, 4> pairWords;  // pairs task: all four
@@ -23,16 +23,12 @@ struct CCwiczenie {
   std::int32_t clickedCol = 0;
   std::int32_t clickedRow = 0;
   std::int32_t filledCount = 0;
-  std::int32_t countdown = 0;
   platform::DayTime taskPauseTime = 0;
   // A full date-time (not the time of day), so that a task answered across midnight keeps its
   // reaction time and answer time.
   platform::DayTime taskStartTime = 0;
-  RunState state = RunState::Running;
   bool answerCorrect = false;
   std::int32_t pauseCount = 0;
-  RunState savedState = RunState::Running;
-  std::int32_t savedCountdown = 0;
   std::int32_t timedOut = 0;
   std::int32_t correctionCount = 0;
   std::int32_t timeoutTicks = 0;

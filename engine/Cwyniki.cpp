@@ -7,7 +7,6 @@
 #include "engine/Mytime.h"
 #include "engine/ResultsStrings.h"
 #include "engine/SettingsPage.h"
-#include "engine/TrainingScreen.h"
 #include "platform/CodePage.h"
 #include "platform/Formats.h"
 #include "support/Log.h"
@@ -140,7 +139,7 @@ void CKormelandistavur::ResetResults() { ::ResetResults(results); }
 
 void CKormelandistavur::CloseSegment() {
   if (answerRecords.empty()) return;
-  const TRN_RESULTS segment = SegmentResult(answerRecords, screen_.StartLevel());
+  const TRN_RESULTS segment = SegmentResult(answerRecords, startLevel);
   segments.push_back(segment);
   LogWrite(kModuleName, "Ustawienia: " + SegmentSummary(segment));
   answerRecords.clear();
@@ -151,7 +150,7 @@ TRN_RESULTS CKormelandistavur::SummaryNow() const {
   // only when the run closes.
   TRN_RESULTS summary = results;
   std::vector<TRN_RESULTS> folded = segments;
-  if (!answerRecords.empty()) folded.push_back(SegmentResult(answerRecords, screen_.StartLevel()));
+  if (!answerRecords.empty()) folded.push_back(SegmentResult(answerRecords, startLevel));
   FoldSegments(summary, folded);
   summary.CzasPracy = platform::Now() - runStart;
   summary.PauseTime = pauseTimeTotal;
@@ -160,7 +159,7 @@ TRN_RESULTS CKormelandistavur::SummaryNow() const {
   return summary;
 }
 
-void CKormelandistavur::RecordAnswer() {
+void CKormelandistavur::AddAnswerRecord() {
   CWyniki r;
   r.pauseCount = task.pauseCount;
   r.correctionsUsed = std::min(task.correctionCount, properties.corrections);

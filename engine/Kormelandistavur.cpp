@@ -4,7 +4,6 @@
 
 #include "engine/ResultsStrings.h"
 #include "engine/SettingsPage.h"
-#include "engine/TrainingScreen.h"
 #include "platform/HostDir.h"
 #include "support/Log.h"
 
@@ -19,10 +18,8 @@ EngineError AllDrawn(int a) {
 
 }  // namespace
 
-CKormelandistavur::CKormelandistavur(ISettingsPage& page, ITrainingScreen& screen)
-    : archive(platform::HostDirectory() + platform::kPathSeparator + kArchiveFile),
-      page_(page),
-      screen_(screen) {
+CKormelandistavur::CKormelandistavur(ISettingsPage& page)
+    : archive(platform::HostDirectory() + platform::kPathSeparator + kArchiveFile), page_(page) {
   ResetRun();
   ::ResetResults(results);
 
@@ -67,7 +64,8 @@ int CKormelandistavur::EffectiveLevel() const {
   return MaterialLevelIndex(properties.materialLevel);
 }
 
-void CKormelandistavur::NextTask(int a) {
+TaskDraw CKormelandistavur::NextTask(int a) {
+  TaskDraw what;
   task.Reset();
   const bool valid = a >= 0 && a < levels.size();
   int remaining = valid ? levels.RemainingCount(a) : 0;
@@ -77,10 +75,23 @@ void CKormelandistavur::NextTask(int a) {
   }
   if (remaining < 1) {
     if (valid) levels.ClearDrawn(a);
-    a = SelectLevel(a);
+    a = SelectLevel(a, what.endOfScale);
+    what.levelChange = levelChange;
     if (a >= 0 && a < levels.size()) levels.ClearDrawn(a);
   }
+  if (what.endOfScale) {
+    // The run ends all the same; the draw goes on (its task is never shown) and a failure of it
+    // must not hide the end.
+    try {
+      DrawTask(a);
+      what.drawn = true;
+    } catch (const EngineError&) {
+    }
+    return what;
+  }
   DrawTask(a);
+  what.drawn = true;
+  return what;
 }
 
 void CKormelandistavur::DrawTask(int a) {
@@ -128,7 +139,7 @@ void CKormelandistavur::DrawTask(int a) {
   levels.MarkDrawn(a, t);
 }
 
-int CKormelandistavur::SelectLevel(int a) {
+int CKormelandistavur::SelectLevel(int a, bool& endOfScale) {
   bool ok = DecideLevel();
   if (!properties.materialPractice) {
     a = properties.level;
@@ -145,19 +156,8 @@ int CKormelandistavur::SelectLevel(int a) {
     page_.SetPosition("UDPoziomMaterial", properties.materialLevel + 1);
     page_.SetItemIndex("CBSzybkosc", properties.tempo - 1);
   }
-  if (ok && a >= 0 && a < levels.size()) return a;
-  EndTraining();
+  endOfScale = !(ok && a >= 0 && a < levels.size());
   return a;
-}
-
-void CKormelandistavur::EndTraining() {
-  screen_.SetInfo("KONIEC TRENINGU");
-  screen_.SetSecInfo("");
-  screen_.HideCenterPanel();
-  screen_.ControlPanelShowStatus(BarStatus::None);
-  screen_.HideControlPanel();
-  task.state = RunState::Ending;
-  task.countdown = DelayTicks(Delay::EndOfScale, properties.tempo);
 }
 
 bool CKormelandistavur::DecideLevel() {

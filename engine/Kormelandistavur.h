@@ -15,16 +15,22 @@
 #include "support/ResDatFile.h"
 
 class ISettingsPage;
-class ITrainingScreen;
 
 inline constexpr const char* kArchiveFile = "qev_Kormelandistavur.dat";
 
+// What drawing the next task brought about, for the run controller to act on.
+struct TaskDraw {
+  bool drawn = false;     // the task record holds the new task
+  char levelChange = 0;   // the level decision taken on the way, as in `levelChange`; 0 for none
+  bool endOfScale = false;  // the decision ran past an end of the level scale: the training ends
+};
+
 // The exercise engine: owns the archive, the material, the settings of the run, the task being
-// shown, the answer records and the results. It reads and moves the settings page and shows the
-// end of training through the two interfaces; both must outlive the engine.
+// drawn, the answer records and the results. It reads and moves the settings page, which must
+// outlive it; it knows nothing of the screen or of the run's states.
 class CKormelandistavur {
  public:
-  CKormelandistavur(ISettingsPage& page, ITrainingScreen& screen);
+  explicit CKormelandistavur(ISettingsPage& page);
   ~CKormelandistavur();
   CKormelandistavur(const CKormelandistavur&) = delete;
   CKormelandistavur& operator=(const CKormelandistavur&) = delete;
@@ -38,11 +44,13 @@ class CKormelandistavur {
 
   // The position in levels that the next task comes from.
   int EffectiveLevel() const;
-  // Fills task with the next task of level a (the effective level); may take a level decision,
-  // move the level and end the training. Raises EngineError for a level without tasks.
-  void NextTask(int a);
+  // Fills task with the next task of level a (the effective level); may take a level decision
+  // and move the level. Raises EngineError for a level without tasks, except at the end of the
+  // scale, which is reported with drawn false instead so that the end is not lost.
+  TaskDraw NextTask(int a);
   void DrawTask(int a);
-  int SelectLevel(int a);
+  // The level to draw from after level a ran out; endOfScale when there is none to go on with.
+  int SelectLevel(int a, bool& endOfScale);
   bool DecideLevel();
   bool LevelUp(int count);
   bool LevelDown();
@@ -55,8 +63,8 @@ class CKormelandistavur {
   std::string ClosingText(double percent, bool userBreak) const;
   // The record as the closing would fold it now, for the summary shown while paused.
   TRN_RESULTS SummaryNow() const;
-  // Records the task just ended.
-  void RecordAnswer();
+  // Appends the answer record of the task just ended.
+  void AddAnswerRecord();
   // The level the tasks come from, counted from 1 (the material level's in material practice).
   int ShownLevelNumber() const { return (properties.materialPractice ? properties.materialLevel : properties.level) + 1; }
   // A fresh record for the next run, carrying the host's two numbers.
@@ -82,13 +90,12 @@ class CKormelandistavur {
   platform::DayTime pauseTimeTotal = 0;
   platform::DayTime runStart = 0;
   char levelChange = 0;  // 0 none, 'C' same, 'N' next (harder), 'P' previous (easier)
+  int startLevel = 1;    // the level spinner's position when the run started, the segments' start
   std::array<std::int32_t, 3> levelCount{};  // all, sentences file, pairs file
 
  private:
-  void EndTraining();
   int MaterialLevelIndex(int fallback) const;
 
   ISettingsPage& page_;
-  ITrainingScreen& screen_;
   std::mt19937 random_;
 };

@@ -1,8 +1,6 @@
 #include "engine/Mytime.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 int TimeToSeconds(platform::DayTime time) {
   // The classic day count keeps the time of a negative value as a positive fraction, and the
@@ -11,14 +9,6 @@ int TimeToSeconds(platform::DayTime time) {
   long long ms = std::llround(fraction * platform::kSecondsPerDay * 1000.0);
   if (ms >= 86400000LL) ms = 0;
   return static_cast<int>(ms / 1000);
-}
-
-std::string SecondsToText(int seconds) {
-  const long long n = std::llabs(static_cast<long long>(seconds));
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%s%02lld:%02lld:%02lld", seconds < 0 ? "-" : "", n / 3600,
-                n % 3600 / 60, n % 60);
-  return buf;
 }
 
 platform::DayTime SecondsToTime(int seconds) { return seconds / platform::kSecondsPerDay; }

@@ -1,11 +1,13 @@
 #include "engine/RunController.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 #include "engine/Kormelandistavur.h"
 #include "engine/Mytime.h"
 #include "platform/Formats.h"
+#include "platform/MessageService.h"
 #include "platform/WavePlayer.h"
 
 namespace {
@@ -17,23 +19,41 @@ constexpr platform::DayTime kMinute = 60.0 / platform::kSecondsPerDay;
 
 RunController::RunController(CKormelandistavur& engine, IRunView& view) : engine_(engine), view_(view) {}
 
-RunState RunController::state() const { return engine_.task.state; }
+int RunController::startLevel() const { return engine_.startLevel; }
 
-void RunController::Start(int tempoChosen, int level) {
-  finished = false;
-  userBreak = false;
-  startLevel = level;
+void RunController::Start() {
+  finished_ = false;
+  userBreak_ = false;
+  taskShown_ = false;
+  showTime_ = platform::Now();
+  try {
+    engine_.SetPropertiesFromForm();
+  } catch (const EngineError&) {
+    // A material level that is no number: the run goes on with the settings as far as they
+    // were read, as after the engine's own check of the other fields.
+    platform::ShowMessage("Kormelandistavur - Błąd w funkcji SetPropertiesFromForm().");
+  }
+  engine_.ResetRun();
+  view_.PrepareRun();
+  engine_.startLevel = view_.LevelSpinnerPosition();
+  const int chosen = engine_.properties.tempo;
   // A tempo outside 1..3 would divide every delay by zero or stretch it beyond the table.
-  tempo = tempoChosen >= 1 && tempoChosen <= 3 ? tempoChosen : 1;
-  CCwiczenie& t = engine_.task;
-  t.countdown = DelayTicks(Delay::Opening, tempo);
-  t.state = RunState::Starting;
+  tempo_ = chosen >= 1 && chosen <= 3 ? chosen : 1;
+  view_.SetInfo("Proszę wybrać właściwy wyraz.");
+  view_.SetSecInfo("");
+  Enter(RunState::Starting, Delay::Opening);
+  if (engine_.properties.soundFeedback) view_.PlaySound("Proszę wybrać właściwy wyraz.wav", platform::kSoundAsync);
+}
+
+void RunController::Enter(RunState state, Delay delay) {
+  state_ = state;
+  countdown_ = DelayTicks(delay, tempo_);
 }
 
 void RunController::SetTempo(int chosen) {
   // No choice keeps the tempo: every delay is divided by it.
   if (chosen < 1 || chosen > 3) return;
-  tempo = chosen;
+  tempo_ = chosen;
   engine_.properties.tempo = chosen;
 }
 
@@ -48,16 +68,14 @@ bool RunController::TrainingTimeOver() const {
 }
 
 bool RunController::CountDown() {
-  CCwiczenie& t = engine_.task;
-  t.countdown -= 1;
-  return t.countdown < 0;
+  countdown_ -= 1;
+  return countdown_ < 0;
 }
 
 void RunController::PauseSecond() { engine_.task.taskPauseTime += kSecond; }
 
 void RunController::Tick() {
-  CCwiczenie& t = engine_.task;
-  switch (t.state) {
+  switch (state_) {
     case RunState::Running:
       RunningTick();
       break;
@@ -91,7 +109,7 @@ void RunController::Tick() {
       const bool out = CountDown();
       view_.ControlPanelShowStatus(BarStatus::None);
       if (out) {
-        t.state = RunState::Running;
+        state_ = RunState::Running;
         view_.CloseRun();
       }
       break;
@@ -107,10 +125,10 @@ void RunController::Tick() {
     case RunState::Starting:
       PauseSecond();
       if (CountDown()) {
-        t.state = RunState::Running;
+        state_ = RunState::Running;
         view_.ShowCenterPanel();
         view_.ShowControls(true);
-        view_.ShowNextTask();
+        ShowNextTask();
       }
       break;
     case RunState::TimeOver: {
@@ -123,7 +141,7 @@ void RunController::Tick() {
       PauseSecond();
       view_.HideCenterPanel();
       if (CountDown()) {
-        t.state = RunState::Running;
+        state_ = RunState::Running;
         view_.ShowCenterPanel();
         FinishTask();
       }
@@ -135,7 +153,7 @@ void RunController::RunningTick() {
   CCwiczenie& t = engine_.task;
   const Cproperties& p = engine_.properties;
   const platform::DayTime now = platform::Now();
-  const bool taskShown = view_.TaskShown();
+  const bool taskShown = taskShown_;
   // Without a task there is no "between tasks" to check the training time in.
   if (!taskShown && TrainingTimeOver()) {
     ShowTimeOver();
@@ -151,7 +169,7 @@ void RunController::RunningTick() {
   const int elapsed = TimeToSeconds(now - t.taskStartTime - t.taskPauseTime);
   if (p.reactionTime > 0) view_.SetClockFill(1.0 - elapsed / (p.reactionTime * 60.0));
 
-  const platform::DayTime worked = now - showTime - t.taskPauseTime;
+  const platform::DayTime worked = now - showTime_ - t.taskPauseTime;
   view_.SetInfoRow(InfoRow::WorkingTime, platform::TimeText(worked));
   // Past the budget the time left stays at zero rather than wrapping round the clock.
   view_.SetInfoRow(InfoRow::TimeLeft, platform::TimeText(std::max(0.0, TrainingTimeBudget() - worked)));
@@ -166,35 +184,34 @@ void RunController::RunningTick() {
 // --- Pausing and stopping ---
 
 void RunController::TogglePause() {
-  if (finished) return;
+  if (finished_) return;
   CCwiczenie& t = engine_.task;
-  if (t.state == RunState::Running) {
-    engine_.results.LevelStart = startLevel;
+  if (state_ == RunState::Running) {
+    engine_.results.LevelStart = engine_.startLevel;
     engine_.results.LevelStop = view_.LevelSpinnerPosition();
     view_.ShowSummary(engine_.SummaryNow(), TrainingTimeBudget());
     t.pauseCount += 1;
-    t.savedState = t.state;
+    savedState_ = state_;
     // Divided on the way in and again on the way out, as the run has always done.
-    t.savedCountdown = t.countdown / tempo;
-    t.state = RunState::Paused;
+    savedCountdown_ = countdown_ / tempo_;
+    state_ = RunState::Paused;
     view_.HideCenterPanel();
     view_.SetInfo("PAUZA");
     view_.SetSecInfo("");
     view_.ControlPanelShowStatus(BarStatus::None);
-  } else if (t.state == RunState::Paused) {
+  } else if (state_ == RunState::Paused) {
     view_.HideSummary();
-    t.state = t.savedState;
-    t.countdown = t.savedCountdown / tempo;
+    state_ = savedState_;
+    countdown_ = savedCountdown_ / tempo_;
     view_.ShowCenterPanel();
     view_.ShowControls(false);
   }
 }
 
 void RunController::Stop() {
-  userBreak = true;
+  userBreak_ = true;
   view_.HideSummary();
-  CCwiczenie& t = engine_.task;
-  if (t.state == RunState::Ending || finished) {
+  if (state_ == RunState::Ending || finished_) {
     view_.CloseRun();
     return;
   }
@@ -202,28 +219,24 @@ void RunController::Stop() {
   view_.SetInfo("KONIEC TRENINGU");
   view_.SetSecInfo("");
   view_.ControlPanelShowStatus(BarStatus::None);
-  t.state = RunState::Ending;
-  t.countdown = DelayTicks(Delay::Stop, tempo);
+  Enter(RunState::Ending, Delay::Stop);
 }
 
 // --- An answer and what follows it ---
 
 void RunController::HandIn() {
-  CCwiczenie& t = engine_.task;
   view_.SetAnswerButtonsVisible(false);
   view_.HideCursor();
-  t.state = RunState::Evaluating;
-  t.countdown = DelayTicks(Delay::Evaluation, tempo);
+  Enter(RunState::Evaluating, Delay::Evaluation);
 }
 
 void RunController::Evaluate() {
   CCwiczenie& t = engine_.task;
   const Cproperties& p = engine_.properties;
-  t.state = p.bigFrame ? RunState::Feedback : RunState::FeedbackNoFrame;
-  t.countdown = DelayTicks(Delay::Feedback, tempo);
+  Enter(p.bigFrame ? RunState::Feedback : RunState::FeedbackNoFrame, Delay::Feedback);
   t.soundPending = true;
-  lineOK.fill(true);
-  bool right = view_.JudgeLines(lineOK);
+  lineOK_.fill(true);
+  bool right = view_.JudgeLines(lineOK_);
   if (p.bigFrame) {
     // The column-1 labels hold the correct answer until something is put into the gap.
     if (t.filledCount < t.lineCount) right = false;
@@ -239,21 +252,20 @@ void RunController::Evaluate() {
 
 void RunController::AfterFeedback() {
   CCwiczenie& t = engine_.task;
-  const RunState feedbackState = t.state;
-  t.state = RunState::Running;
+  const RunState feedbackState = state_;
+  state_ = RunState::Running;
   if (t.answerCorrect) {
     EndTask();
     return;
   }
   t.correctionCount += 1;
   if (t.correctionCount > engine_.properties.corrections) {
-    t.state = RunState::AnswerPrompt;
+    state_ = RunState::AnswerPrompt;
     return;
   }
-  t.state = RunState::Correcting;
+  Enter(RunState::Correcting, Delay::Correction);
   if (feedbackState == RunState::Feedback) view_.ShowBigFrame(FrameMark::Correction);
   view_.SetAnswerButtonsVisible(false);
-  t.countdown = DelayTicks(Delay::Correction, tempo);
   t.soundPending = true;
   view_.ControlPanelShowStatus(BarStatus::ProszePoprawic);
   // The reaction time starts anew for the correction.
@@ -268,8 +280,8 @@ void RunController::CorrectingTick() {
   t.soundPending = false;
   if (!out) return;
   view_.ControlPanelShowStatus(BarStatus::None);
-  t.state = RunState::Running;
-  view_.ReopenWrongLines(lineOK);
+  state_ = RunState::Running;
+  view_.ReopenWrongLines(lineOK_);
 }
 
 void RunController::AnswerPromptTick() {
@@ -285,17 +297,13 @@ void RunController::AnswerPromptTick() {
 }
 
 void RunController::ShowCorrectAnswer() {
-  CCwiczenie& t = engine_.task;
-  t.countdown = DelayTicks(Delay::CorrectAnswer, tempo);
-  t.state = RunState::ShowingAnswer;
+  Enter(RunState::ShowingAnswer, Delay::CorrectAnswer);
   view_.RevealCorrectAnswer();
 }
 
 void RunController::StartTimeOut() {
-  CCwiczenie& t = engine_.task;
-  t.state = RunState::TimedOut;
-  t.countdown = DelayTicks(Delay::TimeOut, tempo);
-  t.soundPending = true;
+  Enter(RunState::TimedOut, Delay::TimeOut);
+  engine_.task.soundPending = true;
   view_.StartTimeOut();
 }
 
@@ -308,17 +316,15 @@ void RunController::TimedOutTick() {
     return;
   }
   view_.StopClockRunDown();
-  t.state = RunState::AnswerPrompt;
+  state_ = RunState::AnswerPrompt;
   t.soundPending = true;
 }
 
 void RunController::EndTask() {
-  CCwiczenie& t = engine_.task;
   view_.ControlPanelShowStatus(BarStatus::None);
   view_.SetInfo("");
   view_.SetSecInfo("");
-  t.state = RunState::BetweenTasks;
-  t.countdown = DelayTicks(Delay::NextTask, tempo);
+  Enter(RunState::BetweenTasks, Delay::NextTask);
   view_.HideTaskFrames();
 }
 
@@ -332,26 +338,22 @@ void RunController::BetweenTasks() {
     ShowLevelMessage();
     return;
   }
-  engine_.task.state = RunState::Running;
+  state_ = RunState::Running;
   FinishTask();
 }
 
 void RunController::ShowTimeOver() {
-  CCwiczenie& t = engine_.task;
-  t.countdown = DelayTicks(Delay::TimeOver, tempo);
-  t.state = RunState::TimeOver;
+  Enter(RunState::TimeOver, Delay::TimeOver);
   view_.SetInfo("MINĄŁ CZAS TRENINGU");
   view_.SetSecInfo("");
   view_.HideCenterPanel();
   view_.ControlPanelShowStatus(BarStatus::None);
-  finished = true;
+  finished_ = true;
 }
 
 void RunController::ShowLevelMessage() {
-  CCwiczenie& t = engine_.task;
   view_.HideCenterPanel();
-  t.countdown = DelayTicks(Delay::LevelMessage, tempo);
-  t.state = RunState::LevelMessage;
+  Enter(RunState::LevelMessage, Delay::LevelMessage);
   switch (engine_.levelChange) {
     case 'C': view_.ShowLevelMessage("Proszę poćwiczyć podobne zadania."); break;
     case 'N': view_.ShowLevelMessage("Następne zadania będą trudniejsze."); break;
@@ -362,6 +364,37 @@ void RunController::ShowLevelMessage() {
 }
 
 void RunController::FinishTask() {
-  engine_.RecordAnswer();
-  view_.ShowNextTask();
+  // The one place where a finished task's answer is recorded.
+  engine_.AddAnswerRecord();
+  ShowNextTask();
+}
+
+// --- Drawing a task ---
+
+void RunController::ShowNextTask() {
+  view_.ClearTask();
+  taskShown_ = false;
+  TaskDraw what;
+  try {
+    what = engine_.NextTask(engine_.EffectiveLevel());
+  } catch (const std::exception&) {
+    view_.ShowTaskError();
+    return;
+  }
+  if (what.endOfScale) EndOfScale();
+  if (!what.drawn) {
+    view_.ShowTaskError();
+    return;
+  }
+  taskShown_ = view_.ShowTask();
+  if (taskShown_) userBreak_ = false;
+}
+
+void RunController::EndOfScale() {
+  view_.SetInfo("KONIEC TRENINGU");
+  view_.SetSecInfo("");
+  view_.HideCenterPanel();
+  view_.ControlPanelShowStatus(BarStatus::None);
+  view_.HideControlPanel();
+  Enter(RunState::Ending, Delay::EndOfScale);
 }

@@ -7,17 +7,18 @@
 
 class CKormelandistavur;
 
-// One training run's state machine, without widgets: the one-second run tick and its states,
-// the countdowns from the delay table, Pause, Esc, the hand-in and its evaluation, the time
-// accounting and the answer records. The state and the countdown live in the engine's task
-// record; what is shown goes through the view. Both must outlive the controller.
+// One training run's state machine, without widgets: the start of a run, the one-second run
+// tick and its states, the countdowns from the delay table, each task drawn and what its draw
+// brought about, Pause, Esc, the hand-in and its evaluation, the time accounting and the answer
+// records. The controller alone sets the run's state; what is shown goes through the view. The
+// engine and the view must outlive the controller.
 class RunController {
  public:
   RunController(CKormelandistavur& engine, IRunView& view);
 
-  // The opening instruction of a new run: at `tempo` (outside 1..3 counts as 1), from the
-  // level spinner's position `startLevel`.
-  void Start(int tempo, int startLevel);
+  // A new run: the settings read from the page, the run reset, the view prepared and the opening
+  // instruction shown at the settings' tempo, the first task after it.
+  void Start();
   // The one-second run tick.
   void Tick();
   void TogglePause();  // the Pause key
@@ -26,23 +27,28 @@ class RunController {
   void HandIn();
   // A tempo chosen during the run; another number keeps the tempo.
   void SetTempo(int tempo);
+  // Draws the next task and has the view show it; without recording the task before (the skip
+  // key), as after a finished task.
+  void ShowNextTask();
 
-  RunState state() const;
+  RunState state() const { return state_; }
+  int countdown() const { return countdown_; }
+  int tempo() const { return tempo_; }
+  bool finished() const { return finished_; }    // "MINĄŁ CZAS TRENINGU": only Esc is left
+  bool userBreak() const { return userBreak_; }  // ended by Esc
+  int startLevel() const;
+  platform::DayTime showTime() const { return showTime_; }  // the run's start, a full date-time
+  // A task is shown; false after drawing or showing it failed.
+  bool TaskShown() const { return taskShown_; }
   // A task is being answered: keys and clicks count.
-  bool Answering() const { return state() == RunState::Running && !finished; }
+  bool Answering() const { return state_ == RunState::Running && !finished_; }
   // The training time at most shown on the bar: the limit, never above an hour.
   platform::DayTime TrainingTimeBudget() const;
   bool TrainingTimeOver() const;
 
-  int tempo = 1;
-  bool finished = false;   // "MINĄŁ CZAS TRENINGU": only Esc is left
-  bool userBreak = false;  // ended by Esc
-  int startLevel = 0;
-  platform::DayTime showTime = 0;  // the run's start, a full date-time
-  std::array<bool, 4> lineOK{};    // the lines judged right at the last evaluation
-
  private:
-  bool CountDown();  // true when the countdown has run out
+  void Enter(RunState state, Delay delay);  // the state with the delay's countdown
+  bool CountDown();                         // true when the countdown has run out
   void PauseSecond();
   void RunningTick();
   void Evaluate();
@@ -56,8 +62,19 @@ class RunController {
   void BetweenTasks();
   void ShowTimeOver();
   void ShowLevelMessage();
+  void EndOfScale();
   void FinishTask();
 
   CKormelandistavur& engine_;
   IRunView& view_;
+  RunState state_ = RunState::Running;
+  int countdown_ = 0;
+  RunState savedState_ = RunState::Running;  // what a pause interrupted
+  int savedCountdown_ = 0;
+  int tempo_ = 1;
+  bool finished_ = false;
+  bool userBreak_ = false;
+  bool taskShown_ = false;
+  platform::DayTime showTime_ = 0;
+  std::array<bool, 4> lineOK_{};  // the lines judged right at the last evaluation
 };

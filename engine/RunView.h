@@ -2,7 +2,7 @@
 #include <array>
 #include <string>
 
-#include "engine/TrainingScreen.h"
+#include "engine/BarStatus.h"
 #include "include/ScriptModule.h"
 #include "platform/Clock.h"
 
@@ -11,13 +11,23 @@ enum class FrameMark { Right, Wrong, Correction };
 
 // What the run controller asks of the training screen: what to show, never what to decide.
 // The training form implements it with widgets; tests implement it with a recorder.
-class IRunView : public ITrainingScreen {
+class IRunView {
  public:
+  virtual ~IRunView() = default;
+
   // --- The run ---
+  virtual void SetInfo(const std::string& text) = 0;     // information line LInfo
+  virtual void SetSecInfo(const std::string& text) = 0;  // second information line LSecInfo
+  virtual void HideCenterPanel() = 0;                    // the task area
   virtual void ShowCenterPanel() = 0;
-  // Draws the next task through the engine and lays it out; TaskShown tells whether it worked.
-  virtual void ShowNextTask() = 0;
-  virtual bool TaskShown() const = 0;
+  // A new run with its settings read: the form laid out and the bar set up, the grid empty.
+  virtual void PrepareRun() = 0;
+  // Before each draw: the grid emptied, the key-repeat lock off.
+  virtual void ClearTask() = 0;
+  // Lays out and fills the task just drawn; false (after telling the user) when that failed.
+  virtual bool ShowTask() = 0;
+  // A draw failed: the user is told, nothing half-drawn stays and nothing can be answered.
+  virtual void ShowTaskError() = 0;
   // Ends the run: the results go to the host and the form closes.
   virtual void CloseRun() = 0;
   virtual void ShowLevelMessage(const std::string& text) = 0;
@@ -28,6 +38,8 @@ class IRunView : public ITrainingScreen {
 
   // --- The control bar ---
   virtual bool HasControlBar() const = 0;
+  virtual void ControlPanelShowStatus(BarStatus status) = 0;  // the control bar's ShowStatus
+  virtual void HideControlPanel() = 0;
   virtual void ShowControls(bool all) = 0;
   virtual void ShowClock() = 0;
   virtual void SetClockFill(double fraction) = 0;

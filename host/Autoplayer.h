@@ -21,6 +21,8 @@ class Autoplayer : public QObject {
   void Start();
   int Answers() const { return answers_; }
   int RightAnswers() const { return right_; }
+  // Whether it pressed Esc because its time was up.
+  bool PressedEsc() const { return lastEscMs_ >= 0; }
 
   // How long one key waits after the previous one: the form ignores repeats within 200 ms.
   static constexpr int kKeyIntervalMs = 300;

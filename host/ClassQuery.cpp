@@ -100,11 +100,8 @@ QList<Row> Rows(const QSqlDatabase& db, const Filter& filter, QString* error) {
     for (size_t k = mine.size() - std::min<size_t>(mine.size(), kTrendRuns); k < mine.size(); ++k) scores << mine[k].score;
     row.trend = TrendOf(scores);
   }
-  // In name order (the same name twice: the older user first).
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    const int byName = a.name.localeAwareCompare(b.name);
-    return byName != 0 ? byName < 0 : a.userId < b.userId;
-  });
+  // In name order, as the class window sorts its names.
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return usernames::Before(a.name, b.name); });
   return rows;
 }
 

@@ -16,6 +16,7 @@
 #include "host/HistoryView.h"
 #include "host/ResultsFormat.h"
 #include "host/ResultsStore.h"
+#include "host/UserNames.h"
 #include "host/WindowFit.h"
 
 namespace {
@@ -29,7 +30,7 @@ class SortItem : public QTableWidgetItem {
   bool operator<(const QTableWidgetItem& other) const override {
     const QVariant a = data(Qt::UserRole);
     const QVariant b = other.data(Qt::UserRole);
-    if (a.typeId() == QMetaType::QString) return a.toString().localeAwareCompare(b.toString()) < 0;
+    if (a.typeId() == QMetaType::QString) return usernames::Before(a.toString(), b.toString());
     return a.toDouble() < b.toDouble();
   }
 };
@@ -83,6 +84,9 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   const QStringList header = classquery::Header();
   table_ = new QTableWidget(0, static_cast<int>(header.size()), content);
   table_->setHorizontalHeaderLabels(header);
+  if (const int score = static_cast<int>(header.indexOf(QStringLiteral("Wynik"))); score >= 0) {
+    table_->horizontalHeaderItem(score)->setToolTip(kScoreMeaning);
+  }
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -153,11 +157,15 @@ void ClassView::Refresh() {
   table_->resizeColumnsToContents();
   if (table_->rowCount() > 0) table_->selectRow(0);
   if (!error.isEmpty()) {
-    status_->setText(QStringLiteral("Nie można odczytać bazy wyników: %1").arg(error));
+    // The driver's own words, often English, only in the tooltip.
+    status_->setText(QStringLiteral("Nie można teraz odczytać bazy wyników: baza nie odpowiada, jest zajęta albo "
+                                    "uszkodzona. Spróbuj otworzyć to okno ponownie."));
+    status_->setToolTip(error);
   } else {
     int trained = 0;
     for (const auto& row : rows_) trained += row.trainings > 0 ? 1 : 0;
     status_->setText(QStringLiteral("Uczniów: %1, z treningami w tym okresie: %2.").arg(rows_.size()).arg(trained));
+    status_->setToolTip(QString());
   }
   history_->setEnabled(table_->currentRow() >= 0);
 }

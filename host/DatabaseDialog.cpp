@@ -1,7 +1,6 @@
 #include "host/DatabaseDialog.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +10,8 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include "host/FileDialogs.h"
 
 namespace {
 const char* const kKey = "wyniki/baza";
@@ -80,9 +81,7 @@ DatabaseDialog::DatabaseDialog(const StoreTarget& current, QWidget* parent) : QD
 }
 
 void DatabaseDialog::Browse() {
-  const QString chosen = QFileDialog::getSaveFileName(this, QStringLiteral("Plik bazy wyników"), path_->text(),
-                                                      QStringLiteral("Baza wyników (*.sqlite);;Wszystkie pliki (*)"),
-                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+  const QString chosen = filedialogs::AskDatabaseFile(this, path_->text().trimmed());
   if (!chosen.isEmpty()) path_->setText(chosen);
 }
 

@@ -25,7 +25,7 @@ int PlayDemo(HostContext& context, const DemoOptions& options, QTextStream& out,
   if (!context.SetUser(options.user)) {
     const QString refusal = usernames::Refusal(options.user);
     err << QStringLiteral("Nie można wybrać użytkownika „%1”: %2\n")
-               .arg(usernames::Printable(options.user), refusal.isEmpty() ? context.store.Error() : refusal);
+               .arg(usernames::Quoted(options.user), refusal.isEmpty() ? context.store.Error() : refusal);
     return 1;
   }
   out << QStringLiteral("Ćwiczenie: %1 (%2), użytkownik: %3, trening trwa %4 s w szybkim tempie\n")
@@ -33,10 +33,18 @@ int PlayDemo(HostContext& context, const DemoOptions& options, QTextStream& out,
              .arg(options.seconds);
   out.flush();
 
-  Autoplayer player(module->ExerForm(), options.seconds, options.seed);
+  // A time the settings page takes (whole minutes from 5 to 60) is the training's own: it ends
+  // by itself, and the player's Esc only follows a training that did not.
+  const bool ownTime = options.seconds % 60 == 0 && options.seconds >= 5 * 60 && options.seconds <= 60 * 60;
+  constexpr int kGraceSeconds = 60;
+  Autoplayer player(module->ExerForm(), ownTime ? options.seconds + kGraceSeconds : options.seconds, options.seed);
   const RunOutcome outcome = context.Run(*module, [&] {
     // The user's settings are in place; the demo plays at the fast tempo.
-    RestoreSettings(module->Panel(), module->Name() + QStringLiteral("CBSzybkosc=szybkie; "));
+    QString settings = module->Name() + QStringLiteral("CBSzybkosc=szybkie; ");
+    if (ownTime) {
+      settings += QStringLiteral("%1CkCzasTreningu=1; %1ECzasTreningu=%2; ").arg(module->Name()).arg(options.seconds / 60);
+    }
+    RestoreSettings(module->Panel(), settings);
     player.Start();
   });
   if (!outcome.record) {
@@ -47,6 +55,14 @@ int PlayDemo(HostContext& context, const DemoOptions& options, QTextStream& out,
              .arg(outcome.runNumber)
              .arg(player.Answers())
              .arg(player.RightAnswers());
+  // The record says Esc either way the player pressed it: the reader hears why.
+  if (!outcome.record->UsrBreak) {
+    out << QStringLiteral("Trening zakończył się sam, gdy minął jego czas.\n\n");
+  } else if (player.PressedEsc()) {
+    out << QStringLiteral("Czas pokazu (%1 s) minął i automat przerwał trening klawiszem Esc, jak uczeń, który kończy "
+                          "przed czasem treningu.\n\n")
+               .arg(options.seconds);
+  }
   out << ResultsTable(*outcome.record, module->Panel()) << u'\n' << HostContext::StoreNote(outcome, context.store) << u'\n';
   out.flush();
   return outcome.stored ? 0 : 1;

@@ -3,7 +3,6 @@
 #include <QChart>
 #include <QChartView>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "host/FileDialogs.h"
 #include "host/ProgressChart.h"
 #include "host/ProgressReport.h"
 #include "host/ResultsFormat.h"
@@ -42,13 +42,15 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
   auto* splitter = new QSplitter(Qt::Vertical, this);
   chart_ = new QChartView(progresschart::Make(runs), splitter);
   chart_->setRenderHint(QPainter::Antialiasing);
-  chart_->setMinimumHeight(160);
+  // Below this the chart's labels shrink to "…": a small screen scrolls instead.
+  chart_->setMinimumHeight(260);
   const QList<const ResultField*> columns = HistoryColumns(runs);
   const QStringList header = HistoryHeader(columns);
   const int scoreColumn = static_cast<int>(header.indexOf(QStringLiteral("Wynik")));
   table_ = new QTableWidget(static_cast<int>(runs.size()), static_cast<int>(header.size()), splitter);
   table_->setHorizontalHeaderLabels(header);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setMinimumHeight(120);
   for (int row = 0; row < runs.size(); ++row) {
     const QStringList cells = HistoryRow(runs[row], columns);
     for (int col = 0; col < cells.size(); ++col) {
@@ -57,6 +59,12 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
       table_->setItem(row, col, new QTableWidgetItem(text));
     }
   }
+  // Every row is this user's: their number says nothing here (the CSV keeps it for merging).
+  if (const qsizetype user = header.indexOf(QStringLiteral("Numer użytkownika")); user >= 0) {
+    table_->setColumnHidden(static_cast<int>(user), true);
+  }
+  if (scoreColumn >= 0) table_->horizontalHeaderItem(scoreColumn)->setToolTip(kScoreMeaning);
+  chart_->setToolTip(kScoreMeaning);
   table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   table_->resizeColumnsToContents();
   splitter->addWidget(chart_);
@@ -65,7 +73,15 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
   splitter->setStretchFactor(1, 2);
   // The chart first; a smaller window shares out the same proportions.
   splitter->setSizes({420, 260});
-  layout->addWidget(splitter, 1);
+  auto* content = new QWidget();
+  auto* inner = new QVBoxLayout(content);
+  inner->setContentsMargins(0, 0, 0, 0);
+  inner->addWidget(splitter, 1);
+  auto* meaning = new QLabel(kScoreMeaning, content);
+  meaning->setWordWrap(true);
+  meaning->setMinimumWidth(1);
+  inner->addWidget(meaning);
+  layout->addWidget(windowfit::Scrolled(content), 1);
   if (runs.isEmpty()) layout->addWidget(new QLabel(QStringLiteral("Ten użytkownik nie ma jeszcze treningów."), this));
 
   auto* buttons = new QDialogButtonBox(this);
@@ -90,13 +106,13 @@ void HistoryView::AddNote(const QString& text) {
 bool WriteTextFile(const QString& path, const QString& text, QString* error) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
-    if (error != nullptr) *error = file.errorString();
+    if (error != nullptr) *error = filedialogs::WriteFailure(path, file);
     return false;
   }
   file.write("\xEF\xBB\xBF");
   file.write(text.toUtf8());
   if (!file.commit()) {
-    if (error != nullptr) *error = file.errorString();
+    if (error != nullptr) *error = filedialogs::WriteFailure(path, file);
     return false;
   }
   return true;
@@ -115,12 +131,14 @@ bool HistoryView::WriteCsv(const QString& path, const QList<RunRecord>& runs, QS
 
 void SaveFileAs(QWidget* parent, const QString& title, const QString& suggested, const QString& filter,
                 const std::function<bool(const QString& path, QString* error)>& write) {
-  const QString path = QFileDialog::getSaveFileName(parent, title, suggested, filter);
+  const QString path = filedialogs::AskSavePath(parent, title, suggested, filter);
   if (path.isEmpty()) return;
   QString error;
   if (!write(path, &error)) {
     windowfit::Warning(parent, title, QStringLiteral("Nie można zapisać pliku „%1”: %2").arg(path, error));
+    return;
   }
+  filedialogs::TellSaved(parent, title, path);
 }
 
 void HistoryView::Export() {

@@ -38,8 +38,8 @@ class HistoryView : public QDialog {
 
 // Writes UTF-8 text with a byte-order mark, whole or not at all; false with a reason.
 bool WriteTextFile(const QString& path, const QString& text, QString* error);
-// Asks where to save (Qt's own dialog, in Polish) and writes there; a failure is told in a
-// warning with the reason.
+// Asks where to save (Qt's own dialog, in Polish, from the folder used last) and writes there;
+// says where the file went, or why it could not be written.
 void SaveFileAs(QWidget* parent, const QString& title, const QString& suggested, const QString& filter,
                 const std::function<bool(const QString& path, QString* error)>& write);
 // A file name from a person's name: letters, digits and dashes only.

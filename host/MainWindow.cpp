@@ -307,7 +307,7 @@ bool MainWindow::AskForUser(HostContext& context, QWidget* parent) {
     const QString refusal = usernames::Refusal(dialog.Name());
     windowfit::Warning(parent, QStringLiteral("Użytkownik"),
                        QStringLiteral("Nie można zapisać użytkownika „%1”: %2")
-                           .arg(dialog.Name(), refusal.isEmpty() ? context.store.Error() : refusal));
+                           .arg(usernames::Quoted(dialog.Name()), refusal.isEmpty() ? context.store.Error() : refusal));
     return !context.user.name.isEmpty();
   }
   return true;

@@ -4,12 +4,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 #include <unistd.h>
 
@@ -211,10 +213,26 @@ bool SetAside(const QString& path, const QString& key, const Contents& contents,
 
 class FolderLock {
  public:
-  explicit FolderLock(const QString& path) : lock_(path + QStringLiteral(".lock")) { locked_ = lock_.tryLock(20000); }
+  explicit FolderLock(const QString& path) : path_(path), lock_(path + QStringLiteral(".lock")) {
+    locked_ = lock_.tryLock(20000);
+  }
   bool locked() const { return locked_; }
+  // Why it is not locked: held by another program only when the lock file says so; a full
+  // disk or a folder without writing leaves no lock file to make.
+  QString Why() const {
+    if (lock_.error() == QLockFile::LockFailedError) {
+      return QStringLiteral("plik odłożonych wyników %1 jest zajęty przez inny program").arg(path_);
+    }
+    const QStorageInfo disk(QFileInfo(path_).absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() == 0) {
+      return QStringLiteral("na dysku z plikiem odłożonych wyników %1 zabrakło miejsca").arg(path_);
+    }
+    return QStringLiteral("nie można zapisać pliku odłożonych wyników %1 (brak miejsca albo prawa zapisu w jego folderze)")
+        .arg(path_);
+  }
 
  private:
+  QString path_;
   QLockFile lock_;
   bool locked_ = false;
 };
@@ -259,7 +277,7 @@ bool PendingResults::Add(const QString& key, const Entry& entry, QString* error)
     FolderLock lock(path);
     Contents contents;
     if (!lock.locked()) {
-      why = QStringLiteral("plik odłożonych wyników %1 jest zajęty przez inny program").arg(path);
+      why = lock.Why();
     } else if (ReadFile(path, &contents, &why)) {
       // What the file keeps is never dropped: a rejected entry goes aside first, or stays.
       if (!PutAsideRejected(path, key, contents, &why)) {
@@ -285,7 +303,7 @@ PendingResults::Replayed PendingResults::Replay(ResultsStore& store) {
   if (!QFile::exists(path)) return result;
   FolderLock lock(path);
   if (!lock.locked()) {
-    result.error = QStringLiteral("plik odłożonych wyników %1 jest zajęty przez inny program").arg(path);
+    result.error = lock.Why();
     return result;
   }
   Contents contents;

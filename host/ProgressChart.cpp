@@ -1,6 +1,7 @@
 #include "host/ProgressChart.h"
 
 #include <QChart>
+#include <QFontMetrics>
 #include <QLineSeries>
 #include <QLocale>
 #include <QValueAxis>
@@ -57,6 +58,20 @@ Axis LevelAxis(const QList<RunRecord>& runs) {
               WholeStep(high - low, 11)};
 }
 
+Axis ScoreAxis(const QList<RunRecord>& runs) {
+  // The score is 100 for all right at the first try and falls below 0 when corrections and
+  // time-outs outweigh the right answers: the axis reaches every score there is, and 0 stays a
+  // tick so that the line's side of it reads at a glance.
+  double low = 0, high = 100;
+  for (const RunRecord& r : runs) {
+    if (!r.HasTasks() || !std::isfinite(r.Score)) continue;
+    low = std::min(low, static_cast<double>(r.Score));
+    high = std::max(high, static_cast<double>(r.Score));
+  }
+  const double step = WholeStep(high - low, 6);
+  return Axis{std::floor(low / step) * step, std::ceil(high / step) * step, 0, step};
+}
+
 Axis RunAxis(qsizetype runCount) {
   const double n = std::max<double>(1, static_cast<double>(runCount));
   return Axis{0.5, n + 0.5, 1, WholeStep(n - 1, 12)};
@@ -68,14 +83,12 @@ QChart* Make(const QList<RunRecord>& runs) {
   score->setName(QStringLiteral("Wynik"));
   auto* level = new QLineSeries(chart);
   level->setName(QStringLiteral("Poziom końcowy"));
-  double maxScore = 10;
   int points = 0;
   for (int i = 0; i < runs.size(); ++i) {
     if (!runs[i].HasTasks()) continue;
     ++points;
     score->append(i + 1, runs[i].Score);
     if (const auto end = EndLevel(runs[i])) level->append(i + 1, *end);
-    maxScore = std::max(maxScore, static_cast<double>(runs[i].Score));
   }
   for (QLineSeries* s : {score, level}) s->setPointsVisible(true);
   // A single run is a point with its numbers beside it, not a line to nowhere. One label for
@@ -97,13 +110,16 @@ QChart* Make(const QList<RunRecord>& runs) {
   chart->addSeries(level);
 
   auto* x = WholeAxis(RunAxis(runs.size()), QStringLiteral("Trening"), chart);
-  auto* y = new QValueAxis(chart);
-  y->setTitleText(QStringLiteral("Wynik"));
-  y->setRange(0, std::max(100.0, maxScore));
-  y->setTickCount(6);
-  y->applyNiceNumbers();
-  y->setLabelFormat(QStringLiteral("%.0f"));
-  auto* levels = WholeAxis(LevelAxis(runs), QStringLiteral("Poziom"), chart);
+  const Axis scoreAxis = ScoreAxis(runs), levelAxis = LevelAxis(runs);
+  auto* y = WholeAxis(scoreAxis, QStringLiteral("Wynik"), chart);
+  auto* levels = WholeAxis(levelAxis, QStringLiteral("Poziom"), chart);
+  // A low chart (a small screen, large letters) labels every second or fifth tick rather than
+  // shrink each label to "…".
+  QObject::connect(chart, &QChart::plotAreaChanged, chart, [y, levels, scoreAxis, levelAxis](const QRectF& plot) {
+    const int most = std::max(1, static_cast<int>(plot.height() / (QFontMetrics(y->labelsFont()).height() * 1.5)));
+    y->setTickInterval(std::max(scoreAxis.interval, WholeStep(scoreAxis.max - scoreAxis.min, most)));
+    levels->setTickInterval(std::max(levelAxis.interval, WholeStep(levelAxis.max - levelAxis.min, most)));
+  });
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   chart->addAxis(levels, Qt::AlignRight);

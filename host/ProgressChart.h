@@ -16,8 +16,9 @@ constexpr int kLevels = 22;  // the levels of the exercise's scale
 struct Axis {
   double min = 0, max = 0, anchor = 0, interval = 1;
 };
-// The level axis and the run axis for these runs.
+// The level axis, the score axis and the run axis for these runs.
 Axis LevelAxis(const QList<RunRecord>& runs);
+Axis ScoreAxis(const QList<RunRecord>& runs);
 Axis RunAxis(qsizetype runCount);
 
 QChart* Make(const QList<RunRecord>& runs);

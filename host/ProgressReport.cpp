@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "host/FileDialogs.h"
 #include "host/ProgressChart.h"
 #include "host/ResultsFormat.h"
 #include "host/UserNames.h"
@@ -146,7 +147,7 @@ bool Write(const QString& path, const QString& userName, const QString& exercise
     // QPdfWriter says nothing when its file cannot be made; find out first.
     QFile probe(path);
     if (!probe.open(QIODevice::WriteOnly)) {
-      if (error != nullptr) *error = probe.errorString();
+      if (error != nullptr) *error = filedialogs::WriteFailure(path, probe);
       return false;
     }
   }
@@ -178,7 +179,8 @@ bool Write(const QString& path, const QString& userName, const QString& exercise
   pages.Text(QStringLiteral("Średni wynik: %1")
                  .arg(s.trainings > s.withoutTasks ? locale.toString(s.averageScore, 'f', 2) : kNoValue),
              11);
-  pages.Text(QStringLiteral("Poziom: %1").arg(s.levels.isEmpty() ? kNoValue : s.levels), 11, false, Pt(10));
+  pages.Text(QStringLiteral("Poziom: %1").arg(s.levels.isEmpty() ? kNoValue : s.levels), 11);
+  pages.Text(kScoreMeaning, 9, false, Pt(10));
 
   if (s.trainings > s.withoutTasks) {
     // The chart as the history window draws it, at a size that reads well on paper.

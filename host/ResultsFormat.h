@@ -27,6 +27,11 @@ const std::vector<ResultField>& ResultFields();
 
 inline const QString kNoValue = QStringLiteral("—");
 inline const QString kNoTasks = QStringLiteral("brak zadań");
+// What the score means, in one sentence for whoever sees a score below 0 for the first time.
+inline const QString kScoreMeaning = QStringLiteral(
+    "Wynik liczy się od -100 do 100 z odpowiedzi prawidłowych, poprawek i odpowiedzi po czasie: 100 to wszystkie "
+    "odpowiedzi prawidłowe za pierwszym razem, 0 to połowa prawidłowych, mniej niż połowa daje wynik poniżej 0, "
+    "a poprawki i odpowiedzi po czasie przybliżają wynik do 0.");
 
 // "m:ss" of a number of seconds; with decimals the seconds keep that many places ("0:07,5").
 QString MinutesSeconds(double seconds, int decimals = 0);

@@ -249,7 +249,7 @@ QSqlDatabase ResultsStore::Db() const { return QSqlDatabase::database(connection
 bool ResultsStore::Fail(StoreFault fault, const QString& detail, const QString& what) {
   fault_ = fault;
   error_ = QStringLiteral("Baza wyników „%1”: %2.")
-               .arg(target_.Text(), what.isEmpty() ? FaultSentence(fault, target_.backend) : what);
+               .arg(target_.Text(), what.isEmpty() ? FaultSentence(fault, target_) : what);
   if (!detail.trimmed().isEmpty()) error_ += QStringLiteral("\nSzczegóły: %1").arg(detail.trimmed());
   return false;
 }
@@ -261,7 +261,7 @@ bool ResultsStore::Failed(const QSqlError& error) {
     QSqlQuery probe(Db());
     if (!probe.exec(QStringLiteral("SELECT 1"))) fault_ = StoreFault::Unreachable;
   }
-  error_ = QStringLiteral("Baza wyników „%1”: %2.").arg(target_.Text(), FaultSentence(fault_, target_.backend));
+  error_ = QStringLiteral("Baza wyników „%1”: %2.").arg(target_.Text(), FaultSentence(fault_, target_));
   if (!error.text().trimmed().isEmpty()) error_ += QStringLiteral("\nSzczegóły: %1").arg(error.text().trimmed());
   return false;
 }

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QToolButton>
@@ -15,10 +16,13 @@
 
 #include "host/ResultsFormat.h"
 #include "host/SettingsCaptions.h"
+#include "host/StoreMessage.h"
 #include "host/WindowFit.h"
 #include "platform/Clock.h"
 
 namespace {
+
+constexpr int kWidth = 640;
 
 QString Mark(int direction, bool judged) {
   if (direction > 0) return judged ? QStringLiteral("▲ lepiej") : QStringLiteral("▲ dłużej");
@@ -105,8 +109,8 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   layout->addWidget(heading_);
 
   if (!run.HasTasks()) {
-    auto* none = Cell(QStringLiteral("Trening zakończył się przed pierwszym zadaniem: %1. Jest zapisany, ale nie liczy "
-                                     "się do porównań ani do wykresu.")
+    auto* none = Cell(QStringLiteral("Trening zakończył się, zanim ukończono pierwsze zadanie: %1. Jest zapisany, ale "
+                                     "nie liczy się do porównań ani do wykresu.")
                           .arg(kNoTasks),
                       content);
     none->setWordWrap(true);
@@ -116,17 +120,23 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   auto* frame = new QFrame(content);
   frame->setFrameShape(QFrame::StyledPanel);
   auto* grid = new QGridLayout(frame);
-  grid->setHorizontalSpacing(24);
+  grid->setHorizontalSpacing(16);
   grid->addWidget(Cell(QStringLiteral("Ten trening"), frame), 0, 1);
-  grid->addWidget(Cell(previous ? QStringLiteral("Poprzedni (%1)").arg(DateText(previous->StartTime))
-                                : QStringLiteral("Poprzedni"),
-                       frame),
-                  0, 2);
+  // The date goes under the word on a narrow screen, so that the marks stay in sight.
+  QLabel* before = Cell(previous ? QStringLiteral("Poprzedni (%1)").arg(DateText(previous->StartTime))
+                                 : QStringLiteral("Poprzedni"),
+                        frame);
+  before->setWordWrap(screen() != nullptr && screen()->availableGeometry().width() < kWidth);
+  grid->addWidget(before, 0, 2);
   const QList<Line> lines = Summary(run, previous);
   for (int i = 0; i < lines.size(); ++i) {
     const Line& l = lines[i];
-    grid->addWidget(Cell(l.label, frame), i + 1, 0);
+    QLabel* label = Cell(l.label, frame);
+    grid->addWidget(label, i + 1, 0);
     QList<QLabel*> row{Cell(l.now, frame, true), Cell(l.before, frame), Cell(l.mark, frame)};
+    if (i == 0) {
+      for (QLabel* c : {label, row[0], row[1], row[2]}) c->setToolTip(kScoreMeaning);
+    }
     if (i != 3 && l.direction != 0) {
       QPalette p = row[2]->palette();
       p.setColor(QPalette::WindowText, l.direction > 0 ? QColor(0x1B, 0x7F, 0x2A) : QColor(0xB0, 0x20, 0x20));
@@ -137,6 +147,11 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   }
   grid->setColumnStretch(3, 1);
   layout->addWidget(frame);
+  if (run.HasTasks() || (previous && previous->HasTasks())) {
+    auto* meaning = Cell(kScoreMeaning, content);
+    meaning->setWordWrap(true);
+    layout->addWidget(meaning);
+  }
 
   // The whole record, for whoever wants it.
   detailsButton_ = new QToolButton(content);
@@ -148,7 +163,8 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   layout->addWidget(detailsButton_);
 
   details_ = new QTableWidget(0, 2, content);
-  details_->setHorizontalHeaderLabels({QStringLiteral("Ten trening"), QStringLiteral("Poprzedni trening")});
+  // Short enough for a narrow column at a large scale.
+  details_->setHorizontalHeaderLabels({QStringLiteral("Ten trening"), QStringLiteral("Poprzedni")});
   details_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   details_->setWordWrap(true);
   details_->setSelectionMode(QAbstractItemView::NoSelection);
@@ -197,7 +213,8 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
     if (on) details_->resizeRowsToContents();
   });
 
-  auto* note = Cell(storeNote, content);
+  auto* note = Cell(CauseOf(storeNote), content);
+  note->setToolTip(DetailsOf(storeNote));
   note->setWordWrap(true);
   layout->addWidget(note);
   layout->addStretch();
@@ -209,7 +226,7 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   close->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   outer->addWidget(buttons);
-  windowfit::FitToScreen(this, QSize(640, 520));
+  windowfit::FitToScreen(this, QSize(kWidth, 520));
 }
 
 QLabel* ResultsView::summary(int row, int column) const { return summary_.value(row).value(column); }

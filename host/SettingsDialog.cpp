@@ -28,7 +28,13 @@ SettingsDialog::SettingsDialog(QWidget* panel, const QString& title, QWidget* pa
     scroll_->setAlignment(Qt::AlignCenter);
     layout->addWidget(scroll_, 1);
     panel->show();
-    wanted = panel->size() + QSize(2 * layout->contentsMargins().left() + 4, 90);
+    // The key-repeat lock is the exercise's own; without a word about it a fast learner thinks
+    // the keyboard lost a key.
+    auto* keys = new QLabel(kKeyRepeatNote, this);
+    keys->setWordWrap(true);
+    keys->setMinimumWidth(1);
+    layout->addWidget(keys);
+    wanted = panel->size() + QSize(2 * layout->contentsMargins().left() + 4, 90 + keys->heightForWidth(panel->width()));
   } else {
     layout->addWidget(new QLabel(QStringLiteral("To ćwiczenie nie ma ustawień."), this));
   }

@@ -5,6 +5,11 @@
 
 class QScrollArea;
 
+// Under the page: how the training takes keys.
+inline const QString kKeyRepeatNote = QStringLiteral(
+    "W treningu strzałki, spacja, Tab, Enter i G działają najwyżej raz na 200 ms: taki klawisz naciśnięty "
+    "szybciej po poprzednim albo przytrzymany jest pomijany. Każdy przyjęty klawisz od razu przesuwa ramkę kursora.");
+
 // "Ustawienia": the module's settings page inside a window of the host. The page stays the
 // module's: the dialog borrows it and gives it back to its form, where it was, when it closes,
 // so that only the module ever deletes it.

@@ -1,5 +1,6 @@
 #include "host/StoreFault.h"
 
+#include <QFileInfo>
 #include <QSqlError>
 
 namespace {
@@ -102,4 +103,22 @@ QString FaultSentence(StoreFault fault, StoreTarget::Backend backend) {
       return QStringLiteral("błąd bazy danych");
   }
   return QString();
+}
+
+QString FaultSentence(StoreFault fault, const StoreTarget& target) {
+  if (target.backend == StoreTarget::Backend::SQLite && !target.file.isEmpty()) {
+    const QFileInfo file(target.file);
+    const QFileInfo folder(file.absolutePath());
+    if (fault == StoreFault::ReadOnly && file.exists() && file.isWritable() && !folder.isWritable()) {
+      // SQLite writes its journal beside the file: without the folder there is no writing.
+      return QStringLiteral("folder %1 jest tylko do odczytu, a program zapisuje w nim obok pliku bazy jej dziennik, "
+                            "więc bazę można tylko czytać")
+          .arg(folder.absoluteFilePath());
+    }
+    if (fault == StoreFault::Unreachable && !file.exists()) {
+      return folder.isDir() ? QStringLiteral("nie ma takiego pliku bazy i nie można go założyć")
+                            : QStringLiteral("nie ma folderu %1, w którym miał być plik bazy").arg(folder.absoluteFilePath());
+    }
+  }
+  return FaultSentence(fault, target.backend);
 }

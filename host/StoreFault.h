@@ -24,3 +24,6 @@ enum class StoreFault {
 StoreFault ClassifyError(StoreTarget::Backend backend, const QSqlError& error);
 // The sentence for a cause (without the database's name).
 QString FaultSentence(StoreFault fault, StoreTarget::Backend backend);
+// The same for this database: a file that may be written in a folder that may not is told as
+// the folder's fault, and a file whose folder is missing as missing.
+QString FaultSentence(StoreFault fault, const StoreTarget& target);

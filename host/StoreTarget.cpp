@@ -34,7 +34,9 @@ StoreTarget StoreTarget::Parse(const QString& text) {
   t.backend = Backend::PostgreSQL;
   const QUrl url(text, QUrl::StrictMode);
   if (!url.isValid()) {
-    t.error = QStringLiteral("niepoprawny adres bazy (%1)").arg(url.errorString());
+    // Qt's reason is English and quotes the whole address, its password too.
+    t.error = QStringLiteral("niepoprawny adres bazy: oczekiwano postgresql://[użytkownik[:hasło]@][serwer][:port]/baza "
+                             "(port liczbą, znaki specjalne zapisane jako %XX)");
     return t;
   }
   t.host = url.host(QUrl::FullyDecoded);

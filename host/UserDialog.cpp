@@ -10,7 +10,9 @@
 #include "host/UserNames.h"
 #include "host/WindowFit.h"
 
-UserDialog::UserDialog(const QStringList& users, const QString& preselected, QWidget* parent) : QDialog(parent) {
+UserDialog::UserDialog(const QStringList& known, const QString& preselected, QWidget* parent) : QDialog(parent) {
+  QStringList users = known;
+  usernames::Sort(users);
   setWindowTitle(QStringLiteral("Kto ćwiczy?"));
   auto* layout = new QVBoxLayout(this);
   auto* nameLabel = new QLabel(QStringLiteral("&Imię (wpisz nowe albo wybierz z listy):"), this);

@@ -9,7 +9,7 @@ class QPushButton;
 
 // "Kto ćwiczy?": type a name or pick one of the known users. The name field has the focus and
 // holds `preselected` (the user who trained last on this computer), so Enter chooses that user
-// and typing replaces it. A name that cannot be a user's is refused with the reason beside it.
+// and typing replaces it. The known users are listed in the Polish alphabet's order. A name that cannot be a user's is refused with the reason beside it.
 class UserDialog : public QDialog {
   Q_OBJECT
  public:

@@ -1,9 +1,12 @@
 #include "host/UserNames.h"
 
+#include <QCollator>
 #include <QList>
+#include <QLocale>
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace usernames {
@@ -47,6 +50,28 @@ QString Printable(const QString& text) {
     }
   }
   return out;
+}
+
+bool Before(const QString& a, const QString& b) {
+  // One collator per thread: QCollator is not safe to share between threads.
+  thread_local const QCollator polish = [] {
+    QCollator c(QLocale(QLocale::Polish, QLocale::Poland));
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    c.setNumericMode(true);
+    return c;
+  }();
+  const int order = polish.compare(a, b);
+  // Names that differ only by case still come in one order every time.
+  return order != 0 ? order < 0 : a < b;
+}
+
+void Sort(QStringList& names) { std::stable_sort(names.begin(), names.end(), Before); }
+
+QString Quoted(const QString& text) {
+  const QString shown = Printable(text);
+  const QList<uint> chars = shown.toUcs4();
+  if (chars.size() <= kMaxLength) return shown;
+  return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), kMaxLength) + QChar(0x2026);
 }
 
 QString Folded(const QString& name) {

@@ -19,6 +19,7 @@
 #include <initializer_list>
 
 #include "host/AppIcon.h"
+#include "host/CommandLine.h"
 #include "host/DatabaseDialog.h"
 #include "host/HeadlessDemo.h"
 #include "host/HostContext.h"
@@ -63,7 +64,10 @@ struct Options {
                         QStringLiteral("PLIK|URI")};
   QCommandLineOption play{QStringLiteral("autoplay"), QStringLiteral("Rozegraj sam jeden krótki trening i wypisz wyniki "
                                                                      "(bez ekranu).")};
-  QCommandLineOption seconds{QStringLiteral("seconds"), QStringLiteral("Czas treningu z --autoplay (60)."),
+  QCommandLineOption seconds{QStringLiteral("seconds"),
+                             QStringLiteral("Czas treningu z --autoplay w sekundach (60). Pełne minuty od 5 do 60 są "
+                                            "czasem samego treningu, który kończy się sam; inny czas kończy automat "
+                                            "klawiszem Esc."),
                              QStringLiteral("SEKUNDY"), QStringLiteral("60")};
   QCommandLineOption user{QStringLiteral("user"),
                           QStringLiteral("Użytkownik treningu z --autoplay (Demo); z --export uczeń, którego wyniki "
@@ -85,16 +89,30 @@ struct Options {
   QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")},
                           QStringLiteral("Wyświetla tę pomoc.")};
 
-  // Reads the command line; on --help, --version or a wrong option it prints and exits.
-  void Process(QCommandLineParser& parser, const QCoreApplication& app) {
-    parser.setApplicationDescription(QStringLiteral("Trening czytania: ćwiczenia, użytkownicy i ich wyniki."));
+  // Reads the command line; on --help or --version it prints and exits, on a wrong option or
+  // value it says why and exits with status 2.
+  void Process(QCommandLineParser& parser) {
+    const QString description = QStringLiteral("Trening czytania: ćwiczenia, użytkownicy i ich wyniki.");
+    parser.setApplicationDescription(description);
     parser.addOption(help);
-    parser.addVersionOption();
+    const QCommandLineOption version = parser.addVersionOption();
     parser.addOptions({db, play, seconds, user, exportKind, exercise, from, to});
-    parser.process(app);
+    if (!parser.parse(QCoreApplication::arguments())) {
+      std::fprintf(stderr, "trening: %s\n", qPrintable(parser.errorText()));
+      std::exit(2);
+    }
     if (parser.isSet(help)) {
-      std::fputs(qPrintable(parser.helpText()), stdout);
+      const QString program = QCoreApplication::arguments().value(0, QStringLiteral("trening"));
+      std::fputs(qPrintable(commandline::HelpText(program, description, {help, version, db, play, seconds, user, exportKind, exercise, from, to})), stdout);
       std::exit(0);
+    }
+    if (parser.isSet(version)) {
+      std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(QCoreApplication::applicationVersion()));
+      std::exit(0);
+    }
+    if (const QString bad = commandline::BadValue(parser); !bad.isEmpty()) {
+      std::fprintf(stderr, "trening: %s\n", qPrintable(bad));
+      std::exit(2);
     }
   }
 };
@@ -190,7 +208,7 @@ int main(int argc, char** argv) {
     Name(app);
     QCommandLineParser parser;
     Options options;
-    options.Process(parser, app);
+    options.Process(parser);
     if (exporting) return Export(parser, options);
     if (!HasDisplay()) {
       std::fputs("trening: brak ekranu (DISPLAY ani WAYLAND_DISPLAY nie są ustawione).\n"
@@ -209,7 +227,7 @@ int main(int argc, char** argv) {
 
   QCommandLineParser parser;
   Options opts;
-  opts.Process(parser, app);
+  opts.Process(parser);
   const QCommandLineOption& play = opts.play;
   const QCommandLineOption& seconds = opts.seconds;
   const QCommandLineOption& user = opts.user;
@@ -227,7 +245,7 @@ int main(int argc, char** argv) {
     QTextStream err(stderr);
     DemoOptions options;
     options.user = parser.value(user);
-    options.seconds = std::max(1, parser.value(seconds).toInt());
+    options.seconds = parser.value(seconds).trimmed().toInt();
     return PlayDemo(context, options, out, err);
   }
 

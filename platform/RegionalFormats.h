@@ -6,15 +6,13 @@
 
 namespace platform {
 
-// What the user reads: the locale's short date, long time and "#,##0.00" number forms.
-// Qt's long time format names the time zone ("t"); the regional long time format has none,
-// so the zone is left out.
-QString ShortDateText(DayTime t, const QLocale& locale = QLocale::system());
-// The time-of-day part; a negative day count keeps its time as a positive fraction.
-QString LongTimeText(DayTime t, const QLocale& locale = QLocale::system());
-// Two decimals with the locale's decimal and thousands separators.
-QString NumberText(double value, const QLocale& locale = QLocale::system());
+// The regional format the learner reads: the system's, Polish where the system has none (the C
+// or POSIX locale), as the host program does it.
+QLocale RegionalLocale(const QLocale& system = QLocale::system());
 
-QString LongTimeFormat(const QLocale& locale);
+// What the user reads: the locale's short date and "#,##0.00" number forms.
+QString ShortDateText(DayTime t, const QLocale& locale = RegionalLocale());
+// Two decimals with the locale's decimal and thousands separators.
+QString NumberText(double value, const QLocale& locale = RegionalLocale());
 
 }  // namespace platform

@@ -36,7 +36,7 @@ void TKormelandistavurMainForm::PlaceCursor(int col, int row, bool visible, cons
 
 void TKormelandistavurMainForm::InsertAnswer() {
   CCwiczenie& t = engine_->task;
-  if (!taskShown || t.cursorCol != 2 || !CellShown(2, t.cursorRow)) return;
+  if (!run_->TaskShown() || t.cursorCol != 2 || !CellShown(2, t.cursorRow)) return;
   const int row = t.cursorRow;
   if (FirstHiddenAnswer() >= 0) {
     // The answer in the gap goes back to its cell first.
@@ -55,7 +55,7 @@ void TKormelandistavurMainForm::InsertAnswer() {
 
 void TKormelandistavurMainForm::ClearAnswer() {
   CCwiczenie& t = engine_->task;
-  if (!taskShown || t.cursorCol != 0) return;
+  if (!run_->TaskShown() || t.cursorCol != 0) return;
   const int gap = GapRow();
   FillGap(MarkLabel(0, gap), gapText[static_cast<std::size_t>(gap)], QStringLiteral("......"), false);
   t.filledCount = 0;
@@ -70,7 +70,7 @@ void TKormelandistavurMainForm::ClearAnswer() {
 void TKormelandistavurMainForm::ToggleCursor() {
   if (!TakeKeyLock()) return;
   const CCwiczenie& t = engine_->task;
-  if (!taskShown) return;
+  if (!run_->TaskShown()) return;
   const bool onTaskLine = t.cursorCol == 0 && (t.cursorRow == 0 || t.cursorRow == 1);
   if (!onTaskLine) {
     PlaceCursor(0, GapRow(), true, kv::kCursorYellow);
@@ -83,7 +83,7 @@ void TKormelandistavurMainForm::ToggleCursor() {
 void TKormelandistavurMainForm::MoveCursor(int key) {
   if (!TakeKeyLock()) return;
   const CCwiczenie& t = engine_->task;
-  if (!taskShown || t.cursorCol == 0) return;
+  if (!run_->TaskShown() || t.cursorCol == 0) return;
   const int rows = AnswerRows();
   int row = t.cursorRow;
   if (rows > 0 && (key == platform::kKeyDown || key == platform::kKeyUp)) {
@@ -100,13 +100,13 @@ void TKormelandistavurMainForm::MoveCursor(int key) {
 
 void TKormelandistavurMainForm::HandIn(bool withLock) {
   if (withLock && !TakeKeyLock()) return;
-  if (!taskShown) return;
+  if (!run_->TaskShown()) return;
   run_->HandIn();
 }
 
 void TKormelandistavurMainForm::SelectCell() {
   CCwiczenie& t = engine_->task;
-  if (!engine_->properties.useMouse || t.state != RunState::Running || !taskShown) return;
+  if (!engine_->properties.useMouse || run_->state() != RunState::Running || !run_->TaskShown()) return;
   int col = 0;
   int row = 0;
   if (t.clickedCol == 0) {
@@ -125,15 +125,15 @@ void TKormelandistavurMainForm::SelectCell() {
 // --- Mouse, touch and the bar's buttons ---
 
 void TKormelandistavurMainForm::PTakClick() {
-  if (engine_->properties.useMouse && engine_->task.state == RunState::Running) InsertAnswer();
+  if (engine_->properties.useMouse && run_->state() == RunState::Running) InsertAnswer();
 }
 
 void TKormelandistavurMainForm::PNieClick() {
-  if (engine_->properties.useMouse && engine_->task.state == RunState::Running) ClearAnswer();
+  if (engine_->properties.useMouse && run_->state() == RunState::Running) ClearAnswer();
 }
 
 void TKormelandistavurMainForm::sbKoniecClick() {
-  if (engine_->properties.useMouse && engine_->task.state == RunState::Running) HandIn(false);
+  if (engine_->properties.useMouse && run_->state() == RunState::Running) HandIn(false);
 }
 
 void TKormelandistavurMainForm::PanelClick(int cell) {
@@ -163,7 +163,7 @@ void TKormelandistavurMainForm::ShapeMouseDown(int k) {
 
 void TKormelandistavurMainForm::LabelMouseDown(int cell, Qt::MouseButton button) {
   CCwiczenie& t = engine_->task;
-  if (!engine_->properties.useMouse || t.state != RunState::Running || cell < 0 || cell >= kCells) return;
+  if (!engine_->properties.useMouse || run_->state() != RunState::Running || cell < 0 || cell >= kCells) return;
   const int col = cell / 4;
   const int row = cell % 4;
   if (col == 0 && row < t.lineCount) {

@@ -70,7 +70,7 @@ TKormelandistavurMainForm::TKormelandistavurMainForm(TKormelandistavurPanelForm&
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint), settingsForm_(settingsForm) {
   BuildComponents();
 
-  engine_ = std::make_unique<CKormelandistavur>(settingsForm_, *this);
+  engine_ = std::make_unique<CKormelandistavur>(settingsForm_);
   run_ = std::make_unique<RunController>(*engine_, *this);
   engine_->SeedFromClock();
   loadFailed = false;
@@ -259,17 +259,13 @@ void TKormelandistavurMainForm::FormShow() {
     return;
   }
 
-  run_->showTime = platform::Now();
-  try {
-    engine_->SetPropertiesFromForm();
-  } catch (const EngineError&) {
-    // A material level that is no number: the run goes on with the settings as far as they
-    // were read, as after the engine's own check of the other fields.
-    platform::ShowMessage("Kormelandistavur - Błąd w funkcji SetPropertiesFromForm().");
-  }
-  engine_->ResetRun();
-  const Cproperties& p = engine_->properties;
+  run_->Start();
+  TimerSec->start();
+  setFocus(Qt::OtherFocusReason);
+}
 
+void TKormelandistavurMainForm::PrepareRun() {
+  const Cproperties& p = engine_->properties;
   // Full screen on the target screen, even where no window manager acts on the request.
   if (QScreen* screen = TargetScreen(); screen != nullptr && geometry() != screen->geometry()) {
     setGeometry(screen->geometry());
@@ -303,18 +299,9 @@ void TKormelandistavurMainForm::FormShow() {
 
   TimerOpoznienie->stop();
   TimerOpoznienie->setInterval(200);
-  taskShown = false;
 
   ResetGrid();
   LayOutMessages();
-  LInfo->setText(QStringLiteral("Proszę wybrać właściwy wyraz."));
-  LSecInfo->clear();
-
-  run_->Start(p.tempo, LevelSpinnerPosition());
-  TimerSec->start();
-
-  if (p.soundFeedback) PlaySound("Proszę wybrać właściwy wyraz.wav", platform::kSoundAsync);
-  setFocus(Qt::OtherFocusReason);
 }
 
 void TKormelandistavurMainForm::LayOutMessages() {
@@ -332,7 +319,7 @@ void TKormelandistavurMainForm::LayOutMessages() {
 }
 
 void TKormelandistavurMainForm::FormClose() {
-  engine_->DeliverRun(run_->userBreak, resultsCallback);
+  engine_->DeliverRun(run_->userBreak(), resultsCallback);
   TimerSec->stop();
   DestroyMarkLabels();
 }
@@ -429,7 +416,7 @@ bool TKormelandistavurMainForm::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-// --- The engine's view of the screen ---
+// --- The run controller's view of the screen ---
 
 void TKormelandistavurMainForm::SetInfo(const std::string& text) { LInfo->setText(QString::fromStdString(text)); }
 

@@ -31,7 +31,6 @@ class TShape;
 // controller; the 200 ms delay timer locks key repeat and runs the clock down at a time-out.
 // Shown once per run; closing hands the results record to the callback exactly once.
 //
-// The event handlers are public so that tests and soak runs drive a run without real time.
 // The role of each file: KormelandistavurForm.cpp life cycle and closing, KormelandistavurRun.cpp
 // the timers and keys, KormelandistavurGrid.cpp layout and filling of the grid,
 // KormelandistavurAnswer.cpp the ways of answering, KormelandistavurFeedback.cpp what is shown
@@ -65,73 +64,9 @@ class TKormelandistavurMainForm : public QWidget, public IRunView {
   // Between FormShow and the end of FormClose.
   bool running() const { return running_; }
 
-  // --- Handlers ---
-  void FormShow();
-  void FormClose();
-  void FormResize();
-  void TimerSecTimer();
-  void TimerOpoznienieTimer();
-  void FormKeyDown(int key);
-  void FormKeyUp(int key);
-  void PTakClick();
-  void PNieClick();
-  void sbKoniecClick();
-  // A click on a cell's panel (cell index column * 4 + row).
-  void PanelClick(int cell);
-  // A press on Shape101..Shape104 (k = 0..3).
-  void ShapeMouseDown(int k);
-  // A press on a cell's marking label (cell index column * 4 + row).
-  void LabelMouseDown(int cell, Qt::MouseButton button);
-
-  // --- Operations ---
-  bool IsSentenceMode() const;
-  platform::DayTime TrainingTimeBudget() const;
-
-  void ResetGrid();
-  void FillGrid();
-  void ShuffleAnswers();
-  void PlaceCursor(int col, int row, bool visible, const QColor& colour);
-  void InsertAnswer();
-  void ClearAnswer();
-  void ToggleCursor();
-  void MoveCursor(int key);
-  void HandIn(bool withLock = true);
-  void SelectCell();
-  void FillGap(TCleverLabel* label, const QString& lineText, const QString& word, bool mark);
-  void ShowDiagnostics();
-
-  void MarkCorrectAnswer();
-
-  // --- IRunView ---
-  void SetInfo(const std::string& text) override;
-  void SetSecInfo(const std::string& text) override;
-  void HideCenterPanel() override;
-  void ControlPanelShowStatus(BarStatus status) override;
-  void HideControlPanel() override;
-  int StartLevel() const override { return run_->startLevel; }
-  void ShowCenterPanel() override;
-  void ShowNextTask() override;
-  bool TaskShown() const override { return taskShown; }
-  void CloseRun() override;
-  void ShowLevelMessage(const std::string& text) override;
-  void ShowSummary(const TRN_RESULTS& summary, platform::DayTime totalTime) override;
-  void HideSummary() override;
-  int LevelSpinnerPosition() const override;
-  bool HasControlBar() const override;
-  void ShowControls(bool all) override;
-  void ShowClock() override;
-  void SetClockFill(double fraction) override;
-  void SetInfoRow(InfoRow row, const std::string& text) override;
-  void SetAnswerButtonsVisible(bool visible) override;
-  void PlaySound(const char* name, int flags) override;
-  bool JudgeLines(std::array<bool, 4>& lineOK) const override;
-  void ShowBigFrame(FrameMark mark) override;
-  void HideCursor() override;
-  void ReopenWrongLines(const std::array<bool, 4>& lineOK) override;
-  void RevealCorrectAnswer() override;
-  void StartTimeOut() override;
-  void StopClockRunDown() override;
-  void HideTaskFrames() override;
+  // Drives the handlers by hand: the timers' ticks, keys and clicks without real time or a window
+  // system, for tests, soak runs, benchmarks and screenshots (screen/KormelandistavurFormSeam.h).
+  class Seam;
 
   // --- Components (object names as the fields) ---
   static constexpr int kCells = 12;
@@ -162,7 +97,6 @@ class TKormelandistavurMainForm : public QWidget, public IRunView {
   float clockLevel = 0;
   bool sentenceMode = true;
   int drawLevel = -1;  // the level the current task was drawn from
-  bool taskShown = false;  // false after drawing or showing a task failed
 
   // The real timers call the handlers unless tests drive them by hand.
   static void SetManualTimersForTesting(bool manual);
@@ -180,6 +114,74 @@ class TKormelandistavurMainForm : public QWidget, public IRunView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // --- Handlers ---
+  void FormShow();
+  void FormClose();
+  void FormResize();
+  void TimerSecTimer();
+  void TimerOpoznienieTimer();
+  void FormKeyDown(int key);
+  void FormKeyUp(int key);
+  void PTakClick();
+  void PNieClick();
+  void sbKoniecClick();
+  // A click on a cell's panel (cell index column * 4 + row).
+  void PanelClick(int cell);
+  // A press on Shape101..Shape104 (k = 0..3).
+  void ShapeMouseDown(int k);
+  // A press on a cell's marking label (cell index column * 4 + row).
+  void LabelMouseDown(int cell, Qt::MouseButton button);
+
+  // --- Operations ---
+  bool IsSentenceMode() const;
+
+  void ResetGrid();
+  void FillGrid();
+  void ShuffleAnswers();
+  void PlaceCursor(int col, int row, bool visible, const QColor& colour);
+  void InsertAnswer();
+  void ClearAnswer();
+  void ToggleCursor();
+  void MoveCursor(int key);
+  void HandIn(bool withLock = true);
+  void SelectCell();
+  void FillGap(TCleverLabel* label, const QString& lineText, const QString& word, bool mark);
+  void ShowDiagnostics();
+
+  void MarkCorrectAnswer();
+
+  // --- IRunView: called by the run controller only ---
+  void SetInfo(const std::string& text) override;
+  void SetSecInfo(const std::string& text) override;
+  void HideCenterPanel() override;
+  void ShowCenterPanel() override;
+  void PrepareRun() override;
+  void ClearTask() override;
+  bool ShowTask() override;
+  void ShowTaskError() override;
+  void CloseRun() override;
+  void ShowLevelMessage(const std::string& text) override;
+  void ShowSummary(const TRN_RESULTS& summary, platform::DayTime totalTime) override;
+  void HideSummary() override;
+  int LevelSpinnerPosition() const override;
+  bool HasControlBar() const override;
+  void ControlPanelShowStatus(BarStatus status) override;
+  void HideControlPanel() override;
+  void ShowControls(bool all) override;
+  void ShowClock() override;
+  void SetClockFill(double fraction) override;
+  void SetInfoRow(InfoRow row, const std::string& text) override;
+  void SetAnswerButtonsVisible(bool visible) override;
+  void PlaySound(const char* name, int flags) override;
+  bool JudgeLines(std::array<bool, 4>& lineOK) const override;
+  void ShowBigFrame(FrameMark mark) override;
+  void HideCursor() override;
+  void ReopenWrongLines(const std::array<bool, 4>& lineOK) override;
+  void RevealCorrectAnswer() override;
+  void StartTimeOut() override;
+  void StopClockRunDown() override;
+  void HideTaskFrames() override;
+
   void BuildComponents();
   void CreateMarkLabels();
   void DestroyMarkLabels();
@@ -196,7 +198,9 @@ class TKormelandistavurMainForm : public QWidget, public IRunView {
 
   // Grid parts (KormelandistavurGrid.cpp).
   int FitFont(const QString& text, int cellWidth, int margin) const;
-  void ShowTaskError();
+  // The largest size up to 40 whose full height (ascent and descent) fits the cell, at least 1.
+  int FitHeight(int cellHeight) const;
+  const QFontMetrics& Metrics(int size) const;  // Arial at 1..40 points (0 counts as 1)
 
   int FirstShownAnswer() const;
   int FirstHiddenAnswer() const;

@@ -90,15 +90,15 @@ void TKormelandistavurMainForm::FormResize() {
   }
 }
 
-void TKormelandistavurMainForm::ShowNextTask() {
+void TKormelandistavurMainForm::ClearTask() {
   TimerSec->start();
   ResetGrid();
   TimerOpoznienie->stop();
+}
 
-  taskShown = false;
+bool TKormelandistavurMainForm::ShowTask() {
   try {
-    engine_->NextTask(engine_->EffectiveLevel());
-    // The level decision inside may have moved the level, and with it the mode.
+    // The level decision of the draw may have moved the level, and with it the mode.
     drawLevel = engine_->EffectiveLevel();
     if (IsSentenceMode() != sentenceMode) {
       sentenceMode = IsSentenceMode();
@@ -106,10 +106,9 @@ void TKormelandistavurMainForm::ShowNextTask() {
     }
     FillGrid();
     ShuffleAnswers();
-    taskShown = true;
   } catch (const std::exception&) {
     ShowTaskError();
-    return;
+    return false;
   }
 
   const CCwiczenie& t = engine_->task;
@@ -132,7 +131,7 @@ void TKormelandistavurMainForm::ShowNextTask() {
     gapText[static_cast<std::size_t>(r)] = MarkLabel(0, r)->text();
   }
   PlaceCursor(2, 0, true, kv::kCursorYellow);
-  run_->userBreak = false;
+  return true;
 }
 
 void TKormelandistavurMainForm::ShowTaskError() {
@@ -149,15 +148,19 @@ void TKormelandistavurMainForm::ShowTaskError() {
   }
 }
 
+const QFontMetrics& TKormelandistavurMainForm::Metrics(int size) const {
+  if (fontMetrics_.empty()) {
+    fontMetrics_.reserve(41);
+    for (int points = 0; points <= 40; ++points) {
+      fontMetrics_.emplace_back(QFont(QStringLiteral("Arial"), std::max(1, points)));
+    }
+  }
+  return fontMetrics_[static_cast<std::size_t>(std::clamp(size, 0, 40))];
+}
+
 int TKormelandistavurMainForm::FitFont(const QString& text, int cellWidth, int margin) const {
   // Fitting enlarges the font one point at a time from 1 while the text is narrower than the
   // cell less the margin, up to 40.
-  if (fontMetrics_.empty()) {
-    fontMetrics_.reserve(41);
-    for (int size = 0; size <= 40; ++size) {
-      fontMetrics_.emplace_back(QFont(QStringLiteral("Arial"), std::max(1, size)));
-    }
-  }
   // The size reached is the first one from 1 to 39 at which the text is no longer narrower
   // than the limit, else 40. A text grows with its font, so a halving search finds that size
   // with six measurements instead of up to forty.
@@ -165,13 +168,19 @@ int TKormelandistavurMainForm::FitFont(const QString& text, int cellWidth, int m
   int low = 1, high = 40;
   while (low < high) {
     const int middle = (low + high) / 2;
-    if (fontMetrics_[static_cast<std::size_t>(middle)].horizontalAdvance(text) >= limit) {
+    if (Metrics(middle).horizontalAdvance(text) >= limit) {
       high = middle;
     } else {
       low = middle + 1;
     }
   }
   return low;
+}
+
+int TKormelandistavurMainForm::FitHeight(int cellHeight) const {
+  int size = 40;
+  while (size > 1 && Metrics(size).height() > cellHeight) --size;
+  return size;
 }
 
 void TKormelandistavurMainForm::FillGrid() {
@@ -209,6 +218,12 @@ void TKormelandistavurMainForm::FillGrid() {
     MarkLabel(2, r)->setText(answer);
     s = std::min(s, FitFont(answer, Cell(2, r)->width(), m / 2));
   }
+
+  // Held to the lowest cell too: a font taller than its label loses the letters below the line
+  // (ą, g, y) where the screen is small or scaled up.
+  int lowest = Cell(2, 0)->height();
+  for (const QFrame* cell : cells) lowest = std::min(lowest, cell->height());
+  s = std::min(s, FitHeight(lowest));
 
   for (const QPointer<TCleverLabel>& label : markLabels) {
     QFont font = label->font();

@@ -11,8 +11,6 @@
 #include "screen/KormelandistavurForm.h"
 #include "settings/PanelCont.h"
 
-platform::DayTime TKormelandistavurMainForm::TrainingTimeBudget() const { return run_->TrainingTimeBudget(); }
-
 int TKormelandistavurMainForm::LevelSpinnerPosition() const {
   return engine_->properties.materialPractice ? settingsForm_.UDPoziomMaterial->position()
                                               : settingsForm_.UDPoziom->position();
@@ -24,13 +22,13 @@ void TKormelandistavurMainForm::TimerSecTimer() {
 }
 
 void TKormelandistavurMainForm::TimerOpoznienieTimer() {
-  CCwiczenie& t = engine_->task;
-  if (t.state != RunState::TimedOut) {
+  if (run_->state() != RunState::TimedOut) {
     // The key-repeat lock ends.
     TimerOpoznienie->stop();
     TimerOpoznienie->setInterval(200);
     return;
   }
+  CCwiczenie& t = engine_->task;
   t.timeoutTicks += 1;
   if (t.timeoutTicks <= 50) {
     clockLevel -= 0.02f;
@@ -99,10 +97,10 @@ void TKormelandistavurMainForm::AnsweringKey(int key) {
       InsertAnswer();
       break;
     case platform::kKeyMultiply:
-      if (controlPanel) run_->SetTempo(controlPanel->ChooseTempo(run_->tempo));
+      if (controlPanel) run_->SetTempo(controlPanel->ChooseTempo(run_->tempo()));
       break;
     case platform::kKeyAdd:
-      ShowNextTask();
+      run_->ShowNextTask();
       break;
     default:
       break;

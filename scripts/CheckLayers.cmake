@@ -1,7 +1,8 @@
-# Fails when a source file includes a header of a folder above its own: the folders, from the
-# top of the house to the bottom, and dependencies only ever point down.
+# Fails when a source file includes a header of a folder above its own, in the order of
+# Layers.cmake.
 #   cmake -DSOURCE_DIR=<repository> -P scripts/CheckLayers.cmake
-set(order host module screen components settings engine support include platform)
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+set(order ${KV_LAYERS})
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "CheckLayers: SOURCE_DIR is not set")
 endif()

@@ -9,6 +9,7 @@
 #include "components/TCleverLabel.h"
 #include "platform/Clock.h"
 #include "screen/KormelandistavurForm.h"
+#include "screen/KormelandistavurFormSeam.h"
 
 class TrainingDriver {
  public:
@@ -19,8 +20,8 @@ class TrainingDriver {
 
   // One tick, after answering a waiting task.
   void Step() {
-    if (form_.engine().task.state == RunState::Running) Answer(answerRight(form_.engine()));
-    form_.TimerSecTimer();
+    if (form_.run().state() == RunState::Running) Answer(answerRight(form_.engine()));
+    Drive(form_).TimerSecTimer();
     platform::AdvanceSeconds(1);
     // Repaints and layout requests would pile up while the driver holds the event loop.
     QCoreApplication::processEvents();
@@ -41,8 +42,8 @@ class TrainingDriver {
 
   // Esc twice: the first shows "KONIEC TRENINGU", the second closes the form at once.
   void Stop() {
-    form_.FormKeyDown(27);
-    if (form_.running()) form_.FormKeyDown(27);
+    Drive(form_).FormKeyDown(27);
+    if (form_.running()) Drive(form_).FormKeyDown(27);
   }
 
   // Moves the cursor to the right (or a wrong) answer, puts it into the gap and hands it in.
@@ -62,9 +63,9 @@ class TrainingDriver {
 
  private:
   void Key(int code) {
-    form_.FormKeyDown(code);
-    form_.FormKeyUp(code);
-    form_.TimerOpoznienieTimer();  // the 200 ms key lock has passed
+    Drive(form_).FormKeyDown(code);
+    Drive(form_).FormKeyUp(code);
+    Drive(form_).TimerOpoznienieTimer();  // the 200 ms key lock has passed
   }
 
   TKormelandistavurMainForm& form_;

@@ -98,6 +98,21 @@ TEST(InfoPanel, ShowSummaryFillsEveryValueAndShowsTheBox) {
   EXPECT_EQ(data, std::vector<std::string>{"LabelDataCaption"});
 }
 
+// Run once more by ctest with LC_ALL=C: the summary of a learner on a system without a regional
+// format reads "3.01.2027" and "100,00", not "3 Jan 2027" and "100.00".
+TEST(InfoPanel, OnASystemWithoutARegionalFormatTheSummaryIsPolish) {
+  if (QLocale::system().language() != QLocale::C) GTEST_SKIP() << "the system has a regional format";
+  QWidget form;
+  form.resize(1024, 768);
+  auto* panel = new InfoPanel(&form);
+  form.show();
+  TRN_RESULTS r = Results(0, 0, 4);
+  r.StartTime = platform::EncodeDateTime(2027, 1, 3, 9, 30);
+  panel->ShowSummary(r, Seconds(3600));
+  EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("LabelDataValue"))->text().toStdString(), "3.01.2027");
+  EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("LabelTimedOutShare"))->text().toStdString(), "100,00");
+}
+
 TEST(InfoPanel, TimeLeftStopsAtZeroOncePastTheTotal) {
   struct Case {
     int working, total;

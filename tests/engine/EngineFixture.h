@@ -1,6 +1,6 @@
 #pragma once
 // Shared set-up of the engine tests: a temporary host folder (for the log), a frozen clock,
-// the fake settings page and training screen, and levels built directly.
+// the fake settings page, and levels built directly.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,30 +11,11 @@
 #include "common/FakeSettingsPage.h"
 #include "common/TestFiles.h"
 #include "engine/Kormelandistavur.h"
-#include "engine/TrainingScreen.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/Formats.h"
 #include "platform/HostDir.h"
 #include "support/Log.h"
-
-class FakeTrainingScreen : public ITrainingScreen {
- public:
-  void SetInfo(const std::string& text) override { calls.push_back("SetInfo " + text); }
-  void SetSecInfo(const std::string& text) override { calls.push_back("SetSecInfo " + text); }
-  void HideCenterPanel() override { calls.push_back("HideCenterPanel"); }
-  void ControlPanelShowStatus(BarStatus status) override {
-    calls.push_back("ShowStatus " + std::to_string(static_cast<int>(status)));
-  }
-  void HideControlPanel() override { calls.push_back("HideControlPanel"); }
-  int StartLevel() const override { return startLevel; }
-
-  std::vector<std::string> calls;
-  int startLevel = 1;
-};
-
-inline const std::vector<std::string> kEndOfTrainingCalls = {
-    "SetInfo KONIEC TRENINGU", "SetSecInfo ", "HideCenterPanel", "ShowStatus 5", "HideControlPanel"};
 
 inline CZestaw SentenceTask(const std::string& id) {
   CZestaw t;
@@ -63,7 +44,7 @@ class EngineTest : public ::testing::Test {
   void SetUp() override {
     platform::SetHostDirectory(dir.str());
     platform::SetNowForTesting(platform::EncodeDateTime(2026, 12, 22, 10, 0, 0));
-    engine = std::make_unique<CKormelandistavur>(page, screen);
+    engine = std::make_unique<CKormelandistavur>(page);
     engine->Seed(12345);
   }
   void TearDown() override {
@@ -117,6 +98,5 @@ class EngineTest : public ::testing::Test {
 
   testfiles::TempDir dir;
   FakeSettingsPage page;
-  FakeTrainingScreen screen;
   std::unique_ptr<CKormelandistavur> engine;
 };

@@ -37,9 +37,8 @@ TEST(EngineLifecycle, ConstructionOpensTheArchiveBesideTheHostAndPreparesTheLog)
   ASSERT_EQ(utime(oldLog.c_str(), &times), 0);
 
   FakeSettingsPage page;
-  FakeTrainingScreen screen;
   {
-    CKormelandistavur engine(page, screen);
+    CKormelandistavur engine(page);
     EXPECT_EQ(engine.archive.status(), 0);
     EXPECT_EQ(engine.archive.path(), dir.file(kArchiveFile));
     EXPECT_FALSE(std::filesystem::exists(oldLog));

@@ -27,13 +27,15 @@ TEST_F(EngineTest, EveryTaskOfALevelComesOnceBeforeTheLevelDecision) {
   EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
 
   // The fourth decides first (no answers: 0 %, down) and draws from a fresh list.
-  engine->NextTask(engine->EffectiveLevel());
+  const TaskDraw what = engine->NextTask(engine->EffectiveLevel());
+  EXPECT_TRUE(what.drawn);
+  EXPECT_FALSE(what.endOfScale);
+  EXPECT_EQ(what.levelChange, 'P');
   EXPECT_EQ(engine->levelChange, 'P');
   EXPECT_EQ(engine->properties.level, 1);
   EXPECT_EQ(engine->task.correctAnswer.rfind("dobrze1.", 0), 0u);
   EXPECT_EQ(engine->levels.RemainingCount(1), 2);
   EXPECT_EQ(engine->levels.RemainingCount(2), 3) << "the left level's list was cleared";
-  EXPECT_TRUE(screen.calls.empty());
 }
 
 TEST_F(EngineTest, DrawResetsTheTaskRecordAndCopiesTheTexts) {
@@ -41,7 +43,6 @@ TEST_F(EngineTest, DrawResetsTheTaskRecordAndCopiesTheTexts) {
   engine->properties.materialPractice = true;
   engine->properties.category = 1;
   engine->properties.materialLevel = 0;
-  engine->task.state = RunState::Correcting;
   engine->task.cursorCol = 0;
   engine->task.correctionCount = 2;
   engine->task.lines[1] = "stale";
@@ -49,7 +50,6 @@ TEST_F(EngineTest, DrawResetsTheTaskRecordAndCopiesTheTexts) {
   engine->NextTask(engine->EffectiveLevel());
 
   const CCwiczenie& t = engine->task;
-  EXPECT_EQ(t.state, RunState::Running);
   EXPECT_EQ(t.cursorCol, 2);
   EXPECT_EQ(t.correctionCount, 0);
   EXPECT_EQ(t.lines[1], "");
@@ -129,10 +129,9 @@ TEST_P(EndOfScaleTest, MoveBeyondAnEndFinishesTheTraining) {
   page.log.clear();
   AddAnswers(c.correct, c.total);
 
-  engine->NextTask(engine->EffectiveLevel());
-  EXPECT_EQ(screen.calls, kEndOfTrainingCalls);
-  EXPECT_EQ(engine->task.state, RunState::Ending);
-  EXPECT_EQ(engine->task.countdown, 7);
+  const TaskDraw what = engine->NextTask(engine->EffectiveLevel());
+  EXPECT_TRUE(what.endOfScale);
+  EXPECT_TRUE(what.drawn) << "the level it could not leave is drawn from all the same";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -187,7 +186,9 @@ TEST_P(LastSentenceLevelTest, IsSkippedFromEitherSide) {
   page.log.clear();
   AddAnswers(c.correct, 2);
 
-  engine->NextTask(engine->EffectiveLevel());
+  const TaskDraw what = engine->NextTask(engine->EffectiveLevel());
+  EXPECT_EQ(what.levelChange, c.change);
+  EXPECT_FALSE(what.endOfScale);
   EXPECT_EQ(engine->levelChange, c.change);
   EXPECT_EQ(engine->properties.level, 5);
   EXPECT_EQ(page.positions["UDPoziom"], 6);
@@ -195,8 +196,6 @@ TEST_P(LastSentenceLevelTest, IsSkippedFromEitherSide) {
   EXPECT_EQ(page.items["CBSzybkosc"], 2);
   EXPECT_EQ(engine->task.kind, 2);
   EXPECT_EQ(engine->task.correctAnswer.rfind("szczeka5.", 0), 0u);
-  EXPECT_EQ(engine->task.state, RunState::Running);
-  EXPECT_TRUE(screen.calls.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, LastSentenceLevelTest,
@@ -262,14 +261,13 @@ TEST_P(MaterialPracticeTest, DrawsFromTheChosenFileAndMovesWithinIt) {
 
   UseUpLevel(*engine);
   AddAnswers(2, 2);
-  engine->NextTask(engine->EffectiveLevel());
+  EXPECT_FALSE(engine->NextTask(engine->EffectiveLevel()).endOfScale);
   EXPECT_EQ(engine->levelChange, 'N');
   EXPECT_EQ(engine->properties.materialLevel, c.materialLevel + 1);
   EXPECT_EQ(engine->properties.level, 0) << "the normal level stays";
   EXPECT_EQ(page.texts["EPoziomMaterial"], std::to_string(c.materialLevel + 2));
   EXPECT_EQ(page.positions["UDPoziomMaterial"], c.materialLevel + 2);
   EXPECT_EQ(engine->levels.RemainingCount(c.index + 1), 1);
-  EXPECT_EQ(engine->task.state, RunState::Running);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MaterialPracticeTest,
@@ -286,10 +284,18 @@ TEST_F(EngineTest, LevelWithoutTasksRaisesAndTheEngineStaysUsable) {
   EXPECT_THROW(engine->DrawTask(-1), EngineError);
   EXPECT_THROW(engine->DrawTask(99), EngineError);
 
-  // A level beyond the material: the decision ends the run, and the draw reports the error.
+  // A level beyond the material: the decision ends the run, and the draw fails without hiding
+  // that end.
   engine->properties.level = 99;
+  const TaskDraw what = engine->NextTask(engine->EffectiveLevel());
+  EXPECT_TRUE(what.endOfScale);
+  EXPECT_FALSE(what.drawn);
+  // A decision that lands on the empty level: its error leaves the draw.
+  engine->properties.materialPractice = true;
+  engine->properties.category = 1;
+  engine->properties.materialLevel = 3;
   EXPECT_THROW(engine->NextTask(engine->EffectiveLevel()), EngineError);
-  EXPECT_EQ(engine->task.state, RunState::Ending);
+  engine->properties.materialPractice = false;
 
   engine->properties.level = 0;
   engine->NextTask(engine->EffectiveLevel());

@@ -151,7 +151,7 @@ TEST_F(EngineTest, ResetKeepsTheHostFieldsAndReleasesTheStrings) {
 }
 
 TEST_F(EngineTest, CloseSegmentRecordsAndLogsOnlyNonEmptySegments) {
-  screen.startLevel = 4;
+  engine->startLevel = 4;
   engine->CloseSegment();
   EXPECT_TRUE(engine->segments.empty());
 
@@ -262,10 +262,6 @@ TEST(Mytime, SecondsOfATimeAndBack) {
       {0, 0},
   };
   for (const auto& [time, seconds] : toSeconds) EXPECT_EQ(TimeToSeconds(time), seconds) << time;
-
-  const std::pair<int, const char*> toText[] = {
-      {3725, "01:02:05"}, {0, "00:00:00"}, {59, "00:00:59"}, {86399, "23:59:59"}, {360000, "100:00:00"}};
-  for (const auto& [seconds, text] : toText) EXPECT_EQ(SecondsToText(seconds), text);
 
   for (int seconds : {0, 1, 3725, 86399}) EXPECT_EQ(TimeToSeconds(SecondsToTime(seconds)), seconds);
 }

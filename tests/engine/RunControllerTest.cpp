@@ -10,6 +10,7 @@
 
 #include "common/RunPathTraces.h"
 #include "engine/RunController.h"
+#include "platform/MessageService.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace {
@@ -26,45 +27,42 @@ const std::map<BarStatus, std::string> kStatusTexts = {
 };
 
 // Shows nothing; keeps what a user would see now: the info line, the bar's status, the centre,
-// the sounds of the tick, and whether the answer in the gap is right.
+// the sounds of the tick, and whether the answer in the gap is right. It decides nothing: every
+// call only records, and the grid's judgement is what the test sets.
 class RecordingView : public IRunView {
  public:
-  CKormelandistavur* engine = nullptr;
-  RunController* run = nullptr;
-
   std::string info, status, levelMessage;
   std::vector<std::string> sounds;
-  bool centreShown = false, buttonsShown = false, cursorShown = false, clockRunningDown = false;
-  bool taskShown = false, answerRight = false;
-  int tasksShown = 0, closes = 0, summaries = 0;
+  bool centreShown = false, barShown = true, buttonsShown = false, cursorShown = false, clockRunningDown = false;
+  bool answerRight = false, showFails = false, linesReopened = false;
+  int tasksShown = 0, taskErrors = 0, prepared = 0, closes = 0, summaries = 0;
+  int spinner = 1;
 
   void SetInfo(const std::string& text) override { info = text; }
   void SetSecInfo(const std::string&) override {}
   void HideCenterPanel() override { centreShown = false; }
-  void ControlPanelShowStatus(BarStatus s) override { status = kStatusTexts.at(s); }
-  void HideControlPanel() override {}
-  int StartLevel() const override { return run->startLevel; }
   void ShowCenterPanel() override { centreShown = true; }
-  void ShowNextTask() override {
-    taskShown = false;
-    try {
-      engine->NextTask(engine->EffectiveLevel());
-      taskShown = true;
-      buttonsShown = cursorShown = true;
-      ++tasksShown;
-    } catch (const std::exception&) {
-    }
+  void PrepareRun() override {
+    ++prepared;
+    centreShown = false;
+    barShown = true;
   }
-  bool TaskShown() const override { return taskShown; }
-  void CloseRun() override {
-    ++closes;
-    engine->CloseRun(run->userBreak);
+  void ClearTask() override { buttonsShown = cursorShown = false; }
+  bool ShowTask() override {
+    if (showFails) return false;
+    buttonsShown = cursorShown = true;
+    ++tasksShown;
+    return true;
   }
+  void ShowTaskError() override { ++taskErrors; }
+  void CloseRun() override { ++closes; }
   void ShowLevelMessage(const std::string& text) override { levelMessage = text; }
   void ShowSummary(const TRN_RESULTS&, platform::DayTime) override { ++summaries; }
   void HideSummary() override {}
-  int LevelSpinnerPosition() const override { return 1; }
+  int LevelSpinnerPosition() const override { return spinner; }
   bool HasControlBar() const override { return true; }
+  void ControlPanelShowStatus(BarStatus s) override { status = kStatusTexts.at(s); }
+  void HideControlPanel() override { barShown = false; }
   void ShowControls(bool) override {}
   void ShowClock() override {}
   void SetClockFill(double) override {}
@@ -79,7 +77,7 @@ class RecordingView : public IRunView {
   void HideCursor() override { cursorShown = false; }
   void ReopenWrongLines(const std::array<bool, 4>&) override {
     buttonsShown = cursorShown = true;
-    engine->task.filledCount = 0;
+    linesReopened = true;
   }
   void RevealCorrectAnswer() override { buttonsShown = false; }
   void StartTimeOut() override {
@@ -95,11 +93,9 @@ class RunControllerTest : public ::testing::Test {
   void SetUp() override {
     platform::SetHostDirectory(dir.str());
     platform::SetNowForTesting(platform::EncodeDateTime(2026, 12, 22, 10, 0, 0));
-    engine = std::make_unique<CKormelandistavur>(page, view);
+    engine = std::make_unique<CKormelandistavur>(page);
     engine->Seed(7);
     run = std::make_unique<RunController>(*engine, view);
-    view.engine = engine.get();
-    view.run = run.get();
     // Three sentence levels of ten tasks; the last is never played.
     for (int l = 0; l < 3; ++l) {
       CPoziom level;
@@ -108,15 +104,23 @@ class RunControllerTest : public ::testing::Test {
       for (int t = 0; t < 10; ++t) engine->levels.AddTask(l, SentenceTask(std::to_string(l) + "." + std::to_string(t)));
     }
     engine->levelCount = {3, 3, 0};
-    // Sound and level messages on, no corrections, no time limits: each test turns on its own.
-    Cproperties& p = engine->properties;
-    p.level = 0;
-    p.soundFeedback = true;
-    p.visualFeedback = true;
-    p.corrections = 0;
-    p.reactionTime = kNoTimeLimit;
-    p.trainingTime = kNoTimeLimit;
+    // From level 1 at tempo 1, sound on, no corrections, no time limits: each test turns on its own.
+    page.items["CBSzybkosc"] = 0;
+    page.checks["CkInformacjaSluchowa"] = true;
+    page.checks["CkInformacjaWzrokowa"] = true;
+    page.checks["CkLiczbaPoprawek"] = false;
+    page.checks["CkCzasReakcji"] = false;
+    page.checks["CkCzasTreningu"] = false;
   }
+  // A limit in minutes on the page: "ECzasTreningu", "ECzasReakcji" or "ELiczbaPoprawek".
+  void Limit(const char* box, const char* edit, int value) {
+    page.checks[box] = true;
+    page.texts[edit] = std::to_string(value);
+  }
+  void TrainingTime(int minutes) { Limit("CkCzasTreningu", "ECzasTreningu", minutes); }
+  void ReactionTime(int minutes) { Limit("CkCzasReakcji", "ECzasReakcji", minutes); }
+  void Corrections(int n) { Limit("CkLiczbaPoprawek", "ELiczbaPoprawek", n); }
+  void LevelMessages() { page.checks["CkInformacjaZmianyPoziomu"] = true; }
   void TearDown() override {
     run.reset();
     engine.reset();
@@ -139,11 +143,13 @@ class RunControllerTest : public ::testing::Test {
   }
   // The opening instruction ticked through to the first task.
   void StartRun(int tempo = 1) {
-    engine->properties.tempo = tempo;
-    engine->ResetRun();
-    run->showTime = platform::Now();
-    run->Start(tempo, 1);
+    page.items["CBSzybkosc"] = tempo - 1;
+    view.closes = 0;
+    view.sounds.clear();
+    run->Start();
     ASSERT_EQ(run->state(), RunState::Starting);
+    EXPECT_EQ(view.info, "Proszę wybrać właściwy wyraz.");
+    EXPECT_EQ(view.sounds, std::vector<std::string>{"Proszę wybrać właściwy wyraz.wav"});
     int ticks = 0;
     while (run->state() == RunState::Starting) {
       Tick();
@@ -151,7 +157,7 @@ class RunControllerTest : public ::testing::Test {
     }
     EXPECT_EQ(ticks, DelayTicks(Delay::Opening, tempo) + 1);
     ASSERT_EQ(run->state(), RunState::Running);
-    ASSERT_TRUE(view.taskShown);
+    ASSERT_TRUE(run->TaskShown());
     EXPECT_TRUE(view.centreShown);
     view.sounds.clear();
   }
@@ -163,14 +169,13 @@ class RunControllerTest : public ::testing::Test {
   // Brings a tempo-1 run into the state; true when it got there.
   bool Reach(RunState state) {
     if (state == RunState::Starting) {
-      engine->ResetRun();
-      run->Start(1, 1);
+      run->Start();
       return true;
     }
-    if (state == RunState::Correcting) engine->properties.corrections = 1;
-    if (state == RunState::TimedOut) engine->properties.reactionTime = 1;
-    if (state == RunState::TimeOver) engine->properties.trainingTime = 5;
-    if (state == RunState::LevelMessage) engine->properties.levelChangeInfo = true;
+    if (state == RunState::Correcting) Corrections(1);
+    if (state == RunState::TimedOut) ReactionTime(1);
+    if (state == RunState::TimeOver) TrainingTime(5);
+    if (state == RunState::LevelMessage) LevelMessages();
     StartRun();
     switch (state) {
       case RunState::Paused: run->TogglePause(); break;
@@ -199,8 +204,8 @@ class RunControllerPaths : public RunControllerTest, public ::testing::WithParam
 TEST_P(RunControllerPaths, TicksStatesStatusesAndSounds) {
   using runpaths::Path;
   const runpaths::PathCase& c = GetParam();
-  if (c.path == Path::Correction) engine->properties.corrections = 1;
-  if (c.path == Path::TimeOut) engine->properties.reactionTime = 1;
+  if (c.path == Path::Correction) Corrections(1);
+  if (c.path == Path::TimeOut) ReactionTime(1);
   StartRun(c.tempo);
   const int taskIndex = engine->task.taskIndex;
   if (c.path == Path::TimeOut) {
@@ -228,6 +233,7 @@ TEST_P(RunControllerPaths, TicksStatesStatusesAndSounds) {
     EXPECT_TRUE(records.empty());
     EXPECT_EQ(engine->task.taskIndex, taskIndex);
     EXPECT_EQ(engine->task.correctionCount, 1);
+    EXPECT_TRUE(view.linesReopened);
     EXPECT_TRUE(view.buttonsShown && view.cursorShown);
     EXPECT_NEAR((platform::Now() - engine->task.taskStartTime - engine->task.taskPauseTime) / kSecond, 0, 1e-3);
     return;
@@ -266,18 +272,18 @@ TEST_P(RunControllerStates, EscEndsTheRunOnceWithTheBreakMarked) {
     EXPECT_EQ(view.status, "");
     EXPECT_EQ(TicksToClose(), DelayTicks(Delay::Stop, 1) + 1);
   }
-  EXPECT_TRUE(run->userBreak);
-  EXPECT_EQ(engine->results.UsrBreak, 1);
+  EXPECT_TRUE(run->userBreak());
+  EXPECT_EQ(engine->CloseRun(run->userBreak()).UsrBreak, 1);
 }
 
 TEST_P(RunControllerStates, PauseActsOnlyWhileRunningOrPaused) {
   const RunState state = GetParam();
   if (state == RunState::Running || state == RunState::Paused) return;
   ASSERT_TRUE(Reach(state)) << "reached " << run->state();
-  const int countdown = engine->task.countdown;
+  const int countdown = run->countdown();
   run->TogglePause();
   EXPECT_EQ(run->state(), state);
-  EXPECT_EQ(engine->task.countdown, countdown);
+  EXPECT_EQ(run->countdown(), countdown);
   EXPECT_EQ(engine->task.pauseCount, 0);
   EXPECT_EQ(view.summaries, 0);
 }
@@ -286,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(All, RunControllerStates, ::testing::ValuesIn(kStates),
                          [](const ::testing::TestParamInfo<RunState>& info) { return std::string(RunStateName(info.param)); });
 
 TEST_F(RunControllerTest, PauseCountsAsPauseTimeAndShowsTheSummary) {
-  engine->properties.trainingTime = 5;
+  TrainingTime(5);
   StartRun();
   run->TogglePause();
   EXPECT_EQ(run->state(), RunState::Paused);
@@ -305,41 +311,46 @@ TEST_F(RunControllerTest, PauseCountsAsPauseTimeAndShowsTheSummary) {
 }
 
 TEST_F(RunControllerTest, ATempoOutsideTheTableCountsAsOne) {
+  platform::ScopedMessageRecorder messages;
   for (int tempo : {0, 4, -1}) {
-    engine->ResetRun();
-    run->Start(tempo, 1);
-    EXPECT_EQ(run->tempo, 1);
-    EXPECT_EQ(engine->task.countdown, DelayTicks(Delay::Opening, 1));
+    // A list without a selection leaves the settings' tempo as it was.
+    engine->properties.tempo = tempo;
+    page.items["CBSzybkosc"] = -1;
+    run->Start();
+    EXPECT_EQ(run->tempo(), 1);
+    EXPECT_EQ(run->countdown(), DelayTicks(Delay::Opening, 1));
   }
   run->SetTempo(3);
-  EXPECT_EQ(run->tempo, 3);
+  EXPECT_EQ(run->tempo(), 3);
   run->SetTempo(0);  // the dialog closed without a choice
-  EXPECT_EQ(run->tempo, 3);
+  EXPECT_EQ(run->tempo(), 3);
 }
 
 // --- The end of the training time and the level messages ---
 
 TEST_F(RunControllerTest, TheTimeOverFollowsTheTaskWithoutRecordingIt) {
-  engine->properties.trainingTime = 5;
+  TrainingTime(5);
   StartRun();
   platform::AdvanceSeconds(5 * 60);
   HandIn(true);
   while (run->state() != RunState::TimeOver && run->state() != RunState::Running) Tick();
   EXPECT_EQ(run->state(), RunState::TimeOver);
-  EXPECT_TRUE(run->finished);
+  EXPECT_TRUE(run->finished());
   EXPECT_FALSE(run->Answering());
   EXPECT_EQ(view.info, "MINĄŁ CZAS TRENINGU");
   EXPECT_TRUE(engine->answerRecords.empty());
   run->TogglePause();
   EXPECT_EQ(run->state(), RunState::TimeOver) << "no pause once finished";
   EXPECT_EQ(TicksToClose(), DelayTicks(Delay::TimeOver, 1) + 1);
-  EXPECT_EQ(engine->results.UsrBreak, 0);
+  EXPECT_EQ(engine->CloseRun(run->userBreak()).UsrBreak, 0);
 }
 
 TEST_F(RunControllerTest, WithoutATaskTheTrainingTimeStillEnds) {
-  engine->properties.trainingTime = 5;
+  TrainingTime(5);
   StartRun();
-  view.taskShown = false;  // the draw failed
+  view.showFails = true;
+  run->ShowNextTask();  // the skip key, onto a task that cannot be shown
+  ASSERT_FALSE(run->TaskShown());
   const double limit = engine->runStart + 5 * 60 * kSecond;
   for (int i = 0; i < 400 && run->state() == RunState::Running; ++i) Tick();
   EXPECT_EQ(run->state(), RunState::TimeOver);
@@ -353,7 +364,7 @@ TEST_F(RunControllerTest, LevelMessagesLastTheirDelayThenTheNextTask) {
   } const cases[] = {{'C', "Proszę poćwiczyć podobne zadania."},
                      {'N', "Następne zadania będą trudniejsze."},
                      {'P', "Następne zadania będą łatwiejsze."}};
-  engine->properties.levelChangeInfo = true;
+  LevelMessages();
   for (int tempo : {1, 3}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(1, c.change) + " tempo " + std::to_string(tempo));
@@ -376,6 +387,34 @@ TEST_F(RunControllerTest, LevelMessagesLastTheirDelayThenTheNextTask) {
       EXPECT_TRUE(view.centreShown);
     }
   }
+}
+
+// --- The end of the level scale and a failed draw ---
+
+TEST_F(RunControllerTest, TheEndOfTheLevelScaleEndsTheRunWithoutABreak) {
+  StartRun(3);
+  // Skipped tasks leave the segment empty: 0 %, a move down from the first level.
+  for (int i = 0; i < 20 && run->state() == RunState::Running; ++i) run->ShowNextTask();
+  EXPECT_EQ(run->state(), RunState::Ending);
+  EXPECT_EQ(run->countdown(), 7) << "not divided by the tempo";
+  EXPECT_EQ(view.info, "KONIEC TRENINGU");
+  EXPECT_FALSE(view.centreShown);
+  EXPECT_FALSE(view.barShown);
+  EXPECT_EQ(view.status, "");
+  EXPECT_EQ(view.taskErrors, 0);
+  EXPECT_EQ(TicksToClose(), 8);
+  EXPECT_FALSE(run->userBreak());
+}
+
+TEST_F(RunControllerTest, AFailedDrawIsReportedAndTheEndOfTheScaleStillComes) {
+  StartRun();
+  // A level beyond the material: the decision moves down onto a level that is not there.
+  engine->properties.level = 5;
+  run->ShowNextTask();
+  EXPECT_EQ(view.taskErrors, 1);
+  EXPECT_FALSE(run->TaskShown());
+  EXPECT_EQ(run->state(), RunState::Ending);
+  EXPECT_EQ(view.info, "KONIEC TRENINGU");
 }
 
 }  // namespace

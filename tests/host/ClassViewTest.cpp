@@ -119,6 +119,13 @@ TEST(ClassView, FiguresOfRealRunsOnASqliteFile) {
   ASSERT_EQ(csv.size(), 4);
   EXPECT_TRUE(csv[0].startsWith(QStringLiteral("Uczeń;Treningi;Ostatni trening;")));
   EXPECT_TRUE(csv.contains(QStringLiteral("Ewa;0;;;;"))) << csv.join(u'|').toStdString();
+
+  // Names in the order of the Polish alphabet, whatever the system's locale.
+  for (const char* name : {"Zenon", "łucja żółć", "Łukasz"}) ASSERT_TRUE(trained.context.SetUser(QString::fromUtf8(name)));
+  ClassView more(trained.context.store, QStringLiteral("Fake"));
+  QStringList names;
+  for (int r = 0; r < more.table()->rowCount(); ++r) names << more.table()->item(r, 0)->text();
+  EXPECT_EQ(names.join(u'|'), QStringLiteral("Ala|Ewa|łucja żółć|Łukasz|Ola|Zenon"));
 }
 
 TEST(ClassView, TheSameFiguresFromAPostgresqlServer) {

@@ -57,7 +57,8 @@ TEST(EndToEnd, AutoplayStoresExactlyTheRunItPrinted) {
   EXPECT_EQ(run.HostParam2, 1);
   EXPECT_GT(run.Total, 0) << out.toStdString();
   EXPECT_EQ(run.Correct + run.Incorrect, run.Total);
-  EXPECT_TRUE(run.UsrBreak);  // the demo ends with Esc
+  EXPECT_TRUE(run.UsrBreak);  // 20 s is shorter than any training: the player ends it with Esc, and says so
+  EXPECT_TRUE(out.contains(QStringLiteral("automat przerwał trening klawiszem Esc"))) << out.toStdString();
   EXPECT_NE(run.Props.indexOf(QStringLiteral("KormelandistavurCBSzybkosc=szybkie; ")), -1) << run.Props.toStdString();
   for (const char* notice : {"XDG_RUNTIME_DIR", "does not support"}) EXPECT_FALSE(err.contains(QLatin1String(notice))) << notice;
 }
@@ -76,9 +77,20 @@ TEST(EndToEnd, CommandLineSpeaksPolishWithoutADisplay) {
   };
   for (const Case& c : {Case{{QStringLiteral("--help")}, 0,
                              {QStringLiteral("Sposób użycia:"), QStringLiteral("Opcje:"), QStringLiteral("Wyświetla tę pomoc."),
-                              QStringLiteral("--autoplay")}},
+                              QStringLiteral("--autoplay"),
+                              // whole on its line, to be copied
+                              QStringLiteral("postgresql://[użytkownik[:hasło]@][serwer][:port]/baza[?host=folder_gniazda]")}},
                         Case{{QStringLiteral("--version")}, 0, {QStringLiteral("trening 1.0")}},
-                        Case{{QStringLiteral("--nie-ma-takiej")}, 1, {QStringLiteral("Nieznana opcja")}},
+                        Case{{QStringLiteral("--nie-ma-takiej")}, 2, {QStringLiteral("Nieznana opcja")}},
+                        // A wrong value is refused before anything starts, never read as some number.
+                        Case{{QStringLiteral("--autoplay"), QStringLiteral("--seconds"), QStringLiteral("abc")}, 2,
+                             {QStringLiteral("--seconds: czas treningu podaje się w sekundach"), QStringLiteral("„abc”")}},
+                        Case{{QStringLiteral("--seconds"), QStringLiteral("0")}, 2, {QStringLiteral("od 1 do 86400")}},
+                        Case{{QStringLiteral("--seconds"), QStringLiteral("99999999999")}, 2, {QStringLiteral("od 1 do 86400")}},
+                        Case{{QStringLiteral("--autoplay"), QStringLiteral("--db"), QStringLiteral("postgresql://serwer:port/baza")},
+                             2, {QStringLiteral("--db: niepoprawny adres bazy")}},
+                        Case{{QStringLiteral("--autoplay"), QStringLiteral("--user"), QString(10000, u'x')}, 2,
+                             {QStringLiteral("--user: „") + QString(60, u'x') + QChar(0x2026) + QStringLiteral("”")}},
                         Case{{}, 2, {QStringLiteral("brak ekranu")}}}) {
     QProcess trening;
     trening.setProcessEnvironment(env);
@@ -90,7 +102,6 @@ TEST(EndToEnd, CommandLineSpeaksPolishWithoutADisplay) {
   }
 
   // A refused name says why, and its escape sequence is not let loose on the terminal.
-  if (!std::filesystem::exists(KV_BIN_DIR "/qev_Kormelandistavur.so")) return;
   testfiles::TempDir dir;
   QProcess trening;
   env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir.str()));
@@ -100,7 +111,7 @@ TEST(EndToEnd, CommandLineSpeaksPolishWithoutADisplay) {
                  QString::fromStdString(dir.file("db.sqlite"))});
   ASSERT_TRUE(trening.waitForFinished(60000));
   const QByteArray err = trening.readAllStandardError();
-  EXPECT_EQ(trening.exitCode(), 1);
+  EXPECT_EQ(trening.exitCode(), 2);
   EXPECT_TRUE(QString::fromUtf8(err).contains(QStringLiteral("znaków sterujących"))) << err.toStdString();
   EXPECT_FALSE(err.contains('\x1b')) << err.toStdString();
 }

@@ -4,6 +4,8 @@
 
 #include <QChart>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineSeries>
 #include <QLineEdit>
@@ -11,9 +13,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QValueAxis>
 
+#include <cmath>
 #include <memory>
 
+#include "host/FileDialogs.h"
 #include "host/HistoryView.h"
 #include "host/PanelProperties.h"
 #include "host/SettingsCaptions.h"
@@ -67,6 +72,28 @@ TEST(UserNames, RefusalsSayWhyAndCaseFoldsTheWholeOfUnicode) {
     EXPECT_EQ(usernames::Folded(p.a) == usernames::Folded(p.b), p.same) << p.a.toStdString() << " / " << p.b.toStdString();
   }
   EXPECT_EQ(usernames::Printable(QStringLiteral("a\x1b[2Jb")), QStringLiteral("a\uFFFD[2Jb"));
+}
+
+// "Kto ćwiczy?" and every list of names: the Polish alphabet, numbers by their value.
+TEST(UserNames, NamesAreListedInThePolishAlphabetsOrder) {
+  QStringList names;
+  for (const char* n : {"Zenon", "łucja żółć", "Lucjan", "Adam", "ćma", "Cezary", "antek", "Ola 10", "Ola 9", "Ślimak", "Sara"}) {
+    names << QString::fromUtf8(n);
+  }
+  const QString expected = QStringLiteral("Adam|antek|Cezary|ćma|Lucjan|łucja żółć|Ola 9|Ola 10|Sara|Ślimak|Zenon");
+  QStringList sorted = names;
+  usernames::Sort(sorted);
+  EXPECT_EQ(sorted.join(u'|'), expected);
+  UserDialog dialog(names, QString());
+  QStringList listed;
+  for (int i = 0; i < dialog.list()->count(); ++i) listed << dialog.list()->item(i)->text();
+  EXPECT_EQ(listed.join(u'|'), expected);
+
+  // A refused name is quoted cut, never whole.
+  const QString quoted = usernames::Quoted(QString(10000, u'x') + u'\x1b');
+  EXPECT_EQ(quoted.size(), usernames::kMaxLength + 1);
+  EXPECT_TRUE(quoted.endsWith(QChar(0x2026)));
+  EXPECT_EQ(usernames::Quoted(QStringLiteral("Ala\x1b")), QStringLiteral("Ala\uFFFD"));
 }
 
 TEST(UserNames, ANewNameFindsItsUserAndCaseOnlyTwinsStayApart) {
@@ -175,6 +202,36 @@ TEST(Keyboard, EnterPressesTheFocusedButtonOfTheMainWindow) {
   EXPECT_EQ(clicked.count(), 2);
 }
 
+// The CSV and PDF dialogs open in the user's Documents folder, then in the folder used last
+// while it is there, never in whatever folder the program was started from.
+TEST(FileDialogs, SavingStartsInDocumentsThenInTheLastFolderUsed) {
+  testfiles::TempDir home;
+  const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", QByteArray::fromStdString(home.str()));
+  qunsetenv("XDG_CONFIG_HOME");
+  const QString root = QString::fromStdString(home.str());
+  const QString documents = root + QStringLiteral("/Documents"), used = root + QStringLiteral("/raporty");
+
+  EXPECT_EQ(filedialogs::StartFolder(QString()), root);  // no Documents folder: the home folder
+  ASSERT_TRUE(QDir().mkpath(documents));
+  ASSERT_TRUE(QDir().mkpath(used));
+  struct Case {
+    QString remembered, start;
+  };
+  for (const Case& c : {Case{QString(), documents}, Case{used, used},
+                        Case{root + QStringLiteral("/usunięty"), documents}}) {
+    EXPECT_EQ(filedialogs::StartFolder(c.remembered), c.start) << c.remembered.toStdString();
+    std::unique_ptr<QFileDialog> dialog(filedialogs::MakeSaveDialog(
+        nullptr, QStringLiteral("Raport PDF"), QStringLiteral("raport-Zosia.pdf"), QStringLiteral("Pliki PDF (*.pdf)"),
+        c.remembered));
+    EXPECT_EQ(dialog->directory().absolutePath(), c.start);
+    ASSERT_FALSE(dialog->selectedFiles().isEmpty());
+    EXPECT_EQ(dialog->selectedFiles().front(), c.start + QStringLiteral("/raport-Zosia.pdf"));
+  }
+  qputenv("HOME", oldHome);
+  if (!oldConfig.isEmpty()) qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
 RunRecord AtLevels(int from, int to, bool tasks = true) {
   RunRecord r;
   r.LevelStart = from;
@@ -215,6 +272,37 @@ TEST(ProgressChart, LevelsAreWholeNumbersOverTheLevelsUsed) {
   }
   ASSERT_EQ(labels.size(), 1);
   EXPECT_TRUE(labels[0].contains(QStringLiteral("poziom 6"))) << labels[0].toStdString();
+}
+
+RunRecord Scored(float score, bool tasks = true) {
+  RunRecord r = AtLevels(2, 3, tasks);
+  r.Score = score;
+  return r;
+}
+
+// Corrections and time-outs take a score below 0: the axis must reach every score, or the
+// point is drawn outside the chart.
+TEST(ProgressChart, ScoreAxisReachesEveryStoredScore) {
+  struct Case {
+    QList<RunRecord> runs;
+    double min, max;
+  };
+  for (const Case& c : {Case{{}, 0, 100},
+                        Case{{Scored(48.5f), Scored(93)}, 0, 100},
+                        Case{{Scored(-71.43f), Scored(20)}, -100, 100},
+                        Case{{Scored(-300, false), Scored(10)}, 0, 100},  // a run without tasks has no point
+                        Case{{Scored(-5), Scored(131)}, -50, 150}}) {
+    const progresschart::Axis a = progresschart::ScoreAxis(c.runs);
+    EXPECT_EQ(a.min, c.min);
+    EXPECT_EQ(a.max, c.max);
+    EXPECT_EQ(a.anchor, 0);  // 0 is always a tick
+    EXPECT_EQ(std::fmod(a.min, a.interval), 0);
+    EXPECT_LE((a.max - a.min) / a.interval, 6);
+  }
+  std::unique_ptr<QChart> chart(progresschart::Make({Scored(-71.43f), Scored(12)}));
+  const QList<QAbstractAxis*> left = chart->axes(Qt::Vertical, chart->series().front());
+  ASSERT_EQ(left.size(), 1);
+  EXPECT_LE(static_cast<QValueAxis*>(left[0])->min(), -71.43);
 }
 
 }  // namespace

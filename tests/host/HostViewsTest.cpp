@@ -97,7 +97,8 @@ TEST(ResultsFormat, EveryFieldHasALabelAndTheHistoryLeavesOutTheLongAndUnusedOne
   EXPECT_NE(lines[2].indexOf(QStringLiteral(";1.50;")), -1);
   EXPECT_TRUE(lines[2].endsWith(QStringLiteral(";tak")));
   EXPECT_FALSE(HistoryView::WriteCsv(QString::fromStdString(dir.file("no/such/dir/x.csv")), {r}, &error));
-  EXPECT_FALSE(error.isEmpty());
+  // The cause in Polish first; the system's English only on the detail line.
+  EXPECT_TRUE(error.startsWith(QStringLiteral("nie ma folderu "))) << error.toStdString();
   QLocale::setDefault(QLocale::system());
 }
 

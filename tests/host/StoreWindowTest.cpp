@@ -57,6 +57,7 @@ TEST(StoreMessage, TakesTheKeyboardAtOnceAndEnterAnswersIt) {
   QAbstractButton* ok = nullptr;
   bool active = false;
   bool closedByKey = true;
+  QString shown, detailed;
   // Looks at the box once the window system has had a few turns of the event loop to show it.
   int turns = 0;
   std::function<void()> look = [&] {
@@ -66,6 +67,8 @@ TEST(StoreMessage, TakesTheKeyboardAtOnceAndEnterAnswersIt) {
       return;
     }
     ok = box->button(QMessageBox::Ok);
+    shown = box->text();
+    detailed = box->detailedText();
     focus = QApplication::focusWidget();
     active = box->isActiveWindow();
     QTest::keyClick(focus != nullptr ? focus : box, Qt::Key_Return);
@@ -77,11 +80,17 @@ TEST(StoreMessage, TakesTheKeyboardAtOnceAndEnterAnswersIt) {
     });
   };
   QTimer::singleShot(0, look);
-  ShowFocusedMessage(nullptr, QMessageBox::Warning, QStringLiteral("Baza wyników"), QStringLiteral("Próba"));
+  // The driver's English waits behind the details button; the Polish cause and what follows it
+  // are the message.
+  ShowFocusedMessage(nullptr, QMessageBox::Warning, QStringLiteral("Baza wyników"),
+                     QStringLiteral("Baza wyników „a.sqlite”: nie można otworzyć pliku bazy.\nSzczegóły: unable to open "
+                                    "database file\n\nTreningi będą działać."));
   ASSERT_NE(ok, nullptr);
   EXPECT_TRUE(active);
   EXPECT_EQ(focus, ok);
   EXPECT_TRUE(closedByKey);
+  EXPECT_EQ(shown, QStringLiteral("Baza wyników „a.sqlite”: nie można otworzyć pliku bazy.\n\nTreningi będą działać."));
+  EXPECT_TRUE(detailed.endsWith(QStringLiteral("\nunable to open database file"))) << detailed.toStdString();
 }
 
 TEST(MainWindow, AReadOnlyDatabaseStillTrainsAndKeepsASettingsChangeAside) {

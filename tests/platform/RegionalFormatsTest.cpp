@@ -1,8 +1,7 @@
-// The forms the user reads: short date, long time (no time zone), "#,##0.00".
+// The forms the user reads: short date and "#,##0.00".
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QDateTime>
 #include <QLocale>
 
 #include "platform/Clock.h"
@@ -13,42 +12,6 @@ namespace {
 const QLocale kPolish(QLocale::Polish, QLocale::Poland);
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);
 const QLocale kGerman(QLocale::German, QLocale::Germany);
-
-platform::DayTime Seconds(double seconds) { return seconds / platform::kSecondsPerDay; }
-
-TEST(RegionalFormats, LongTimeIsTheTimeOfDayWithoutAZone) {
-  struct Case {
-    platform::DayTime time;
-    QLocale locale;
-    const char* expected;
-  } const cases[] = {
-      {Seconds(312), kPolish, "00:05:12"},
-      {Seconds(312), QLocale::c(), "00:05:12"},
-      {Seconds(312), kEnglish, "12:05:12 AM"},
-      {platform::EncodeDateTime(2026, 3, 5, 13, 4, 5), kPolish, "13:04:05"},  // the date is left out
-      {Seconds(-312), kPolish, "00:05:12"},        // a negative count keeps a positive time
-      {Seconds(86399.9996), kPolish, "00:00:00"},  // rounds up to the next midnight
-      {Seconds(3725.999), kPolish, "01:02:05"},    // milliseconds are dropped
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.expected);
-    EXPECT_EQ(platform::LongTimeText(c.time, c.locale).toStdString(), c.expected);
-  }
-}
-
-TEST(RegionalFormats, NoLocalesLongTimeNamesTheZone) {
-  // Qt's long formats end in the zone, some in brackets or after a comma.
-  const QString zone = QDateTime::currentDateTime().timeZoneAbbreviation();
-  for (const QLocale& locale :
-       QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
-    const QString text = platform::LongTimeText(Seconds(312), locale);
-    SCOPED_TRACE(locale.name().toStdString() + " '" + text.toStdString() + "'");
-    EXPECT_FALSE(text.contains(zone));
-    EXPECT_FALSE(text.contains(QStringLiteral("()")) || text.contains(QStringLiteral("[]")));
-    EXPECT_EQ(text, text.trimmed());
-    EXPECT_FALSE(text.endsWith(u','));
-  }
-}
 
 TEST(RegionalFormats, NumbersHaveTwoDecimalsAndEveryThousandGrouped) {
   struct Case {
@@ -68,6 +31,29 @@ TEST(RegionalFormats, NumbersHaveTwoDecimalsAndEveryThousandGrouped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
     EXPECT_EQ(platform::NumberText(c.value, c.locale).toStdString(), c.expected);
+  }
+}
+
+TEST(RegionalFormats, TheSystemsFormatOrPolishWhereItHasNone) {
+  struct Case {
+    QLocale system;
+    const char* locale;
+    const char* date;
+    const char* number;
+  } const cases[] = {
+      {QLocale::c(), "pl_PL", "3.01.2027", "1\u00A0234,50"},
+      {QLocale(QStringLiteral("POSIX")), "pl_PL", "3.01.2027", "1\u00A0234,50"},
+      {kPolish, "pl_PL", "3.01.2027", "1\u00A0234,50"},
+      {kEnglish, "en_US", "1/3/27", "1,234.50"},
+      {kGerman, "de_DE", "03.01.27", "1.234,50"},
+  };
+  const platform::DayTime t = platform::EncodeDateTime(2027, 1, 3, 9, 30, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.system.name().toStdString());
+    const QLocale shown = platform::RegionalLocale(c.system);
+    EXPECT_EQ(shown.name().toStdString(), c.locale);
+    EXPECT_EQ(platform::ShortDateText(t, shown).toStdString(), c.date);
+    EXPECT_EQ(platform::NumberText(1234.5, shown).toStdString(), c.number);
   }
 }
 

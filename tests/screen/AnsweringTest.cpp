@@ -19,8 +19,8 @@ class AnsweringTest : public ScreenTest {
   std::string Correct() { return Task().answers[3]; }
   bool Shown(int col, int row) { return form->CellShown(col, row); }
   void Key(int key) {
-    form->FormKeyDown(key);
-    form->TimerOpoznienieTimer();
+    Drive(*form).FormKeyDown(key);
+    Drive(*form).TimerOpoznienieTimer();
   }
   // The first sentence level holds no task; an empty segment keeps its level.
   void UseArchiveWithAnEmptyLevel() {
@@ -49,7 +49,7 @@ TEST_F(AnsweringTest, TheGridShowsTheTaskAndAShuffledSetOfAnswers) {
   // Every order of the answers comes up in time: the shuffle is the engine's permutation.
   std::set<std::string> orders;
   for (int i = 0; i < 400 && orders.size() < 24; ++i) {
-    form->ShuffleAnswers();
+    Drive(*form).ShuffleAnswers();
     std::string order;
     for (int r = 0; r < 4; ++r) order += Text(2, r) + "|";
     orders.insert(order);
@@ -89,7 +89,7 @@ TEST_F(AnsweringTest, InsertPutsTheAnswerBoldIntoTheGapAndASecondReplacesIt) {
   EXPECT_EQ(Task().filledCount, 0);
   // Clearing needs the cursor on the task line.
   Insert(0);
-  form->PlaceCursor(2, 2, true, Qt::yellow);
+  Drive(*form).PlaceCursor(2, 2);
   Key(platform::kKeyDelete);
   EXPECT_EQ(Task().filledCount, 1);
 }
@@ -114,8 +114,8 @@ TEST_F(AnsweringTest, SpaceArrowsAndTabMoveTheCursorSkippingTheEmptiedCell) {
   Key(platform::kKeyLeft);
   EXPECT_EQ(Task().cursorRow, 0);
   EXPECT_EQ(Task().cursorCol, 2);
-  form->FormKeyUp(platform::kKeyTab);
-  form->TimerOpoznienieTimer();
+  Drive(*form).FormKeyUp(platform::kKeyTab);
+  Drive(*form).TimerOpoznienieTimer();
   EXPECT_EQ(Task().cursorCol, 0);
   // Arrows do nothing on the task line.
   Key(platform::kKeyDown);
@@ -126,16 +126,16 @@ TEST_F(AnsweringTest, SpaceArrowsAndTabMoveTheCursorSkippingTheEmptiedCell) {
 TEST_F(AnsweringTest, AHeldKeyActsOncePer200Milliseconds) {
   StartRun();
   // Auto-repeat: presses without the delay timer's tick in between.
-  for (int i = 0; i < 5; ++i) form->FormKeyDown(platform::kKeyDown);
+  for (int i = 0; i < 5; ++i) Drive(*form).FormKeyDown(platform::kKeyDown);
   EXPECT_EQ(Task().cursorRow, 1);
   EXPECT_TRUE(form->TimerOpoznienie->isActive());
   EXPECT_EQ(form->TimerOpoznienie->interval(), 200);
-  form->TimerOpoznienieTimer();
+  Drive(*form).TimerOpoznienieTimer();
   EXPECT_FALSE(form->TimerOpoznienie->isActive());
-  for (int i = 0; i < 5; ++i) form->FormKeyDown(platform::kKeyDown);
+  for (int i = 0; i < 5; ++i) Drive(*form).FormKeyDown(platform::kKeyDown);
   EXPECT_EQ(Task().cursorRow, 2);
   // Handing in is locked the same way; GOTOWE is not.
-  form->FormKeyDown(platform::kKeyEnter);
+  Drive(*form).FormKeyDown(platform::kKeyEnter);
   EXPECT_EQ(State(), RunState::Running);
   Bar().PGotowe->click();
   EXPECT_EQ(State(), RunState::Evaluating);
@@ -145,19 +145,19 @@ TEST_F(AnsweringTest, MouseAndTouch) {
   StartRun();
   const std::string line = Task().lines[0];
   // A click on an answer selects it; it does not insert.
-  form->LabelMouseDown(Form::CellIndex(2, 2), Qt::LeftButton);
+  Drive(*form).LabelMouseDown(Form::CellIndex(2, 2), Qt::LeftButton);
   EXPECT_EQ(Task().cursorRow, 2);
   EXPECT_EQ(Task().filledCount, 0);
   // A right click does not select.
-  form->LabelMouseDown(Form::CellIndex(2, 3), Qt::RightButton);
+  Drive(*form).LabelMouseDown(Form::CellIndex(2, 3), Qt::RightButton);
   EXPECT_EQ(Task().cursorRow, 2);
   // A left press on the task line while an answer is selected inserts it.
   const std::string chosen = Text(2, 2);
-  form->LabelMouseDown(Form::CellIndex(0, 0), Qt::LeftButton);
+  Drive(*form).LabelMouseDown(Form::CellIndex(0, 0), Qt::LeftButton);
   EXPECT_EQ(Text(0, 0), line + " " + chosen + ".");
   EXPECT_EQ(Task().cursorCol, 0);
   // A right press on the task line while the cursor is on it clears the gap.
-  form->LabelMouseDown(Form::CellIndex(0, 0), Qt::RightButton);
+  Drive(*form).LabelMouseDown(Form::CellIndex(0, 0), Qt::RightButton);
   EXPECT_EQ(Text(0, 0), line + " ......");
   EXPECT_TRUE(Shown(2, 2));
 
@@ -168,7 +168,7 @@ TEST_F(AnsweringTest, MouseAndTouch) {
   EXPECT_TRUE(Shown(2, 2));
   EXPECT_EQ(Task().filledCount, 0);
   // Over a shown answer the shape selects like the cell.
-  form->ShapeMouseDown(1);
+  Drive(*form).ShapeMouseDown(1);
   EXPECT_EQ(Task().cursorRow, 1);
 
   // TAK, NIE and real presses on the labels.
@@ -185,7 +185,7 @@ TEST_F(AnsweringTest, MouseAndTouch) {
 TEST_F(AnsweringTest, HandingInAnEmptyGapIsWrong) {
   StartRun();
   ASSERT_EQ(Text(1, 0), Task().correctAnswer);
-  form->FormKeyDown(platform::kKeyG);
+  Drive(*form).FormKeyDown(platform::kKeyG);
   Tick(2);
   ASSERT_EQ(State(), RunState::Feedback);
   EXPECT_FALSE(Task().answerCorrect);
@@ -228,7 +228,7 @@ TEST_F(AnsweringTest, PairTasksGapInTheSecondLineWithoutAFullStop) {
   EXPECT_EQ(Text(1, 0), t.answers[3]);
   EXPECT_EQ(Text(1, 1), t.answers[3]);
   EXPECT_EQ(Task().filledCount, 2);
-  form->FormKeyDown(platform::kKeyEnter);
+  Drive(*form).FormKeyDown(platform::kKeyEnter);
   Tick(2);
   EXPECT_TRUE(Task().answerCorrect);
 }
@@ -258,10 +258,10 @@ TEST_F(AnsweringTest, SkipTempoAndDiagnosticKeys) {
   });
   Key(platform::kKeyMultiply);
   ControlPanel::SetTempoDialogDriverForTesting(nullptr);
-  EXPECT_EQ(form->run().tempo, 3);
+  EXPECT_EQ(form->run().tempo(), 3);
   EXPECT_EQ(form->engine().properties.tempo, 3);
 
-  form->FormKeyUp(platform::kKeyDivide);
+  Drive(*form).FormKeyUp(platform::kKeyDivide);
   ASSERT_EQ(messages.messages.size(), 1u);
   const auto& m = messages.messages[0];
   EXPECT_EQ(m.buttons, platform::MessageButtons::Cancel);
@@ -280,10 +280,10 @@ TEST_F(AnsweringTest, QtKeyEventsReachTheForm) {
   StartRun();
   QTest::keyClick(form.get(), Qt::Key_0, Qt::KeypadModifier);  // keypad 0 inserts
   EXPECT_EQ(Task().filledCount, 1);
-  form->TimerOpoznienieTimer();
+  Drive(*form).TimerOpoznienieTimer();
   QTest::keyClick(form.get(), Qt::Key_Tab);  // not focus navigation: the cursor moves
   EXPECT_EQ(Task().cursorCol, 2);
-  form->TimerOpoznienieTimer();
+  Drive(*form).TimerOpoznienieTimer();
   QTest::keyClick(form.get(), Qt::Key_Return);
   EXPECT_EQ(State(), RunState::Evaluating);
   QTest::keyClick(form.get(), Qt::Key_Escape);
@@ -308,7 +308,7 @@ TEST_F(AnsweringTest, ALevelWithoutTasksShowsTheErrorAndEscStillEnds) {
   Tick(200);
   EXPECT_EQ(State(), RunState::Running);
   EXPECT_TRUE(form->engine().answerRecords.empty());
-  form->FormKeyDown(platform::kKeyEscape);
+  Drive(*form).FormKeyDown(platform::kKeyEscape);
   EXPECT_EQ(TicksToClose(), 8);
   ASSERT_EQ(DeliveredRecords().size(), 1u);
   EXPECT_EQ(DeliveredRecords()[0].record.Total, 0);
@@ -326,7 +326,7 @@ TEST_F(AnsweringTest, ALevelWithoutTasksStillEndsWhenTheTrainingTimeIsUp) {
   EXPECT_EQ(State(), RunState::TimeOver);
   EXPECT_NEAR(platform::Now(), limit, halfTick);
   EXPECT_EQ(Info(), "MINĄŁ CZAS TRENINGU");
-  EXPECT_TRUE(form->run().finished);
+  EXPECT_TRUE(form->run().finished());
   EXPECT_EQ(TicksToClose(), 8);
   ASSERT_EQ(DeliveredRecords().size(), 1u);
   EXPECT_EQ(DeliveredRecords()[0].record.Total, 0);

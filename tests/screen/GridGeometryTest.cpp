@@ -1,5 +1,6 @@
 // The form fills its screen and lays the grid out by the layout rules, in both modes, at the
-// size of the screen the test program runs on (1024 x 768, and 1920 x 1080 in the second program).
+// size of the screen the test program runs on (1024 x 768, and 1920 x 1080 in two more programs,
+// one of them at twice the scale).
 #include <QFontMetrics>
 #include <QFrame>
 #include <QTimer>
@@ -70,10 +71,17 @@ class GridGeometryTest : public ScreenTest {
   }
 
   // One shared size for the twelve labels: no fitted text would allow a point less, and at least
-  // one has reached its cell less the margin (or the size is 40).
+  // one has reached its cell less the margin (or the size is 40, or a point more would be taller
+  // than the lowest cell). Every label holds the font's full height, descenders included.
   void ExpectFittedFont() {
     const int s = form->MarkLabel(0, 0)->font().pointSize();
-    for (int i = 0; i < Form::kCells; ++i) EXPECT_EQ(form->markLabels[i]->font().pointSize(), s);
+    int lowest = form->cells[0]->height();
+    for (int i = 0; i < Form::kCells; ++i) {
+      EXPECT_EQ(form->markLabels[i]->font().pointSize(), s);
+      const QFontMetrics metrics(form->markLabels[i]->font());
+      EXPECT_GE(form->markLabels[i]->height(), metrics.height()) << "label " << i;
+      lowest = std::min(lowest, form->cells[i]->height());
+    }
     ASSERT_GE(s, 1);
     ASSERT_LE(s, 40);
     const CCwiczenie& t = Task();
@@ -91,7 +99,7 @@ class GridGeometryTest : public ScreenTest {
     fits.push_back({form->MarkLabel(0, gapRow)->text(), lineLimit});
     if (pairs) fits.push_back({form->MarkLabel(0, 0)->text(), form->Cell(0, 0)->width() - 80});
     for (int r = 0; r < 4; ++r) fits.push_back({form->MarkLabel(2, r)->text(), form->Cell(2, r)->width() - 40});
-    bool reached = s == 40;
+    bool reached = s == 40 || QFontMetrics(QFont(QStringLiteral("Arial"), s + 1)).height() > lowest;
     for (const Fit& fit : fits) {
       const int below = QFontMetrics(QFont(QStringLiteral("Arial"), std::max(1, s - 1))).horizontalAdvance(fit.text);
       const int at = QFontMetrics(QFont(QStringLiteral("Arial"), s)).horizontalAdvance(fit.text);

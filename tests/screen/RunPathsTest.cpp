@@ -123,11 +123,11 @@ TEST_F(FeedbackTest, TheTimeOutRunsTheClockDownIn51Steps) {
   ASSERT_TRUE(form->TimerOpoznienie->isActive());
   EXPECT_EQ(form->TimerOpoznienie->interval(), 15);
   for (int step = 1; step <= 50; ++step) {
-    form->TimerOpoznienieTimer();
+    Drive(*form).TimerOpoznienieTimer();
     EXPECT_NEAR(Bar().clock->fill(), 1.0 - 0.02 * step, 1e-4) << step;
     ASSERT_TRUE(form->TimerOpoznienie->isActive());
   }
-  form->TimerOpoznienieTimer();
+  Drive(*form).TimerOpoznienieTimer();
   EXPECT_EQ(Bar().clock->fill(), 0.0f);
   EXPECT_FALSE(form->TimerOpoznienie->isActive());
   while (State() == RunState::TimedOut) Tick();

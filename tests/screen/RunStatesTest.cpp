@@ -28,7 +28,7 @@ class RunStatesTest : public ScreenTest {
         break;
       case RunState::Paused:
         StartRun();
-        form->FormKeyDown(platform::kKeyPause);
+        Drive(*form).FormKeyDown(platform::kKeyPause);
         break;
       case RunState::Evaluating:
         StartRun();
@@ -83,7 +83,7 @@ class RunStatesTest : public ScreenTest {
         break;
       case RunState::Ending:
         StartRun();
-        form->FormKeyDown(platform::kKeyEscape);
+        Drive(*form).FormKeyDown(platform::kKeyEscape);
         break;
       default:  // states this test does not walk into
         break;
@@ -135,7 +135,7 @@ TEST_F(RunStatesTest, OpeningLastsByTempo) {
       ++ticks;
     }
     EXPECT_EQ(ticks, 5 / tempo + 1);
-    form->FormKeyDown(platform::kKeyEscape);
+    Drive(*form).FormKeyDown(platform::kKeyEscape);
     TicksToClose();
   }
 }
@@ -165,7 +165,7 @@ TEST_F(RunStatesTest, ShowModalFillsTheScreenAndReturnsAfterTheCallback) {
   QRect shown;
   QTimer::singleShot(0, form.get(), [&] {
     shown = form->geometry();
-    form->FormKeyDown(platform::kKeyEscape);
+    Drive(*form).FormKeyDown(platform::kKeyEscape);
     ticks = TicksToClose();
   });
   form->ShowModal();
@@ -183,14 +183,14 @@ TEST_F(RunStatesTest, ASecondRunStartsCleanAndDeliversItsOwnRecord) {
   StartRun();
   AnswerAndHandIn(false);
   Tick(3);
-  form->FormKeyDown(platform::kKeyEscape);
+  Drive(*form).FormKeyDown(platform::kKeyEscape);
   TicksToClose();
   ASSERT_EQ(DeliveredRecords().size(), 1u);
 
   form->show();
   ASSERT_EQ(State(), RunState::Starting);
-  EXPECT_FALSE(form->run().finished);
-  EXPECT_FALSE(form->run().userBreak);
+  EXPECT_FALSE(form->run().finished());
+  EXPECT_FALSE(form->run().userBreak());
   EXPECT_EQ(Info(), "Proszę wybrać właściwy wyraz.");
   while (State() == RunState::Starting) Tick();
   EXPECT_EQ(Status(), "");
@@ -212,7 +212,7 @@ TEST_F(RunStatesTest, AMaterialLevelThatIsNoNumberIsReportedAndTheRunStarts) {
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text, "Kormelandistavur - Błąd w funkcji SetPropertiesFromForm().");
   EXPECT_EQ(Task().answerCount, 4);
-  form->FormKeyDown(platform::kKeyEscape);
+  Drive(*form).FormKeyDown(platform::kKeyEscape);
   EXPECT_EQ(TicksToClose(), 8);
 }
 
@@ -228,7 +228,7 @@ class EscTest : public RunStatesTest, public ::testing::WithParamInterface<EscCa
 TEST_P(EscTest, EndsTheRunWithOneRecord) {
   const EscCase c = GetParam();
   ASSERT_TRUE(Reach(c.state)) << "reached " << State();
-  form->FormKeyDown(platform::kKeyEscape);
+  Drive(*form).FormKeyDown(platform::kKeyEscape);
   if (c.ticksToClose == 0) {
     EXPECT_FALSE(form->running());
   } else {
@@ -244,7 +244,7 @@ TEST_P(EscTest, EndsTheRunWithOneRecord) {
   EXPECT_FALSE(form->TimerSec->isActive());
   EXPECT_TRUE(form->markLabels[0].isNull()) << "the marking labels go with the run";
   // Nothing closes twice.
-  form->FormKeyDown(platform::kKeyEscape);
+  Drive(*form).FormKeyDown(platform::kKeyEscape);
   form->close();
   Tick(10);
   EXPECT_EQ(DeliveredRecords().size(), 1u);
@@ -268,7 +268,7 @@ TEST_F(RunStatesTest, EscLastsSevenByTempo) {
     form.reset();
     PlainSettings(tempo);
     StartRun();
-    form->FormKeyDown(platform::kKeyEscape);
+    Drive(*form).FormKeyDown(platform::kKeyEscape);
     EXPECT_EQ(TicksToClose(), 7 / tempo + 1);
   }
 }
@@ -289,11 +289,11 @@ class PauseKeyTest : public RunStatesTest, public ::testing::WithParamInterface<
 TEST_P(PauseKeyTest, DoesNothingOutsideRunningAndPaused) {
   const RunState state = GetParam();
   ASSERT_TRUE(Reach(state));
-  const int countdown = Task().countdown;
+  const int countdown = form->run().countdown();
   const bool centre = form->CenterPanel->isVisible();
-  form->FormKeyDown(platform::kKeyPause);
+  Drive(*form).FormKeyDown(platform::kKeyPause);
   EXPECT_EQ(State(), state);
-  EXPECT_EQ(Task().countdown, countdown);
+  EXPECT_EQ(form->run().countdown(), countdown);
   EXPECT_EQ(form->CenterPanel->isVisible(), centre);
   EXPECT_FALSE(form->infoPanel->isVisible());
   EXPECT_EQ(Task().pauseCount, 0);
@@ -321,7 +321,7 @@ TEST_F(RunStatesTest, PauseFreezesReactionTimeWorkingTimeAndTrainingTime) {
   const std::string left = Bar().infoValues[3]->text().toStdString();
   EXPECT_EQ(worked, "00:00:33");  // since the form was shown, less this task's pauses
 
-  form->FormKeyDown(platform::kKeyPause);
+  Drive(*form).FormKeyDown(platform::kKeyPause);
   EXPECT_EQ(State(), RunState::Paused);
   EXPECT_EQ(Info(), "PAUZA");
   EXPECT_FALSE(form->CenterPanel->isVisible());
@@ -336,7 +336,7 @@ TEST_F(RunStatesTest, PauseFreezesReactionTimeWorkingTimeAndTrainingTime) {
   EXPECT_EQ(Bar().infoValues[2]->text().toStdString(), worked);
   EXPECT_NEAR(form->engine().pauseTimeTotal * platform::kSecondsPerDay, 600, 1e-3);
 
-  form->FormKeyDown(platform::kKeyPause);
+  Drive(*form).FormKeyDown(platform::kKeyPause);
   EXPECT_EQ(State(), RunState::Running);
   EXPECT_FALSE(form->infoPanel->isVisible());
   EXPECT_TRUE(form->CenterPanel->isVisible());
@@ -380,14 +380,14 @@ TEST_F(RunStatesTest, TimeOverAfterTheTaskWithoutRecordingIt) {
   ASSERT_EQ(State(), RunState::BetweenTasks);
   Tick();
   EXPECT_EQ(State(), RunState::TimeOver);
-  EXPECT_TRUE(form->run().finished);
+  EXPECT_TRUE(form->run().finished());
   EXPECT_EQ(Info(), "MINĄŁ CZAS TRENINGU");
   EXPECT_FALSE(form->CenterPanel->isVisible());
   EXPECT_EQ(form->engine().answerRecords.size(), 1u);
 
   // Every key but Esc is ignored now.
   for (int key : {platform::kKeyPause, platform::kKeyEnter, platform::kKeyInsert, platform::kKeyAdd}) {
-    form->FormKeyDown(key);
+    Drive(*form).FormKeyDown(key);
     EXPECT_EQ(State(), RunState::TimeOver);
   }
   EXPECT_EQ(TicksToClose(), 8);
@@ -476,21 +476,21 @@ TEST_F(RunStatesTest, KeyboardOffIgnoresAnsweringKeysButNotTabEscAndPause) {
   StartRun();
   for (int key : {platform::kKeyInsert, platform::kKeyNumpad0, platform::kKeyT, platform::kKeySpace,
                   platform::kKeyDown, platform::kKeyEnter, platform::kKeyG, platform::kKeyAdd}) {
-    form->FormKeyDown(key);
-    form->FormKeyUp(key);
-    form->TimerOpoznienieTimer();
+    Drive(*form).FormKeyDown(key);
+    Drive(*form).FormKeyUp(key);
+    Drive(*form).TimerOpoznienieTimer();
   }
   EXPECT_EQ(State(), RunState::Running);
   EXPECT_EQ(Task().filledCount, 0);
   EXPECT_EQ(Task().cursorCol, 2);
   EXPECT_EQ(Task().cursorRow, 0);
   // Releasing Tab is no answering key: it moves the cursor as Space would, keyboard or not.
-  form->FormKeyUp(platform::kKeyTab);
+  Drive(*form).FormKeyUp(platform::kKeyTab);
   EXPECT_EQ(Task().cursorCol, 0);
   EXPECT_EQ(Task().cursorRow, 0);
-  form->FormKeyDown(platform::kKeyPause);
+  Drive(*form).FormKeyDown(platform::kKeyPause);
   EXPECT_EQ(State(), RunState::Paused);
-  form->FormKeyDown(platform::kKeyEscape);
+  Drive(*form).FormKeyDown(platform::kKeyEscape);
   EXPECT_EQ(State(), RunState::Ending);
 }
 
@@ -501,8 +501,8 @@ TEST_F(RunStatesTest, AnsweringKeysDoNothingWhileAMessageIsShown) {
   Tick(2);
   ASSERT_EQ(State(), RunState::Feedback);
   const int filled = Task().filledCount;
-  form->FormKeyDown(platform::kKeyBackspace);
-  form->FormKeyDown(platform::kKeyEnter);
+  Drive(*form).FormKeyDown(platform::kKeyBackspace);
+  Drive(*form).FormKeyDown(platform::kKeyEnter);
   EXPECT_EQ(Task().filledCount, filled);
   EXPECT_EQ(State(), RunState::Feedback);
 }
@@ -513,8 +513,8 @@ TEST_F(RunStatesTest, MouseOffIgnoresClicksAndButtons) {
   Check("CkKlawiatura", true);
   StartRun();
   ASSERT_FALSE(form->engine().properties.useMouse);
-  form->LabelMouseDown(Form::CellIndex(2, 1), Qt::LeftButton);
-  form->PanelClick(Form::CellIndex(2, 2));
+  Drive(*form).LabelMouseDown(Form::CellIndex(2, 1), Qt::LeftButton);
+  Drive(*form).PanelClick(Form::CellIndex(2, 2));
   Bar().PTak->click();
   EXPECT_EQ(Task().cursorRow, 0);
   EXPECT_EQ(Task().filledCount, 0);
@@ -529,7 +529,7 @@ TEST_F(RunStatesTest, TouchScreenHidesThePointerForTheRun) {
   ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BlankCursor);
   EXPECT_TRUE(form->engine().properties.useMouse);
-  form->FormKeyDown(platform::kKeyEscape);
+  Drive(*form).FormKeyDown(platform::kKeyEscape);
   TicksToClose();
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

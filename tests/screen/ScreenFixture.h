@@ -34,6 +34,7 @@
 #include "platform/UpDown.h"
 #include "platform/WavePlayer.h"
 #include "screen/KormelandistavurForm.h"
+#include "screen/KormelandistavurFormSeam.h"
 #include "settings/PanelCont.h"
 
 namespace screentest {
@@ -148,7 +149,7 @@ class ScreenTest : public ::testing::Test {
   void Tick(int n = 1) {
     for (int i = 0; i < n && form->running(); ++i) {
       platform::AdvanceSeconds(1);
-      form->TimerSecTimer();
+      Drive(*form).TimerSecTimer();
     }
   }
   // Ticks until the form closes; the number of ticks, or -1 after `limit`.
@@ -161,7 +162,7 @@ class ScreenTest : public ::testing::Test {
   }
 
   CCwiczenie& Task() { return form->engine().task; }
-  RunState State() { return form->engine().task.state; }
+  RunState State() { return form->run().state(); }
   ControlPanel& Bar() { return *form->controlPanel; }
   // The bar's status message, empty when none is shown.
   std::string Status() {
@@ -195,13 +196,13 @@ class ScreenTest : public ::testing::Test {
   }
   // Moves the cursor to the answer and inserts it, as the mouse and TAK do.
   void Insert(int row) {
-    form->PlaceCursor(2, row, true, Qt::yellow);
-    form->FormKeyDown(platform::kKeyInsert);
+    Drive(*form).PlaceCursor(2, row);
+    Drive(*form).FormKeyDown(platform::kKeyInsert);
   }
   void AnswerAndHandIn(bool right) {
     Insert(right ? AnswerRowOf(Task().answers[3]) : WrongAnswerRow());
-    form->FormKeyDown(platform::kKeyEnter);
-    form->TimerOpoznienieTimer();  // the key-repeat lock ends
+    Drive(*form).FormKeyDown(platform::kKeyEnter);
+    Drive(*form).TimerOpoznienieTimer();  // the key-repeat lock ends
   }
 
   // Names of the sounds played since the last clear, in order.

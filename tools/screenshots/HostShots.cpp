@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -11,14 +15,22 @@
 #include <cstdio>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
 
 #include "host/ClassView.h"
+#include "host/DatabaseDialog.h"
+#include "host/FileDialogs.h"
 #include "host/HistoryView.h"
 #include "host/HostContext.h"
+#include "host/Localization.h"
 #include "host/MainWindow.h"
 #include "host/ProgressReport.h"
 #include "host/ResultsView.h"
 #include "host/SettingsDialog.h"
+#include "host/StoreMessage.h"
+#include "host/UserDialog.h"
 #include "platform/Clock.h"
 #include "settings/PanelCont.h"
 #include "tools/screenshots/Shots.h"
@@ -205,4 +217,140 @@ KV_SHOT("trening-damaged", 640, 480) {
   if (whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly)) cut.write(whole.read(400000));
   cut.close();
   return SaveMainWindow(modules.path(), folder, QStringLiteral("trening-damaged"));
+}
+
+namespace {
+
+// A first training gone wrong: no right answer, two corrections, a score below 0.
+RunRecord NegativeRun() {
+  RunRecord run = SampleRun(9);
+  run.Correct = 0;
+  run.Incorrect = 1;
+  run.Total = 1;
+  run.TimeExp = 0;
+  run.Corrections = 2;
+  run.LevelStart = run.LevelStop = 1;
+  run.Score = -71.43f;
+  run.MinTime = run.MaxTime = run.AvgTime = 11;
+  return run;
+}
+
+// Zosia's eight runs and the one that went wrong, as the history shows them.
+QList<RunRecord> RunsWithANegativeScore(ResultsStore& store) {
+  const auto user = store.UserNamed(QStringLiteral("Zosia"));
+  for (int n = 1; n <= 8; ++n) store.AddRun(user->id, QStringLiteral("Kormelandistavur"), n, SampleRun(n));
+  store.AddRun(user->id, QStringLiteral("Kormelandistavur"), 9, NegativeRun());
+  QList<RunRecord> runs;
+  for (const auto& r : store.Runs(user->id, QStringLiteral("Kormelandistavur"))) runs << r.record;
+  return runs;
+}
+
+}  // namespace
+
+KV_SHOT("trening-results-negative", 1024, 768) {
+  ResultsView view(QStringLiteral("Zosia: Kormelandistavur, trening nr 9"), NegativeRun(), SampleRun(8),
+                   QStringLiteral("Zapisano w bazie wyników: ~/.local/share/trening/trening.sqlite"));
+  view.show();
+  return shots::Save(view, folder, QStringLiteral("trening-results-negative"));
+}
+
+// Every window at QT_SCALE_FACTOR=2 on 1024 x 768: read as a user with large letters would.
+KV_SHOT_SCALED("trening-history-scale2", 1024, 768, 2) {
+  QTemporaryDir data;
+  ResultsStore store;
+  if (!store.Open(data.filePath(QStringLiteral("trening.sqlite")))) return false;
+  HistoryView view(QStringLiteral("Zosia"), QStringLiteral("Kormelandistavur"), RunsWithANegativeScore(store));
+  view.show();
+  return shots::Save(view, folder, QStringLiteral("trening-history-scale2"));
+}
+
+KV_SHOT_SCALED("scale2-results", 1024, 768, 2) {
+  TKormelandistavurPanelForm form;
+  AsLoaded(form);
+  ResultsView view(QStringLiteral("Zosia: Kormelandistavur, trening nr 9"), NegativeRun(), SampleRun(8),
+                   QStringLiteral("Zapisano w bazie wyników: ~/.local/share/trening/trening.sqlite"),
+                   form.Panel_Kormelandistavur);
+  view.show();
+  bool ok = shots::Save(view, folder, QStringLiteral("scale2-results"));
+  view.detailsButton()->click();
+  QApplication::processEvents();
+  // Scrolled down to the record, as a reader would.
+  if (auto* area = view.findChild<QScrollArea*>()) area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+  return shots::Save(view, folder, QStringLiteral("scale2-results-details")) && ok;
+}
+
+KV_SHOT_SCALED("scale2-class", 1024, 768, 2) {
+  SampleClass sample;
+  ClassView view(sample.store, QStringLiteral("Kormelandistavur"));
+  view.show();
+  return shots::Save(view, folder, QStringLiteral("scale2-class"));
+}
+
+KV_SHOT_SCALED("scale2-user", 1024, 768, 2) {
+  UserDialog dialog({QStringLiteral("Zosia"), QStringLiteral("Antek"), QStringLiteral("Łucja Żółć")}, QStringLiteral("Zosia"));
+  dialog.show();
+  return shots::Save(dialog, folder, QStringLiteral("scale2-user"));
+}
+
+KV_SHOT_SCALED("scale2-settings", 1024, 768, 2) {
+  TKormelandistavurPanelForm form;
+  AsLoaded(form);
+  SettingsDialog dialog(form.Panel_Kormelandistavur, QStringLiteral("Ustawienia: Kormelandistavur (Zosia)"));
+  dialog.show();
+  return shots::Save(dialog, folder, QStringLiteral("scale2-settings"));
+}
+
+KV_SHOT_SCALED("scale2-database", 1024, 768, 2) {
+  DatabaseDialog dialog(StoreTarget::Parse(QStringLiteral("/home/zosia/.local/share/trening/trening.sqlite")));
+  dialog.show();
+  return shots::Save(dialog, folder, QStringLiteral("scale2-database"));
+}
+
+KV_SHOT_SCALED("scale2-main", 1024, 768, 2) {
+  QTemporaryDir modules;
+  const QString real = QStringLiteral(KV_BIN_DIR "/qev_Kormelandistavur.so");
+  QFile::link(real, modules.filePath(QStringLiteral("qev_Kormelandistavur.so")));
+  return SaveMainWindow(modules.path(), folder, QStringLiteral("scale2-main"));
+}
+
+// The save dialog in its details view: dates and sizes in Polish even under the C locale.
+KV_SHOT_SCALED("scale2-save", 1024, 768, 2) {
+  localization::UsePolish(*qApp);
+  QTemporaryDir data;
+  QFile csv(data.filePath(QStringLiteral("historia-Zosia.csv")));
+  csv.open(QIODevice::WriteOnly);
+  csv.write(QByteArray(2300, 'x'));
+  csv.close();
+  std::unique_ptr<QFileDialog> dialog(filedialogs::MakeSaveDialog(
+      nullptr, QStringLiteral("Eksport historii"), QStringLiteral("historia-Zosia.csv"), QStringLiteral("Pliki CSV (*.csv)"),
+      data.path()));
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setViewMode(QFileDialog::Detail);
+  dialog->show();
+  for (int i = 0; i < 20; ++i) {
+    QApplication::processEvents();
+    QThread::msleep(10);  // the file model reads the folder in a thread of its own
+  }
+  bool ok = shots::Save(*dialog, folder, QStringLiteral("scale2-save"));
+  std::unique_ptr<QFileDialog> database(filedialogs::MakeDatabaseDialog(nullptr, data.filePath(QStringLiteral("nowa.sqlite"))));
+  database->setOption(QFileDialog::DontUseNativeDialog);
+  database->show();
+  QApplication::processEvents();
+  ok = shots::Save(*database, folder, QStringLiteral("scale2-database-file")) && ok;
+  std::unique_ptr<QMessageBox> notice(filedialogs::MakeSavedNotice(
+      nullptr, QStringLiteral("Eksport historii"), QStringLiteral("/home/zosia/Dokumenty/historia-Zosia.csv")));
+  notice->show();
+  return shots::Save(*notice, folder, QStringLiteral("scale2-saved")) && ok;
+}
+
+KV_SHOT_SCALED("scale2-warning", 1024, 768, 2) {
+  const QString text = QStringLiteral(
+      "Baza wyników „/home/zosia/Dokumenty/szkoła/klasa-3b/wyniki-treningów.sqlite”: nie ma folderu "
+      "/home/zosia/Dokumenty/szkoła/klasa-3b, w którym miał być plik bazy.\nSzczegóły: unable to open database file\n\n"
+      "Treningi będą działać, a ich wyniki zostaną odłożone na tym komputerze i zapisane w bazie przy następnym "
+      "uruchomieniu.");
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Baza wyników"), CauseOf(text), QMessageBox::Ok);
+  box.setDetailedText(DetailsOf(text));
+  box.show();
+  return shots::Save(box, folder, QStringLiteral("scale2-warning"));
 }

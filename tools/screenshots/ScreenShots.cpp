@@ -15,6 +15,7 @@
 #include "platform/MessageService.h"
 #include "platform/WavePlayer.h"
 #include "screen/KormelandistavurForm.h"
+#include "screen/KormelandistavurFormSeam.h"
 #include "settings/PanelCont.h"
 #include "tools/screenshots/Shots.h"
 
@@ -61,10 +62,10 @@ class Run {
   void Tick(int n = 1) {
     for (int i = 0; i < n && form->running(); ++i) {
       platform::AdvanceSeconds(1);
-      form->TimerSecTimer();
+      Drive(*form).TimerSecTimer();
     }
   }
-  RunState State() const { return form->engine().task.state; }
+  RunState State() const { return form->run().state(); }
   void ToTask() {
     while (State() == RunState::Starting) Tick();
   }
@@ -78,13 +79,13 @@ class Run {
     return 0;
   }
   void Insert(bool right) {
-    form->PlaceCursor(2, RowOf(right), true, Qt::yellow);
-    form->FormKeyDown(platform::kKeyInsert);
+    Drive(*form).PlaceCursor(2, RowOf(right));
+    Drive(*form).FormKeyDown(platform::kKeyInsert);
   }
   void HandIn(bool right) {
     Insert(right);
-    form->FormKeyDown(platform::kKeyEnter);
-    form->TimerOpoznienieTimer();
+    Drive(*form).FormKeyDown(platform::kKeyEnter);
+    Drive(*form).TimerOpoznienieTimer();
   }
   void Until(RunState state) {
     for (int i = 0; i < 60 && State() != state; ++i) Tick();
@@ -179,7 +180,7 @@ KV_SHOT("screen-pause", 1024, 768) {
     run.Until(RunState::Running);
   }
   run.Think(5);
-  run.form->FormKeyDown(platform::kKeyPause);
+  Drive(*run.form).FormKeyDown(platform::kKeyPause);
   return run.Save(folder, "screen-pause");
 }
 
@@ -197,7 +198,7 @@ KV_SHOT("screen-end", 1024, 768) {
   Run run;
   run.ToTask();
   run.Think(8);
-  run.form->FormKeyDown(platform::kKeyEscape);
+  Drive(*run.form).FormKeyDown(platform::kKeyEscape);
   run.Tick();
   return run.Save(folder, "screen-end");
 }
@@ -207,4 +208,13 @@ KV_SHOT("screen-sentence-1080", 1920, 1080) {
   run.ToTask();
   run.Think(40);
   return run.Save(folder, "screen-sentence-1080");
+}
+
+// Qt's scale factor 2 on 1920 x 1080: the letters below the line stay inside their boxes.
+KV_SHOT_SCALED("screen-sentence-1080-x2", 1920, 1080, 2) {
+  Run run;
+  run.ToTask();
+  run.Think(40);
+  run.Insert(true);
+  return run.Save(folder, "screen-sentence-1080-x2");
 }

@@ -12,7 +12,8 @@ namespace shots {
 using ShotFn = std::function<bool(const QString& folder)>;
 
 struct Registrar {
-  Registrar(const char* name, int screenWidth, int screenHeight, ShotFn fn);
+  // scale: Qt's scale factor (QT_SCALE_FACTOR) on that screen.
+  Registrar(const char* name, int screenWidth, int screenHeight, ShotFn fn, int scale = 1);
 };
 
 // Grabs the widget as it is drawn and writes folder/name.png; prints the path and size.
@@ -24,9 +25,11 @@ bool SaveImage(const QImage& image, const QString& folder, const QString& name);
 #define KV_SHOT_CAT2(a, b) a##b
 #define KV_SHOT_CAT(a, b) KV_SHOT_CAT2(a, b)
 // KV_SHOT("name", width, height) { ... return shots::Save(...); }: the screen size the shot is
-// rendered on (the tool renders each size in a process of its own).
-#define KV_SHOT(name, w, h)                                                              \
+// rendered on (the tool renders each size and scale in a process of its own).
+#define KV_SHOT(name, w, h) KV_SHOT_SCALED(name, w, h, 1)
+// The same on a screen that Qt scales by a whole factor, as QT_SCALE_FACTOR=2 does.
+#define KV_SHOT_SCALED(name, w, h, scale)                                                \
   static bool KV_SHOT_CAT(shot_, __LINE__)(const QString& folder);                       \
   static const shots::Registrar KV_SHOT_CAT(shotReg_, __LINE__)(name, w, h,              \
-                                                                KV_SHOT_CAT(shot_, __LINE__)); \
+                                                                KV_SHOT_CAT(shot_, __LINE__), scale); \
   static bool KV_SHOT_CAT(shot_, __LINE__)(const QString& folder)

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct Shot {
   std::string name;
   int width, height;
   ShotFn fn;
+  int scale;
 };
 
 std::vector<Shot>& Registry() {
@@ -33,8 +35,8 @@ std::vector<Shot>& Registry() {
 
 }  // namespace
 
-Registrar::Registrar(const char* name, int screenWidth, int screenHeight, ShotFn fn) {
-  Registry().push_back({name, screenWidth, screenHeight, std::move(fn)});
+Registrar::Registrar(const char* name, int screenWidth, int screenHeight, ShotFn fn, int scale) {
+  Registry().push_back({name, screenWidth, screenHeight, std::move(fn), scale});
 }
 
 bool SaveImage(const QImage& image, const QString& folder, const QString& name) {
@@ -55,36 +57,38 @@ bool Save(QWidget& widget, const QString& folder, const QString& name) {
 }  // namespace shots
 
 int main(int argc, char** argv) {
-  // screenshots <folder> [WIDTHxHEIGHT [prefix]]
+  // screenshots <folder> [WIDTHxHEIGHT[@SCALE] [prefix]]
   if (argc < 2 || argc > 4) {
-    std::fprintf(stderr, "usage: %s <output folder> [WIDTHxHEIGHT [name prefix]]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <output folder> [WIDTHxHEIGHT[@SCALE] [name prefix]]\n", argv[0]);
     return 2;
   }
   const std::string prefix = argc == 4 ? argv[3] : "";
   auto& registry = shots::Registry();
   if (argc == 2) {
-    std::set<std::pair<int, int>> sizes;
-    for (const auto& s : registry) sizes.insert({s.width, s.height});
+    std::set<std::tuple<int, int, int>> sizes;
+    for (const auto& s : registry) sizes.insert({s.width, s.height, s.scale});
     int rc = 0;
-    for (const auto& [w, h] : sizes) {
-      const QString size = QStringLiteral("%1x%2").arg(w).arg(h);
+    for (const auto& [w, h, scale] : sizes) {
+      const QString size = QStringLiteral("%1x%2@%3").arg(w).arg(h).arg(scale);
       QStringList args{QString::fromLocal8Bit(argv[1]), size};
       if (QProcess::execute(QString::fromLocal8Bit(argv[0]), args) != 0) rc = 1;
     }
     return rc;
   }
-  int width = 0, height = 0;
-  if (std::sscanf(argv[2], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
+  int width = 0, height = 0, scale = 1;
+  const int read = std::sscanf(argv[2], "%dx%d@%d", &width, &height, &scale);
+  if (read < 2 || width <= 0 || height <= 0 || scale < 1 || scale > 4) {
     std::fprintf(stderr, "bad screen size %s\n", argv[2]);
     return 2;
   }
   unsetenv("QT_QPA_PLATFORM");
   platform::UseOffscreenScreen(width, height);
+  setenv("QT_SCALE_FACTOR", std::to_string(scale).c_str(), 1);
   QApplication app(argc, argv);
   const QString folder = QString::fromLocal8Bit(argv[1]);
   int rc = 0;
   for (const auto& s : registry) {
-    if (s.width != width || s.height != height) continue;
+    if (s.width != width || s.height != height || s.scale != scale) continue;
     if (s.name.compare(0, prefix.size(), prefix) != 0) continue;
     if (!s.fn(folder)) rc = 1;
   }

@@ -1,14 +1,19 @@
 // Every window of the host at QT_SCALE_FACTOR=2 on a 1024 x 768 screen (512 x 384 in the
-// windows' own pixels): it stays inside the screen's available area, and its closing button
-// can be reached.
+// windows' own pixels): it stays inside the screen's available area, its closing button can be
+// reached, and the history chart's labels keep room to be read.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
+#include <QValueAxis>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -58,6 +63,23 @@ void ExpectFits(QWidget& window, const QString& closing) {
   window.close();
 }
 
+// Readable, not only fitting: every labelled tick of the chart's two value axes has a line of
+// text's height, or Qt Charts cuts the labels to "…".
+void ExpectReadableChart(HistoryView& history) {
+  history.show();
+  QApplication::processEvents();
+  QChart* chart = history.chart()->chart();
+  const double plot = chart->plotArea().height();
+  ASSERT_GT(plot, 0);
+  for (QAbstractAxis* a : chart->axes(Qt::Vertical)) {
+    const auto* axis = static_cast<QValueAxis*>(a);
+    const double labels = std::floor((axis->max() - axis->min()) / axis->tickInterval()) + 1;
+    EXPECT_GE(plot / labels, QFontMetrics(axis->labelsFont()).height())
+        << axis->titleText().toStdString() << ": " << labels << " labels in " << plot << " px";
+  }
+  history.close();
+}
+
 TEST(Fit, EveryWindowKeepsInsideTheScreenAtScaleTwo) {
   ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), 2.0);
   testfiles::TempDir modules, data;
@@ -82,8 +104,11 @@ TEST(Fit, EveryWindowKeepsInsideTheScreenAtScaleTwo) {
                       QStringLiteral("Zapisano w bazie wyników."), form.Panel_Kormelandistavur);
   results.detailsButton()->click();
   ExpectFits(results, QStringLiteral("&Zamknij"));
-  HistoryView history(QStringLiteral("Zosia"), QStringLiteral("Kormelandistavur"), runs);
+  QList<RunRecord> withNegative = runs;
+  withNegative[0].Score = -71.43f;  // the score axis from -100 to 100
+  HistoryView history(QStringLiteral("Zosia"), QStringLiteral("Kormelandistavur"), withNegative);
   ExpectFits(history, QStringLiteral("&Zamknij"));
+  ExpectReadableChart(history);
   // A name an older version let in, one word of ten thousand letters.
   HistoryView longName(QString(10000, u'x'), QStringLiteral("Kormelandistavur"), runs);
   ExpectFits(longName, QStringLiteral("&Zamknij"));
