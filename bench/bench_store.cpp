@@ -1,6 +1,6 @@
 // The results store on a class-sized database: 40 learners with 50, 500 and 2,000 runs each, on
-// an SQLite file and on a local PostgreSQL server started for the run (fsync off, so the figures
-// are the program's work rather than the disk's). Each figure beside its baseline on the same
+// an SQLite file (in memory where the machine allows) and on a local PostgreSQL server started
+// for the run (fsync off), so that the figures are the program's work rather than the disk's. Each figure beside its baseline on the same
 // connection: opening the store (file checked, schema version read) beside opening the
 // connection alone; saving one run (its number taken at the start, its record at the end)
 // beside a bare INSERT of the same row; a learner's Historia and the class view beside the
@@ -265,7 +265,13 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   args.push_back(nullptr);
   benchmark::Initialize(&count, args.data());
-  folder = (std::filesystem::temp_directory_path() / "kv-bench-store-XXXXXX").string();
+  // In memory where the machine has a folder for it: like the server's fsync=off, the figures are
+  // then the program's work rather than the disk's.
+  const std::filesystem::path memory("/dev/shm");
+  std::error_code inMemory;
+  folder = ((std::filesystem::is_directory(memory, inMemory) ? memory : std::filesystem::temp_directory_path()) /
+            "kv-bench-store-XXXXXX")
+               .string();
   if (mkdtemp(folder.data()) == nullptr) return 1;
   PgServer& pg = PgServer::Shared();
   if (!pg.Running()) {
@@ -287,7 +293,8 @@ int main(int argc, char** argv) {
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto us = [&](const char* benchmark, int backend, int64_t runs, const char* more = "") {
-    const double ns = reporter.Nanoseconds(Name(benchmark, backend, runs, more));
+    double ns = reporter.Nanoseconds(Name(benchmark, backend, runs, more) + "/repeats:" + std::to_string(kRepetitions));
+    if (ns < 0) ns = reporter.Nanoseconds(Name(benchmark, backend, runs, more));
     return ns < 0 ? -1.0 : ns / 1e3;
   };
   std::printf("\nsummary (figure | baseline in the same run | target), %d learners\n", kLearners);
