@@ -12,7 +12,7 @@ ASAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
            LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
            UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps build test test-plain test-asan test-quick bench fuzz screenshots clean
+.PHONY: deps build test test-plain test-asan test-quick bench fuzz screenshots package clean
 
 deps:
 	@scripts/install-deps
@@ -40,9 +40,12 @@ bench: deps
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	@for b in $(BUILD_BENCH)/bench/bench_*; do echo "== $$b"; $(TEST_ENV) $$b || exit 1; done
 
+# The fuzz build is the tree's clang build: it compiles everything, tests and benchmarks
+# included (not run here; their test lists are read only when ctest runs), so that a file clang
+# refuses fails here and not on a developer's machine.
 fuzz: deps
-	cmake -S . -B $(BUILD_FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF -DKV_FUZZ=ON \
-	  -DCMAKE_CXX_COMPILER=clang++
+	cmake -S . -B $(BUILD_FUZZ) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=ON -DKV_BENCH=ON -DKV_FUZZ=ON \
+	  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
 # Inputs of a few KiB never need a large block: any allocation above the limit is a finding on
 # every run, not only when what it asks for happens to exceed the machine. Pictures are held to
@@ -56,6 +59,10 @@ fuzz: deps
 
 screenshots: build
 	cmake --build $(BUILD) --target screenshots
+
+# build/trening_<version>_<arch>.deb, from the plain build.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_BENCH) $(BUILD_FUZZ)

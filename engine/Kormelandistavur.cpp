@@ -32,7 +32,9 @@ CKormelandistavur::~CKormelandistavur() {
   ReleaseResultsString(results.Props);
 }
 
-bool CKormelandistavur::LoadMaterial() { return ::LoadMaterial(archive, levels, levelCount, page_); }
+bool CKormelandistavur::LoadMaterial() {
+  return ::LoadMaterial(archive, levels, levelCount, page_, nullptr, &loadFailure);
+}
 
 bool CKormelandistavur::SetPropertiesFromForm() {
   return ::SetPropertiesFromForm(properties, page_);

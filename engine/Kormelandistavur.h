@@ -35,7 +35,8 @@ class CKormelandistavur {
   CKormelandistavur(const CKormelandistavur&) = delete;
   CKormelandistavur& operator=(const CKormelandistavur&) = delete;
 
-  // Reads both material files of the archive into levels and levelCount.
+  // Reads both material files of the archive into levels and levelCount; when it fails,
+  // loadFailure says why (see ::LoadMaterial).
   bool LoadMaterial();
   // Reads the settings page into properties (see the free function).
   bool SetPropertiesFromForm();
@@ -81,6 +82,7 @@ class CKormelandistavur {
   int RandomBelow(int n);  // random number modulo n; n > 0
 
   RESDATFILE archive;
+  std::string loadFailure;
   CCwiczenie task;
   Cproperties properties;
   CVektorPoziomow levels;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -528,6 +530,48 @@ const char* const kDoneText[] = {"", "Ładowanie zasobów zakończone pomyślnie
 const char* const kErrorText[] = {"", "Wystąpił błąd przy ładowaniu zasobów (część 1).",
                                   "Wystąpił błąd przy ładowaniu zasobów (część 2)."};
 
+// Control bytes that no text holds (white space aside): a material entry whose size or offset
+// was damaged reads into the bytes of a picture or a sound, which are full of them.
+bool HasForeignByte(std::string_view line) {
+  unsigned bad = 0;
+  // Branch-free, so that the compiler can do whole words at once: this looks at every byte.
+  for (const char ch : line) {
+    const auto c = static_cast<unsigned char>(ch);
+    bad |= static_cast<unsigned>(c < 0x20) & static_cast<unsigned>(c != '\t') & static_cast<unsigned>(c != '\r') &
+           static_cast<unsigned>(c != '\v') & static_cast<unsigned>(c != '\f');
+  }
+  return bad != 0;
+}
+
+std::string FirstForeignByte(std::string_view line) {
+  for (const char ch : line) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 && c != '\t' && c != '\r' && c != '\v' && c != '\f') {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", c);
+      return hex;
+    }
+  }
+  return {};
+}
+
+// A line the entry ends in without its line end, cut where no material line ends: a task line
+// before its closing ")", or a CR LF line between its CR and its LF.
+bool CutShort(std::string_view line, material::LineKind kind) {
+  if (!line.empty() && line.back() == '\r') return true;
+  return kind == material::LineKind::kTask && line.find(')') == std::string_view::npos;
+}
+
+// A cause as a line of the log: a capital first (every cause begins with an ASCII letter), a full stop.
+std::string Sentence(std::string cause) {
+  if (!cause.empty() && cause[0] >= 'a' && cause[0] <= 'z') cause[0] = static_cast<char>(cause[0] - 'a' + 'A');
+  return cause + ".";
+}
+
+std::string Where(int part, int line) {
+  return "część " + std::to_string(part) + ", wiersz " + std::to_string(line);
+}
+
 void Note(MaterialDiagnostics* d, MaterialNote::Kind kind, int part, int line, int level, int task) {
   if (d == nullptr) return;
   MaterialNote note;
@@ -541,29 +585,42 @@ void Note(MaterialDiagnostics* d, MaterialNote::Kind kind, int part, int line, i
 }  // namespace
 
 bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::int32_t, 3>& levelCount,
-                  ISettingsPage& page, MaterialDiagnostics* diagnostics) {
+                  ISettingsPage& page, MaterialDiagnostics* diagnostics, std::string* failure) {
   using namespace material;
   levels.clear();
   if (diagnostics != nullptr) *diagnostics = MaterialDiagnostics();
+  if (failure != nullptr) failure->clear();
+  // Every refusal says why, in the log and to the caller: the cause, then the part's error line.
+  const auto refuse = [&](int part, const std::string& cause) {
+    LogWrite(kModuleName, Sentence(cause));
+    LogWrite(kModuleName, kErrorText[part]);
+    if (failure != nullptr) *failure = cause;
+    return false;
+  };
 
   // Both carry over from the sentences file into the pairs file.
   int runningLevel = -1;
   int currentLevel = -1;  // none
-  int storedTasks = 0;
 
   // A damaged archive looks empty, as a missing one does; the log says what is wrong with it.
-  if (!archive.damage().empty()) LogWrite(kModuleName, "Archiwum " + archive.path() + " jest uszkodzone: " + archive.damage() + ".");
+  if (!archive.damage().empty())
+    return refuse(1, "archiwum " + archive.path() + " jest uszkodzone: " + archive.damage());
+  if (archive.status() != 0) return refuse(1, "nie można otworzyć archiwum " + archive.path());
 
   for (int part = 1; part <= 2; ++part) {
     const char* file = part == 1 ? kSentencesFile : kPairsFile;
-    if (archive.FindEntry(file) < 0) {
-      LogWrite(kModuleName, kErrorText[part]);
-      return false;
-    }
+    if (archive.FindEntry(file) < 0)
+      return refuse(part, std::string("w archiwum brak pliku ") + (part == 1 ? "zdań" : "par") + " " + file + " (część " +
+                              std::to_string(part) + ")");
     LogWrite(kModuleName, kStartText[part]);
+    std::string cause;
+    int storedTasks = 0;  // of this part
     try {
       memistream in(archive, file);
-      const std::vector<LevelAhead> ahead = TasksPerLevel(in.data(), static_cast<std::size_t>(std::max(0, in.size())));
+      const std::size_t size = static_cast<std::size_t>(std::max(0, in.size()));
+      // The last line of an entry that does not end in a line end may be cut short.
+      const bool endsInLineEnd = size == 0 || in.data()[size - 1] == '\n';
+      const std::vector<LevelAhead> ahead = TasksPerLevel(in.data(), size);
       // A level's texts take about its lines' bytes; the room of one more line spares a move
       // of the store for its last lines.
       const auto reserve = [&](const LevelAhead& a) { levels.ReserveTasks(currentLevel, a.tasks, a.bytes + kMaxTaskText); };
@@ -574,10 +631,44 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
       std::array<char, kMaxTaskText> unkept;
       std::string_view line;
       int lineNumber = 0;
-      while (in.NextLine(line, kMaxLineBytes)) {
+      int lineEnd = 0;  // the file's: 0 none yet, 1 LF, 2 CR LF
+      // Two bytes past the limit: room for a CR, and the one byte that tells a longer line.
+      while (in.NextLine(line, kMaxLineBytes + 2)) {
         ++lineNumber;
+        const std::size_t body = !line.empty() && line.back() == '\r' ? line.size() - 1 : line.size();
+        if (body > kMaxLineBytes) {
+          cause = "wiersz dłuższy niż " + std::to_string(kMaxLineBytes) + " bajtów (" + Where(part, lineNumber) + ")";
+          break;
+        }
+        // Line ends of one kind throughout, and a CR only in one: a line end lost or one added
+        // (a damaged byte) shows as the other kind, or as a CR inside a line.
+        if (body > 0 && std::memchr(line.data(), '\r', body) != nullptr) {
+          cause = "znak CR w środku wiersza: koniec wiersza jest uszkodzony (" + Where(part, lineNumber) + ")";
+          break;
+        }
+        const bool lastUnended = !endsInLineEnd && in.AtEnd();
+        if (!lastUnended) {
+          const int thisEnd = body < line.size() ? 2 : 1;
+          if (lineEnd != 0 && thisEnd != lineEnd) {
+            cause = std::string("wiersz kończy się ") + (thisEnd == 2 ? "CR LF" : "samym LF") + ", a wiersze przed nim " +
+                    (lineEnd == 2 ? "CR LF" : "samym LF") + ": koniec wiersza jest uszkodzony (" +
+                    Where(part, lineNumber) + ")";
+            break;
+          }
+          lineEnd = thisEnd;
+        }
+        if (HasForeignByte(line)) {
+          cause = "bajt " + FirstForeignByte(line) + ", którego nie ma w tekście: plik jest uszkodzony (" +
+                  Where(part, lineNumber) + ")";
+          break;
+        }
         const LineWords words = SplitWords(line);
-        switch (Classify(words)) {
+        const LineKind kind = Classify(words);
+        if (lastUnended && CutShort(line, kind)) {
+          cause = "plik urywa się w pół wiersza (" + Where(part, lineNumber) + ")";
+          break;
+        }
+        switch (kind) {
           case LineKind::kEmpty:
             break;
           case LineKind::kLevelMarker: {
@@ -601,8 +692,7 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
             // A task without its correct word cannot be answered: it is left out.
             const bool answerable = task.FieldSize(PackedTask::kAnswers + 3) != 0;
             if (!answerable)
-              LogWrite(kModuleName, "Pominięto zadanie bez poprawnej odpowiedzi (część " + std::to_string(part) +
-                                        ", wiersz " + std::to_string(lineNumber) + ").");
+              LogWrite(kModuleName, "Pominięto zadanie bez poprawnej odpowiedzi (" + Where(part, lineNumber) + ").");
             const bool stored = answerable && currentLevel >= 0 && levels.AddTask(currentLevel, task);
             if (stored) ++storedTasks;
             if (diagnostics != nullptr) {
@@ -617,7 +707,6 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
               if (!answerable) Note(diagnostics, K::kGapBeforeFirstWord, part, lineNumber, level, index);
               if (words.wordCut) Note(diagnostics, K::kWordCut, part, lineNumber, level, index);
               if (words.moreWords) Note(diagnostics, K::kTooManyWords, part, lineNumber, level, index);
-              if (line.size() >= kMaxLineBytes) Note(diagnostics, K::kLineCut, part, lineNumber, level, index);
             }
             break;
           }
@@ -632,18 +721,21 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
         page.SetMaximum("UDPoziom", std::min<std::int32_t>(levelCount[0], kSpinnerMaximum));
         page.SetLevelMaximum(0, levelCount[0]);
         currentLevel = -1;
-        // Material from which no task at all can be drawn is not loadable.
-        if (storedTasks == 0) {
-          LogWrite(kModuleName, "Materiał nie zawiera żadnego zadania.");
-          LogWrite(kModuleName, kErrorText[part]);
-          return false;
-        }
       }
-      LogWrite(kModuleName, kDoneText[part]);
-    } catch (const std::exception&) {
-      LogWrite(kModuleName, kErrorText[part]);
-      return false;
+    } catch (const std::bad_alloc&) {
+      cause = "za mało pamięci, by wczytać plik (część " + std::to_string(part) + ")";
+    } catch (const std::exception& e) {
+      // The library's own words (English) only as the detail.
+      cause = "błąd przy czytaniu pliku (część " + std::to_string(part) + "): " + e.what();
     }
+    if (!cause.empty()) return refuse(part, cause);
+    // A file of which no task can be drawn: a run of its material would end with no task.
+    if (storedTasks == 0) return refuse(part, "plik nie zawiera żadnego zadania (część " + std::to_string(part) + ")");
+    // The last sentence level is never played: with one only, a run from the first level ends at once.
+    if (part == 1 && levelCount[1] < 2)
+      return refuse(part, "plik ma tylko jeden poziom, a ostatniego poziomu zdań trening nie przechodzi: trening od "
+                          "pierwszego poziomu skończyłby się bez żadnego zadania (część 1)");
+    LogWrite(kModuleName, kDoneText[part]);
   }
   return true;
 }

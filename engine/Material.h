@@ -194,5 +194,10 @@ class CVektorPoziomow {
 // Reads both material files of the archive into levels; levelCount gets [all, sentences, pairs].
 // Logs its progress and tells the settings page the level counts. True when both files were read.
 // diagnostics, when given, collects what a content author should look at (tools only).
+// A refusal logs its cause before the part's error line; failure, when given, gets the cause
+// (Polish, lower case, without a full stop: "plik urywa się w pół wiersza (część 1, wiersz 7)").
+// Refused besides a missing or damaged archive and a missing file: a line longer than the limit,
+// a control byte no text holds, a last line cut short, a file without a task, a sentences file
+// of one level.
 bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::int32_t, 3>& levelCount,
-                  ISettingsPage& page, MaterialDiagnostics* diagnostics = nullptr);
+                  ISettingsPage& page, MaterialDiagnostics* diagnostics = nullptr, std::string* failure = nullptr);

@@ -87,7 +87,6 @@ struct MaterialNote {
                             // the numbering): the task cannot be answered and is dropped
     kWordCut,               // a word longer than 25 bytes: cut to 25
     kTooManyWords,          // more than 20 words: the rest ignored
-    kLineCut,               // 9,998 bytes or more: anything past that ignored
   };
   Kind kind = Kind::kTaskBeforeFirstLevel;
   MaterialSource source;

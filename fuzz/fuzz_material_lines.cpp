@@ -91,9 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::array<std::int32_t, 3> count{};
   NoPage page;
   MaterialDiagnostics diag;
-  // Loadable exactly when some task was stored; the counts and levels hold either way.
-  const bool loaded = LoadMaterial(archive, levels, count, page, &diag);
-  if (count[0] != count[1] + count[2] || count[0] != levels.size() || count[1] != count[2]) std::abort();
+  std::string failure;
+  // Refused exactly when it says why; a loaded material has its counts, two sentence levels at
+  // least and a task; the levels read hold either way.
+  const bool loaded = LoadMaterial(archive, levels, count, page, &diag, &failure);
+  if (loaded != failure.empty()) std::abort();
+  if (loaded && (count[0] != count[1] + count[2] || count[0] != levels.size() || count[1] != count[2] || count[1] < 2))
+    std::abort();
   int tasks = 0;
   for (int l = 0; l < levels.size(); ++l) {
     if (levels[l].number != l) std::abort();
@@ -102,6 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (t.answers[3].empty()) std::abort();  // a task without its correct answer is never stored
     tasks += levels.TaskCount(l);
   }
-  if (loaded != (tasks > 0)) std::abort();
+  if (loaded && tasks == 0) std::abort();
   return 0;
 }

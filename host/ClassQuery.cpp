@@ -44,19 +44,28 @@ std::pair<QDate, QDate> Span(const QSqlDatabase& db, const QString& module) {
   return {DayTimeToDateTime(q.value(0).toDouble()).date(), DayTimeToDateTime(q.value(1).toDouble()).date()};
 }
 
+namespace {
+// Bound as text on both back-ends, never as NULL.
+QString NotNullText(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
+}  // namespace
+
 QList<Row> Rows(const QSqlDatabase& db, const Filter& filter, QString* error) {
   QList<Row> rows;
   QSqlQuery q(db);
   q.setForwardOnly(true);
-  // Every user, with their runs of the module in the period. In no order: the runs are put in
-  // order per user here, which costs a server no sort of every run of the class.
+  // Every learner on the lists (of the group), with their runs of the module in the period. In
+  // no order: the runs are put in order per learner here, which costs a server no sort of every
+  // run of the class.
   q.prepare(QStringLiteral(
       "SELECT u.id, u.name, r.start_time, r.run_number, r.score, r.level_stop"
       " FROM users u LEFT JOIN runs r"
-      "   ON r.user_id = u.id AND r.module = ? AND r.total > 0 AND r.start_time >= ? AND r.start_time < ?"));
+      "   ON r.user_id = u.id AND r.module = ? AND r.total > 0 AND r.start_time >= ? AND r.start_time < ?"
+      " WHERE u.removed = 0 AND u.merged_into IS NULL AND (? = '' OR u.group_name = ?)"));
   q.addBindValue(filter.module);
   q.addBindValue(filter.from.isValid() ? DayStart(filter.from) : -kOpenEnd);
   q.addBindValue(filter.to.isValid() ? DayStart(filter.to.addDays(1)) : kOpenEnd);
+  q.addBindValue(NotNullText(filter.group));
+  q.addBindValue(NotNullText(filter.group));
   if (!q.exec()) {
     if (error != nullptr) *error = q.lastError().text();
     return rows;

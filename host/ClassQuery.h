@@ -15,6 +15,7 @@ namespace classquery {
 struct Filter {
   QString module;
   QDate from, to;  // both days included; an invalid date leaves that side open
+  QString group;   // empty: every group
 };
 
 enum class Trend { None, Better, Same, Worse };

@@ -72,13 +72,22 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   fromLabel->setBuddy(from_);
   auto* toLabel = new QLabel(QStringLiteral("&Do:"), content);
   toLabel->setBuddy(to_);
+  group_ = new QComboBox(content);
+  auto* groupLabel = new QLabel(QStringLiteral("&Grupa:"), content);
+  groupLabel->setBuddy(group_);
   filters->addWidget(exerciseLabel);
   filters->addWidget(exercise_, 1);
   filters->addSpacing(12);
+  filters->addWidget(groupLabel);
+  filters->addWidget(group_);
+  layout->addLayout(filters);
+  // The period on a line of its own, so that a small screen keeps the window whole.
+  filters = new QHBoxLayout();
   filters->addWidget(fromLabel);
   filters->addWidget(from_);
   filters->addWidget(toLabel);
   filters->addWidget(to_);
+  filters->addStretch();
   layout->addLayout(filters);
 
   const QStringList header = classquery::Header();
@@ -105,6 +114,25 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   auto* buttons = new QDialogButtonBox(this);
   history_ = buttons->addButton(QStringLiteral("&Historia ucznia…"), QDialogButtonBox::ActionRole);
   QPushButton* csv = buttons->addButton(QStringLiteral("&Eksportuj do CSV…"), QDialogButtonBox::ActionRole);
+  // The teacher's own buttons on a line above, so that a small screen keeps the window whole.
+  auto* teacherRow = new QHBoxLayout();
+  roster_ = new QPushButton(QStringLiteral("&Uczniowie…"), this);
+  password_ = new QPushButton(QStringLiteral("Ustaw &hasło nauczyciela…"), this);
+  for (QPushButton* b : {roster_, password_}) {
+    b->setAutoDefault(false);
+    b->hide();
+    teacherRow->addWidget(b);
+  }
+  teacherRow->addStretch();
+  outer->addLayout(teacherRow);
+  connect(roster_, &QPushButton::clicked, this, [this] {
+    if (onRoster_) onRoster_();
+    FillGroups();
+    Refresh();
+  });
+  connect(password_, &QPushButton::clicked, this, [this] {
+    if (onPassword_) onPassword_();
+  });
   QPushButton* close = buttons->addButton(QStringLiteral("&Zamknij"), QDialogButtonBox::RejectRole);
   history_->setDefault(true);
   outer->addWidget(buttons);
@@ -115,10 +143,33 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { OpenHistory(row); });
   connect(table_, &QTableWidget::currentCellChanged, this, [this] { history_->setEnabled(table_->currentRow() >= 0); });
   connect(exercise_, &QComboBox::currentTextChanged, this, &ClassView::ExerciseChanged);
+  connect(group_, &QComboBox::currentIndexChanged, this, &ClassView::Refresh);
+  FillGroups();
   connect(from_, &QDateEdit::dateChanged, this, &ClassView::Refresh);
   connect(to_, &QDateEdit::dateChanged, this, &ClassView::Refresh);
   ExerciseChanged();
   windowfit::FitToScreen(this, QSize(900, 600));
+}
+
+void ClassView::SetTeacherActions(std::function<void()> roster, std::function<void()> password,
+                                  const QString& passwordText) {
+  onRoster_ = std::move(roster);
+  onPassword_ = std::move(password);
+  roster_->setVisible(static_cast<bool>(onRoster_));
+  password_->setVisible(static_cast<bool>(onPassword_));
+  SetPasswordText(passwordText);
+}
+
+void ClassView::SetPasswordText(const QString& text) { password_->setText(text); }
+
+void ClassView::FillGroups() {
+  const QString chosen = group_->currentData().toString();
+  const QSignalBlocker quiet(group_);
+  group_->clear();
+  group_->addItem(QStringLiteral("wszystkie"), QString());
+  for (const QString& g : store_.Groups()) group_->addItem(g, g);
+  group_->setCurrentIndex(std::max(0, group_->findData(chosen)));
+  group_->setEnabled(group_->count() > 1);
 }
 
 QSqlDatabase ClassView::Database() const { return QSqlDatabase::database(store_.ConnectionName(), false); }
@@ -136,7 +187,7 @@ void ClassView::ExerciseChanged() {
 
 void ClassView::Refresh() {
   QString error;
-  rows_ = classquery::Rows(Database(), {exercise_->currentText(), from_->date(), to_->date()}, &error);
+  rows_ = classquery::Rows(Database(), {exercise_->currentText(), from_->date(), to_->date(), group_->currentData().toString()}, &error);
   table_->setSortingEnabled(false);
   table_->setRowCount(static_cast<int>(rows_.size()));
   for (int r = 0; r < rows_.size(); ++r) {

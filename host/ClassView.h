@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QList>
+#include <functional>
 
 #include "host/ClassQuery.h"
 
@@ -14,7 +15,7 @@ class ResultsStore;
 
 // "Klasa": a teacher's view of every user of the results database: how many trainings each
 // did, the last one's date, score and end level, and the trend over the last five; sortable,
-// filtered by exercise and by dates. A row opens the learner's history; the table exports to CSV.
+// filtered by exercise, group and dates. A row opens the learner's history; the table exports to CSV.
 class ClassView : public QDialog {
   Q_OBJECT
  public:
@@ -27,6 +28,11 @@ class ClassView : public QDialog {
   QDateEdit* to() const { return to_; }
   const QList<classquery::Row>& rows() const { return rows_; }
 
+  // The teacher's buttons below the table: the class list and the password, shown once set.
+  void SetTeacherActions(std::function<void()> roster, std::function<void()> password, const QString& passwordText);
+  void SetPasswordText(const QString& text);
+  QComboBox* group() const { return group_; }
+
   void Refresh();
   // The history of the learner in the table's row (in its current order).
   void OpenHistory(int row);
@@ -38,7 +44,14 @@ class ClassView : public QDialog {
   QSqlDatabase Database() const;
 
   ResultsStore& store_;
+  // The groups there are now, "every group" first.
+  void FillGroups();
+
   QComboBox* exercise_;
+  QComboBox* group_;
+  QPushButton* roster_;
+  QPushButton* password_;
+  std::function<void()> onRoster_, onPassword_;
   QDateEdit* from_;
   QDateEdit* to_;
   QTableWidget* table_;

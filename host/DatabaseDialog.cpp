@@ -20,6 +20,13 @@ const char* const kKey = "wyniki/baza";
 DatabaseDialog::DatabaseDialog(const StoreTarget& current, QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Baza wyników"));
   auto* layout = new QVBoxLayout(this);
+  origin_ = new QLabel(this);
+  origin_->setWordWrap(true);
+  origin_->setTextFormat(Qt::PlainText);
+  origin_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  origin_->hide();
+  layout->addWidget(origin_);
+  layout->addSpacing(6);
 
   file_ = new QRadioButton(QStringLiteral("Plik na tym komputerze"), this);
   layout->addWidget(file_);
@@ -104,10 +111,21 @@ StoreTarget DatabaseDialog::Target() const {
   return t;
 }
 
+void DatabaseDialog::ShowOrigin(const QString& why) {
+  origin_->setText(why);
+  origin_->setVisible(!why.isEmpty());
+  resize(width(), sizeHint().height());
+}
+
 QString DatabaseDialog::Remembered(QSettings& settings) { return settings.value(QLatin1String(kKey)).toString(); }
 
 void DatabaseDialog::Remember(QSettings& settings, const StoreTarget& target) {
   // Text() never holds the password.
   settings.setValue(QLatin1String(kKey), target.Text());
+  settings.sync();
+}
+
+void DatabaseDialog::Forget(QSettings& settings) {
+  settings.remove(QLatin1String(kKey));
   settings.sync();
 }

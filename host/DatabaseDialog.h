@@ -3,6 +3,7 @@
 
 #include "host/StoreTarget.h"
 
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QSettings;
@@ -26,10 +27,14 @@ class DatabaseDialog : public QDialog {
   QLineEdit* database() const { return database_; }
   QLineEdit* user() const { return user_; }
   QLineEdit* password() const { return password_; }
+  QLabel* origin() const { return origin_; }
+  // Which database applies and why (DatabaseChoice::Why).
+  void ShowOrigin(const QString& why);
 
   // The remembered choice of this computer (empty when there is none), and remembering one.
   static QString Remembered(QSettings& settings);
   static void Remember(QSettings& settings, const StoreTarget& target);
+  static void Forget(QSettings& settings);
 
  private:
   void Browse();
@@ -43,4 +48,5 @@ class DatabaseDialog : public QDialog {
   QLineEdit* database_;
   QLineEdit* user_;
   QLineEdit* password_;
+  QLabel* origin_;
 };

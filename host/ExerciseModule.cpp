@@ -26,10 +26,14 @@ QString LoaderReason(const QString& error) {
   return colon < 0 ? inner : inner.mid(colon + 2);
 }
 
-// InitializeScriptForms answers only that it failed. Its causes lie mostly in the module's
-// archive (qev_X.dat for qev_X.so, beside the program as the modules are), which the host can
-// judge itself.
-QString StartFailure(const QString& modulePath) {
+// InitializeScriptForms answers only that it failed; a module that says why (GetStartFailure)
+// is believed. For one that does not, the causes lie mostly in its archive (qev_X.dat for
+// qev_X.so, beside the program as the modules are), which the host can judge itself.
+QString StartFailure(const QString& modulePath, const char* (*moduleSays)()) {
+  if (moduleSays != nullptr) {
+    const char* text = moduleSays();
+    if (text != nullptr && text[0] != '\0') return QString::fromStdString(platform::FromCp1250(text));
+  }
   const QFileInfo module(modulePath);
   const QString archive = module.completeBaseName() + QStringLiteral(".dat");
   const std::string path = (module.absolutePath() + u'/' + archive).toStdString();
@@ -89,7 +93,7 @@ bool ExerciseModule::Initialize(QApplication* application, QScreen* screen) {
   initResult_ = initialize_(reinterpret_cast<TApplication*>(application), reinterpret_cast<TScreen*>(screen));
   initialised_ = true;
   if (initResult_ != 0) {
-    error_ = StartFailure(path_);
+    error_ = StartFailure(path_, reinterpret_cast<const char* (*)()>(library_.resolve("GetStartFailure")));
     return false;
   }
   return true;

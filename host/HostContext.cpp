@@ -19,29 +19,31 @@ QString HostContext::Defaults(const ExerciseModule& module) {
   return read;
 }
 
-bool HostContext::SetUser(const QString& name) {
-  if (!usernames::Refusal(name).isEmpty()) return false;
-  QString trimmed = usernames::Cleaned(name);
-  if (store.IsOpen()) {
-    const QString key = usernames::Folded(trimmed);
-    QString same;
-    for (const auto& u : store.Users()) {
-      if (u.name == trimmed) {
-        same = u.name;
-        break;
+bool HostContext::SetUser(const QString& name, QString* why) {
+  const QString refusal = usernames::Refusal(name);
+  if (!refusal.isEmpty()) {
+    if (why != nullptr) *why = refusal;
+    return false;
+  }
+  const QString trimmed = usernames::Cleaned(name);
+  if (!store.IsOpen()) {
+    user = RunUser{1, trimmed};
+    return true;
+  }
+  if (const auto found = store.UserNamed(trimmed)) {
+    if (found->removed) {
+      if (why != nullptr) {
+        *why = QStringLiteral("„%1” usunięto z listy uczniów; nauczyciel może go przywrócić w „Klasa…” (Usunięci).")
+                   .arg(usernames::Printable(found->name));
       }
-      if (same.isEmpty() && usernames::Folded(u.name) == key) same = u.name;
-    }
-    if (!same.isEmpty()) trimmed = same;
-    if (const auto found = store.UserNamed(trimmed)) {
-      user = RunUser{found->id, found->name};
-    } else if (store.IsOpen() && store.Fault() != StoreFault::None) {
-      user = RunUser{0, trimmed};
-    } else {
       return false;
     }
+    user = RunUser{found->id, found->name};
+  } else if (store.IsOpen() && store.Fault() != StoreFault::None) {
+    user = RunUser{0, trimmed};
   } else {
-    user = RunUser{1, trimmed};
+    if (why != nullptr) *why = store.Error();
+    return false;
   }
   return true;
 }

@@ -2,9 +2,11 @@
 #include <QHash>
 #include <QString>
 
+#include "host/DatabaseChoice.h"
 #include "host/ModuleCatalog.h"
 #include "host/PendingResults.h"
 #include "host/ResultsStore.h"
+#include "host/TeacherGate.h"
 #include "host/TrainingRun.h"
 
 // What the host holds for a session: the modules, the results database (which may have failed
@@ -15,8 +17,10 @@ struct HostContext {
   ResultsStore store;
   PendingResults pending;  // what the store could not take yet
   RunUser user;
+  TeacherGate teacher;  // let in as the teacher in this program run
   int runsWithoutStore = 0;  // run numbers while there is no database
   QString localSettings;     // this computer's settings file (who trained last); empty: none kept
+  DatabaseChoice databaseChoice;  // which database this start chose, and why
 
   // Loads the modules of the folder.
   void LoadModules(const QString& folder, QApplication* application, QScreen* screen);
@@ -25,11 +29,11 @@ struct HostContext {
   // not built for the first window.
   QString Defaults(const ExerciseModule& module);
   // Picks (or creates) the user of that name; without a database the user lives for the session.
-  // A name that cannot be a user's (usernames::Refusal) is refused. A new name that folds to
-  // the same letters as a known one picks that user; known users that differ only by case stay
-  // apart, the one typed exactly first.
+  // A name that cannot be a user's (usernames::Refusal) or a removed learner's is refused, with
+  // the reason in `why`. A new name that folds to the same letters as a known one picks that
+  // user; look-alikes kept from before stay apart, the one typed exactly first.
   // A new name that a database cannot take now waits with its results (number 0).
-  bool SetUser(const QString& name);
+  bool SetUser(const QString& name, QString* why = nullptr);
   // The user's last run of the module before `runNumber` that had tasks: what a run is
   // compared with.
   std::optional<RunRecord> PreviousWithTasks(const ExerciseModule& module, int runNumber);

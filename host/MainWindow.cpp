@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "host/ClassRosterDialog.h"
 #include "host/ClassView.h"
 #include "host/DatabaseDialog.h"
 #include "host/HistoryView.h"
@@ -23,6 +24,7 @@
 #include "host/SettingsDialog.h"
 #include "host/SettingsRestore.h"
 #include "host/StoreMessage.h"
+#include "host/TeacherAccess.h"
 #include "host/UserDialog.h"
 #include "host/UserNames.h"
 #include "host/WindowFit.h"
@@ -35,6 +37,12 @@ QSettings ComputerSettings() { return QSettings(QStringLiteral("trening"), QStri
 
 // The store's reason without the driver's detail line.
 QString FirstLine(const QString& text) { return text.section(u'\n', 0, 0); }
+
+QStringList Names(const QList<ResultsStore::User>& users) {
+  QStringList names;
+  for (const auto& u : users) names << u.name;
+  return names;
+}
 }  // namespace
 
 MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(parent), context_(context) {
@@ -256,31 +264,54 @@ void MainWindow::UpdateStore() {
 }
 
 void MainWindow::ChooseDatabase() {
-  DatabaseDialog dialog(context_.store.Target(), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const StoreTarget target = dialog.Target();
-  if (!target.Valid()) {
-    ShowFocusedMessage(this, QMessageBox::Warning, QStringLiteral("Baza wyników"), target.error);
-    return;
-  }
-  if (ChangeDatabase(target)) {
-    QSettings settings = ComputerSettings();
-    DatabaseDialog::Remember(settings, target);
+  if (!teacheraccess::LetIn(this, context_)) return;
+  if (PickDatabase(context_, this)) {
+    UpdateStore();
+    UpdateUser();
   }
 }
 
-bool MainWindow::ChangeDatabase(const StoreTarget& target) {
-  const bool opened = context_.OpenStore(target);
+bool MainWindow::PickDatabase(HostContext& context, QWidget* parent) {
+  DatabaseDialog dialog(context.store.Target(), parent);
+  dialog.ShowOrigin(context.databaseChoice.Why());
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const StoreTarget target = dialog.Target();
+  if (!target.Valid()) {
+    ShowFocusedMessage(parent, QMessageBox::Warning, QStringLiteral("Baza wyników"), target.error);
+    return false;
+  }
+  if (OpenDatabase(context, target, parent)) {
+    QSettings settings = ComputerSettings();
+    context.databaseChoice.Chose(target.Text());
+    // The computer's database chosen again follows the administrator from now on.
+    if (context.databaseChoice.origin == DatabaseChoice::Origin::Computer) {
+      DatabaseDialog::Forget(settings);
+    } else {
+      DatabaseDialog::Remember(settings, target);
+    }
+  }
+  return true;
+}
+
+bool MainWindow::OpenDatabase(HostContext& context, const StoreTarget& target, QWidget* parent) {
+  const bool opened = context.OpenStore(target);
+  // Another database has a password of its own.
+  context.teacher.Forget();
   // The same learner goes on, as that database knows them.
-  if (!context_.user.name.isEmpty()) context_.SetUser(context_.user.name);
-  UpdateStore();
-  UpdateUser();
+  if (!context.user.name.isEmpty()) context.SetUser(context.user.name);
   if (!opened) {
-    ShowFocusedMessage(this, QMessageBox::Warning, QStringLiteral("Baza wyników"),
-                       context_.store.Error() +
+    ShowFocusedMessage(parent, QMessageBox::Warning, QStringLiteral("Baza wyników"),
+                       context.store.Error() +
                            QStringLiteral("\n\nTreningi będą działać, a ich wyniki zostaną odłożone na tym komputerze "
                                           "i zapisane w bazie przy następnym uruchomieniu."));
   }
+  return opened;
+}
+
+bool MainWindow::ChangeDatabase(const StoreTarget& target) {
+  const bool opened = OpenDatabase(context_, target, this);
+  UpdateStore();
+  UpdateUser();
   return opened;
 }
 
@@ -291,23 +322,39 @@ void MainWindow::UpdateUser() {
 }
 
 bool MainWindow::ChooseUser() {
-  if (!AskForUser(context_, this)) return false;
+  // The teacher let in before is forgotten as another learner sits down.
+  context_.teacher.Forget();
+  const bool chosen = AskForUser(context_, this);
+  UpdateStore();
   UpdateUser();
-  return true;
+  return chosen;
 }
 
 bool MainWindow::AskForUser(HostContext& context, QWidget* parent) {
-  QStringList names;
-  for (const auto& u : context.store.Users()) names << u.name;
   QString preselected = context.user.name;
   if (preselected.isEmpty()) preselected = lastuser::Load(context.localSettings, context.store.Path());
-  UserDialog dialog(names, preselected, parent);
+  UserDialog dialog(Names(context.store.Users()), preselected, parent);
+  // Before anyone is chosen, closing the dialog (Esc) ends the program.
+  if (context.user.name.isEmpty()) dialog.cancel()->setText(QStringLiteral("Zak&ończ"));
+  auto fill = [&context, &dialog] {
+    dialog.klass()->setEnabled(context.store.IsOpen());
+    dialog.SetGroups(context.store.Groups(),
+                     [&context](const QString& group) { return Names(context.store.Learners(group)); });
+  };
+  fill();
+  // A teacher reaches the server's set-up and the class without becoming a learner.
+  QObject::connect(&dialog, &UserDialog::databaseAsked, &dialog, [&] {
+    if (teacheraccess::LetIn(&dialog, context) && PickDatabase(context, &dialog)) fill();
+  });
+  QObject::connect(&dialog, &UserDialog::classAsked, &dialog, [&] {
+    OpenClass(context, QString(), &dialog);
+    fill();
+  });
   if (dialog.exec() != QDialog::Accepted) return !context.user.name.isEmpty();
-  if (!context.SetUser(dialog.Name())) {
-    const QString refusal = usernames::Refusal(dialog.Name());
+  QString why;
+  if (!context.SetUser(dialog.Name(), &why)) {
     windowfit::Warning(parent, QStringLiteral("Użytkownik"),
-                       QStringLiteral("Nie można zapisać użytkownika „%1”: %2")
-                           .arg(usernames::Quoted(dialog.Name()), refusal.isEmpty() ? context.store.Error() : refusal));
+                       QStringLiteral("Nie można zapisać użytkownika „%1”: %2").arg(usernames::Quoted(dialog.Name()), why));
     return !context.user.name.isEmpty();
   }
   return true;
@@ -374,8 +421,31 @@ void MainWindow::ShowHistory() {
 }
 
 void MainWindow::ShowClass() {
-  if (!context_.store.IsOpen()) return;
   const ExerciseModule* m = SelectedModule();
-  ClassView view(context_.store, m != nullptr ? m->Name() : QString(), this);
+  OpenClass(context_, m != nullptr ? m->Name() : QString(), this);
+}
+
+void MainWindow::OpenClass(HostContext& context, const QString& module, QWidget* parent) {
+  if (!context.store.IsOpen() || !teacheraccess::LetIn(parent, context)) return;
+  ClassView view(context.store, module, parent);
+  auto passwordText = [&context] {
+    return teacheraccess::IsSet(context) ? QStringLiteral("Zmień &hasło nauczyciela…")
+                                         : QStringLiteral("Ustaw &hasło nauczyciela…");
+  };
+  std::function<void()> roster, password;
+  if (context.store.IsWritable()) {
+    roster = [&] {
+      ClassRosterDialog dialog(context.store, &view);
+      dialog.exec();
+    };
+    password = [&] {
+      if (teacheraccess::SetPassword(&view, context)) {
+        view.SetPasswordText(passwordText());
+        ShowFocusedMessage(&view, QMessageBox::Information, QStringLiteral("Hasło nauczyciela"),
+                           QStringLiteral("Hasło nauczyciela ustawiono. Obowiązuje na każdym komputerze tej bazy wyników."));
+      }
+    };
+  }
+  view.SetTeacherActions(roster, password, passwordText());
   view.exec();
 }

@@ -26,8 +26,16 @@ class MainWindow : public QMainWindow {
   void StartRun();
   void ShowHistory();
   void ShowClass();
-  // "Baza wyników…": a file here or a school's server; the choice is remembered.
+  // "Baza wyników…": a file here or a school's server; the choice is remembered. Behind the
+  // teacher's password where one is set.
   void ChooseDatabase();
+  // The same from any window, before a main window exists; true when a database was chosen.
+  static bool PickDatabase(HostContext& context, QWidget* parent);
+  // Opens that database for the context (the learner goes on as it knows them); false, after
+  // telling the user, when it cannot be opened.
+  static bool OpenDatabase(HostContext& context, const StoreTarget& target, QWidget* parent);
+  // "Klasa" behind the teacher's password, with the class list and the password's button.
+  static void OpenClass(HostContext& context, const QString& module, QWidget* parent);
   // Uses that database from now on; false (after telling the user) when it cannot be opened.
   bool ChangeDatabase(const StoreTarget& target);
   // "Sprawdź bazę": the full check of the database, in the background; its outcome in a box.

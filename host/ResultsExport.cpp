@@ -79,7 +79,7 @@ Status Class(ResultsStore& store, const Request& request, QString* csv, QString*
   if (exercise.isEmpty()) return kRefused;
   QString readError;
   QList<classquery::Row> rows = classquery::Rows(QSqlDatabase::database(store.ConnectionName(), false),
-                                                 {exercise, request.from, request.to}, &readError);
+                                                 {exercise, request.from, request.to, QString()}, &readError);
   if (!readError.isEmpty()) {
     *error = QStringLiteral("Nie można odczytać bazy wyników „%1”: %2").arg(store.Path(), readError);
     return kRefused;

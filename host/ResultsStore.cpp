@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "host/ResultsStoreRows.h"
+#include "host/UserNames.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -21,7 +23,8 @@ namespace {
 // needs names that one.
 struct Statement {
   const char* sql;
-  enum { Both, SqliteOnly, PostgresOnly } only = Both;
+  // Program: a step the program does itself (sql names it), between the statements around it.
+  enum { Both, SqliteOnly, PostgresOnly, Program } only = Both;
 };
 
 // Step n takes a database from version n to n + 1. A released step never changes; a new version
@@ -68,6 +71,18 @@ const std::vector<std::vector<Statement>>& MigrationSteps() {
        {"ALTER TABLE runs ADD COLUMN finished INTEGER NOT NULL DEFAULT 1"},
        {"ALTER TABLE runs ADD COLUMN token TEXT"},
        {"CREATE UNIQUE INDEX runs_token ON runs (token)"}},
+      // 4: one rule for the same learner: a key of the name folded as the program folds it,
+      // unique, so that the database itself refuses a second "Łucja" beside "łucja". Look-alike
+      // names already kept stay two learners (the later ones under a key of their own) until a
+      // teacher merges them. Groups, learners removed from the lists (their runs kept), a merged
+      // learner's new place, and the teacher's password.
+      {{"ALTER TABLE users ADD COLUMN name_key TEXT"},
+       {"ALTER TABLE users ADD COLUMN group_name TEXT"},
+       {"ALTER TABLE users ADD COLUMN removed INTEGER NOT NULL DEFAULT 0"},
+       {"ALTER TABLE users ADD COLUMN merged_into INTEGER REFERENCES users(id)"},
+       {"fill name keys", Statement::Program},
+       {"CREATE UNIQUE INDEX users_folded_name ON users (name_key)"},
+       {"CREATE TABLE teacher (id INTEGER PRIMARY KEY CHECK (id = 1), password_hash TEXT NOT NULL)"}},
   };
   return steps;
 }
@@ -87,13 +102,7 @@ QString Placeholders(int n) {
   return marks.join(QStringLiteral(", "));
 }
 
-// Prepares and runs one statement with its values bound. A statement that fails to prepare (the
-// server plans it behind a lock, or the connection is gone) keeps that error.
-bool Exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {}) {
-  if (!q.prepare(sql)) return false;
-  for (const QVariant& v : values) q.addBindValue(v);
-  return q.exec();
-}
+using storerows::Exec;
 
 QVariantList RecordValues(const RunRecord& r) {
   return {QVariant(r.StartTime), QVariant(r.CzasPracy), QVariant(r.PauseTime),
@@ -179,16 +188,22 @@ void BindRecord(QSqlQuery& q, const RunRecord& record) {
   for (int i = 0; i < kRecordFields; ++i) q.bindValue(QStringLiteral(":v%1").arg(i), values[i]);
 }
 
+// The learner the run is of: one merged into another goes on as that one. The row is locked, so
+// that a merge landing meanwhile is seen.
+const char* const kLearner =
+    "learner AS (SELECT COALESCE(merged_into, id) AS id FROM users WHERE id = CAST(:user AS INTEGER) FOR UPDATE)";
+
 // The next number of the user's runs of the module, taken by an insert of its own: two programs
 // that take the same number at once meet on the unique key, and the later one tries again.
 QString ServerReserveSql() {
   return QStringLiteral(
-             "INSERT INTO runs (user_id, module, run_number, %1, finished, token)"
-             " SELECT CAST(:user AS INTEGER), CAST(:module AS TEXT), COALESCE(MAX(run_number), 0) + 1, %2, 0,"
+             "WITH %1"
+             " INSERT INTO runs (user_id, module, run_number, %2, finished, token)"
+             " SELECT (SELECT id FROM learner), CAST(:module AS TEXT), COALESCE(MAX(run_number), 0) + 1, %3, 0,"
              " CAST(:token AS TEXT)"
-             " FROM runs WHERE user_id = :user AND module = :module"
+             " FROM runs WHERE user_id = (SELECT id FROM learner) AND module = :module"
              " RETURNING run_number")
-      .arg(QLatin1String(kRunColumns), RecordMarks());
+      .arg(QLatin1String(kLearner), QLatin1String(kRunColumns), RecordMarks());
 }
 
 // The started row completed, or without one the run inserted under the next number; the settings
@@ -200,23 +215,24 @@ QString ServerStoreSql() {
     assignments << QStringLiteral("%1 = CAST(:v%2 AS %3)").arg(columns[i]).arg(i).arg(QLatin1String(kRecordTypes[i]));
   }
   return QStringLiteral(
-             "WITH completed AS ("
+             "WITH %4,"
+             " completed AS ("
              "  UPDATE runs SET %1, finished = 1 WHERE token = :token AND finished = 0 RETURNING run_number),"
              " added AS ("
              "  INSERT INTO runs (user_id, module, run_number, %2, finished, token)"
-             "  SELECT CAST(:user AS INTEGER), CAST(:module AS TEXT), COALESCE(MAX(run_number), 0) + 1, %3, 1,"
+             "  SELECT (SELECT id FROM learner), CAST(:module AS TEXT), COALESCE(MAX(run_number), 0) + 1, %3, 1,"
              "  CAST(:token AS TEXT)"
-             "  FROM runs WHERE user_id = :user AND module = :module"
+             "  FROM runs WHERE user_id = (SELECT id FROM learner) AND module = :module"
              "  HAVING NOT EXISTS (SELECT 1 FROM runs WHERE token = :token)"
              "  RETURNING run_number),"
              " stored AS (SELECT run_number FROM completed UNION ALL SELECT run_number FROM added),"
              " kept AS ("
              "  INSERT INTO settings (user_id, module, props)"
-             "  SELECT CAST(:user AS INTEGER), CAST(:module AS TEXT), CAST(:props AS TEXT) FROM stored"
+             "  SELECT (SELECT id FROM learner), CAST(:module AS TEXT), CAST(:props AS TEXT) FROM stored"
              "  ON CONFLICT (user_id, module) DO UPDATE SET props = excluded.props)"
              " SELECT run_number FROM stored"
              " UNION ALL SELECT run_number FROM runs WHERE token = :token AND NOT EXISTS (SELECT 1 FROM stored)")
-      .arg(assignments.join(QStringLiteral(", ")), QLatin1String(kRunColumns), RecordMarks());
+      .arg(assignments.join(QStringLiteral(", ")), QLatin1String(kRunColumns), RecordMarks(), QLatin1String(kLearner));
 }
 
 // A unique key met by another program's run of the same number.
@@ -406,7 +422,7 @@ std::optional<ResultsStore::Survey> ResultsStore::Look(QSqlQuery& q) {
   // The tables each version has: a database of its version without one of them was damaged by
   // hand or by another program, and is not ours to write.
   QStringList missing;
-  for (const auto& [since, table] : {std::pair{1, "users"}, {1, "runs"}, {2, "settings"}, {3, "schema_version"}}) {
+  for (const auto& [since, table] : {std::pair{1, "users"}, {1, "runs"}, {2, "settings"}, {3, "schema_version"}, {4, "teacher"}}) {
     if (survey.version >= since && survey.version <= kSchemaVersion && !survey.tables.contains(QLatin1String(table))) {
       missing << QString::fromLatin1(table);
     }
@@ -524,6 +540,10 @@ bool ResultsStore::Migrate(QSqlQuery& q) {
   for (int v = version; v < kSchemaVersion; ++v) {
     for (const Statement& s : MigrationSteps()[static_cast<size_t>(v)]) {
       if ((s.only == Statement::SqliteOnly && !IsSqlite()) || (s.only == Statement::PostgresOnly && IsSqlite())) continue;
+      if (s.only == Statement::Program) {
+        if (!FillNameKeys(q)) return failed(QStringLiteral("nie można uaktualnić bazy do wersji %1").arg(v + 1));
+        continue;
+      }
       if (!q.exec(Dialect(s.sql))) return failed(QStringLiteral("nie można uaktualnić bazy do wersji %1").arg(v + 1));
     }
   }
@@ -579,35 +599,45 @@ bool ResultsStore::Reconnect() {
   return true;
 }
 
-QList<ResultsStore::User> ResultsStore::Users() {
-  QList<User> users;
-  if (!open_) return users;
-  QSqlQuery q(Db());
-  if (!q.exec(QStringLiteral("SELECT id, name FROM users ORDER BY name"))) return users;
-  while (q.next()) users.append({q.value(0).toInt(), q.value(1).toString()});
-  return users;
-}
+QList<ResultsStore::User> ResultsStore::Users() { return Learners(QString()); }
 
 std::optional<ResultsStore::User> ResultsStore::SelectUser(QSqlQuery& q, const QString& name) {
-  if (!Exec(q, QStringLiteral("SELECT id, name FROM users WHERE name = ?"), {name})) {
-    Failed(q.lastError());
-    return std::nullopt;
+  // The exact name first: look-alikes kept from before the key was unique are reached so.
+  for (const char* column : {"name", "name_key"}) {
+    const QString value = QLatin1String(column) == QLatin1String("name") ? name : usernames::Folded(name);
+    if (!Exec(q, QStringLiteral("SELECT %1 FROM users WHERE %2 = ?").arg(QLatin1String(storerows::kUserColumns), QLatin1String(column)),
+              {value})) {
+      Failed(q.lastError());
+      return std::nullopt;
+    }
+    if (!q.next()) continue;
+    const QVariant mergedInto = q.value(storerows::kMergedIntoColumn);
+    User user = storerows::ReadUser(q);
+    q.finish();
+    if (mergedInto.isNull()) return user;
+    // A learner merged into another one goes on as that one.
+    if (!Exec(q, QStringLiteral("SELECT %1 FROM users WHERE id = ?").arg(QLatin1String(storerows::kUserColumns)),
+              {mergedInto}) ||
+        !q.next()) {
+      Failed(q.lastError());
+      return std::nullopt;
+    }
+    user = storerows::ReadUser(q);
+    q.finish();
+    return user;
   }
-  if (!q.next()) return std::nullopt;
-  User user{q.value(0).toInt(), q.value(1).toString()};
-  q.finish();
-  return user;
+  return std::nullopt;
 }
 
 std::optional<ResultsStore::User> ResultsStore::FindUser(const QString& name) {
-  const QString trimmed = name.trimmed();
+  const QString trimmed = usernames::Cleaned(name);
   if (!open_ || trimmed.isEmpty()) return std::nullopt;
   QSqlQuery q(Db());
   return SelectUser(q, trimmed);
 }
 
 std::optional<ResultsStore::User> ResultsStore::UserNamed(const QString& name) {
-  const QString trimmed = name.trimmed();
+  const QString trimmed = usernames::Cleaned(name);
   if (!open_ || trimmed.isEmpty() || !Reconnect()) return std::nullopt;
   QSqlQuery q(Db());
   if (auto found = SelectUser(q, trimmed)) return found;
@@ -615,7 +645,9 @@ std::optional<ResultsStore::User> ResultsStore::UserNamed(const QString& name) {
     RefuseWrite();
     return std::nullopt;
   }
-  if (!Exec(q, QStringLiteral("INSERT INTO users (name) VALUES (?) ON CONFLICT (name) DO NOTHING"), {trimmed})) {
+  // Another program adding the same learner at the same moment is refused by the key's index.
+  if (!Exec(q, QStringLiteral("INSERT INTO users (name, name_key) VALUES (?, ?) ON CONFLICT DO NOTHING"),
+            {trimmed, usernames::Folded(trimmed)})) {
     Failed(q.lastError());
     return std::nullopt;
   }
@@ -689,10 +721,8 @@ std::optional<ResultsStore::Reservation> ResultsStore::ReserveRun(int userId, co
     Failed(error);
     return std::nullopt;
   };
-  if (!IsSqlite()) {
-    // Programs numbering the same user's runs take turns on the user's row.
-    if (!Exec(q, QStringLiteral("SELECT id FROM users WHERE id = ? FOR UPDATE"), {userId})) return failed();
-  }
+  // A learner merged into another one while this program trained goes on as that one.
+  if (!ResolveMerged(q, &userId)) return failed();
   Reservation r;
   r.token = QUuid::createUuid().toString(QUuid::WithoutBraces);
   if (!NextNumber(q, userId, module, &r.runNumber)) return failed();
@@ -741,6 +771,7 @@ bool ResultsStore::StoreRun(int userId, const QString& module, const QString& to
     Rollback(q);
     return Failed(error);
   };
+  if (!ResolveMerged(q, &userId)) return failed();
   if (!Exec(q, QStringLiteral("SELECT id, run_number, finished FROM runs WHERE token = ?"), {token})) return failed();
   int number = 0;
   if (q.next()) {
@@ -766,9 +797,6 @@ bool ResultsStore::StoreRun(int userId, const QString& module, const QString& to
     }
   } else {
     q.finish();
-    if (!IsSqlite()) {
-      if (!Exec(q, QStringLiteral("SELECT id FROM users WHERE id = ? FOR UPDATE"), {userId})) return failed();
-    }
     if (!NextNumber(q, userId, module, &number)) return failed();
     if (!InsertRun(q, userId, module, number, record, true, token)) return failed();
   }

@@ -1,10 +1,13 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "host/RunRecord.h"
 #include "host/StoreFault.h"
@@ -27,12 +30,24 @@ class QSqlQuery;
 // record written twice (kept aside after a failure that had in fact landed) is stored once.
 class ResultsStore {
  public:
-  static constexpr int kSchemaVersion = 3;
+  static constexpr int kSchemaVersion = 4;
   static constexpr int kDefaultLockWaitMs = 30000;
 
   struct User {
     int id = 0;
     QString name;
+    QString group;         // empty: in no group
+    bool removed = false;  // off the lists, runs kept, can be restored
+  };
+  // Two learners whose names fold to the same letters, kept apart from before the database
+  // refused such pairs: for a teacher to merge or rename.
+  struct LookAlike {
+    User first, later;
+  };
+  // What a list of new learners gave: who was added and who not, with the reason in Polish.
+  struct Added {
+    QStringList added;
+    QList<std::pair<QString, QString>> refused;  // name as given, why
   };
   struct StoredRun {
     qint64 id = 0;
@@ -85,9 +100,13 @@ class ResultsStore {
   // What the check found, in a few words; empty while nothing was.
   QString Damage() const { return damage_; }
 
+  // The learners on the lists (not removed), in name order.
   QList<User> Users();
-  // The user of that name (names compare without regard to ASCII case), created when missing.
-  // Leading and trailing blanks do not count; an empty name gives nothing.
+  // The same of one group only; an empty group: all of them.
+  QList<User> Learners(const QString& group);
+  // The user of that name, created when missing. Names are the same when they fold to the same
+  // letters (usernames::Folded); the database refuses a second one. A learner merged into
+  // another gives that one; a removed learner is given as such (User::removed).
   std::optional<User> UserNamed(const QString& name);
   // The same without creating anyone.
   std::optional<User> FindUser(const QString& name);
@@ -114,6 +133,30 @@ class ResultsStore {
   // The settings text the user's next run starts from; empty when there is none.
   QString Settings(int userId, const QString& module);
   bool SaveSettings(int userId, const QString& module, const QString& props);
+
+  // The class, for a teacher; each change is one transaction. False (with Error()) when the
+  // database refused it.
+  Added AddUsers(const QStringList& names, const QString& group);
+  bool RenameUser(int userId, const QString& name);
+  // The completed runs of `fromId` move to `intoId`, each module's runs renumbered in the order
+  // of their dates; the target's settings stay. Whoever trains as `fromId` goes on as `intoId`.
+  bool MergeUsers(int fromId, int intoId);
+  bool SetRemoved(int userId, bool removed);
+  // A removed learner with all their runs and settings; refused for one on the lists.
+  bool DeleteForGood(int userId);
+  bool SetGroup(int userId, const QString& group);
+  QStringList Groups();
+  QList<User> Removed();
+  QList<LookAlike> LookAlikes();
+  // Completed runs of every module: of one learner, and of each learner that has any (by id).
+  int Trainings(int userId);
+  QHash<int, int> TrainingCounts();
+
+  // The teacher's password as kept (teacherpassword::Hash); empty when none is set. Nothing when
+  // the database cannot be read.
+  std::optional<QString> TeacherPassword();
+  // An empty hash removes the password.
+  bool SetTeacherPassword(const QString& hash);
 
  private:
   bool IsSqlite() const { return target_.backend == StoreTarget::Backend::SQLite; }
@@ -153,6 +196,12 @@ class ResultsStore {
   QSqlQuery* ServerStatement(std::unique_ptr<QSqlQuery>& kept, QString (*sql)());
   bool RunServerStatement(QSqlQuery& q, int* number);
   void ForgetStatements();
+  // Gives every user without a name key theirs; look-alikes after the first get one of their own.
+  bool FillNameKeys(QSqlQuery& q);
+  // The learner a merged one went into (the same id when not merged).
+  bool ResolveMerged(QSqlQuery& q, int* userId);
+  // One write transaction around `body`; false when it or the commit failed.
+  bool Transaction(const std::function<bool(QSqlQuery&)>& body);
 
   QString connection_;
   StoreTarget target_;

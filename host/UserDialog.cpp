@@ -1,6 +1,8 @@
 #include "host/UserDialog.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,8 +30,17 @@ UserDialog::UserDialog(const QStringList& known, const QString& preselected, QWi
   red.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
   reason_->setPalette(red);
   layout->addWidget(reason_);
+  auto* listRow = new QHBoxLayout();
   auto* listLabel = new QLabel(QStringLiteral("&Znani użytkownicy:"), this);
-  layout->addWidget(listLabel);
+  groupLabel_ = new QLabel(QStringLiteral("&Grupa:"), this);
+  group_ = new QComboBox(this);
+  groupLabel_->setBuddy(group_);
+  listRow->addWidget(listLabel, 1);
+  listRow->addWidget(groupLabel_);
+  listRow->addWidget(group_);
+  groupLabel_->hide();
+  group_->hide();
+  layout->addLayout(listRow);
   list_ = new QListWidget(this);
   // Names are shown as they are (a list item is never rich text), with control characters made
   // harmless; choosing one takes the name itself.
@@ -41,9 +52,23 @@ UserDialog::UserDialog(const QStringList& known, const QString& preselected, QWi
   layout->addWidget(list_, 1);
   auto* buttons = new QDialogButtonBox(this);
   choose_ = buttons->addButton(QStringLiteral("&Wybierz"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("&Anuluj"), QDialogButtonBox::RejectRole);
+  cancel_ = buttons->addButton(QStringLiteral("&Anuluj"), QDialogButtonBox::RejectRole);
   choose_->setDefault(true);
+  auto* teacher = new QHBoxLayout();
+  database_ = new QPushButton(QStringLiteral("&Baza wyników…"), this);
+  class_ = new QPushButton(QStringLiteral("&Klasa…"), this);
+  for (QPushButton* b : {database_, class_}) {
+    b->setAutoDefault(false);
+    teacher->addWidget(b);
+  }
+  teacher->addStretch();
+  layout->addLayout(teacher);
   layout->addWidget(buttons);
+  connect(database_, &QPushButton::clicked, this, &UserDialog::databaseAsked);
+  connect(class_, &QPushButton::clicked, this, &UserDialog::classAsked);
+  connect(group_, &QComboBox::currentIndexChanged, this, [this] {
+    if (namesOf_) ShowNames(namesOf_(group_->currentData().toString()));
+  });
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -70,6 +95,29 @@ UserDialog::UserDialog(const QStringList& known, const QString& preselected, QWi
   edit_->setFocus();
   update();
   windowfit::FitToScreen(this, QSize(380, 420));
+}
+
+void UserDialog::ShowNames(const QStringList& known) {
+  QStringList names = known;
+  usernames::Sort(names);
+  const QSignalBlocker quiet(list_);
+  list_->clear();
+  list_->addItems(names);
+}
+
+void UserDialog::SetGroups(const QStringList& groups, std::function<QStringList(const QString&)> namesOf) {
+  namesOf_ = std::move(namesOf);
+  const QString chosen = group_->currentData().toString();
+  {
+    const QSignalBlocker quiet(group_);
+    group_->clear();
+    group_->addItem(QStringLiteral("wszyscy"), QString());
+    for (const QString& g : groups) group_->addItem(g, g);
+    group_->setCurrentIndex(std::max(0, group_->findData(chosen)));
+  }
+  groupLabel_->setVisible(!groups.isEmpty());
+  group_->setVisible(!groups.isEmpty());
+  if (namesOf_) ShowNames(namesOf_(group_->currentData().toString()));
 }
 
 QString UserDialog::Name() const { return usernames::Cleaned(edit_->text()); }

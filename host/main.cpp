@@ -19,7 +19,9 @@
 #include <initializer_list>
 
 #include "host/AppIcon.h"
+#include "host/ClassCommands.h"
 #include "host/CommandLine.h"
+#include "host/DatabaseChoice.h"
 #include "host/DatabaseDialog.h"
 #include "host/HeadlessDemo.h"
 #include "host/HostContext.h"
@@ -59,8 +61,9 @@ struct Options {
   QCommandLineOption db{QStringLiteral("db"),
                         QStringLiteral("Baza wyników: plik SQLite albo serwer PostgreSQL, "
                                        "postgresql://[użytkownik[:hasło]@][serwer][:port]/baza[?host=folder_gniazda]. "
-                                       "Bez tej opcji: baza wybrana w oknie („Baza wyników…”), a bez niej plik w folderze "
-                                       "danych."),
+                                       "Bez tej opcji: baza wybrana na tym koncie („Baza wyników…”), potem baza "
+                                       "ustawiona dla wszystkich kont w /etc/xdg/trening/trening.conf, a bez nich plik "
+                                       "w folderze danych."),
                         QStringLiteral("PLIK|URI")};
   QCommandLineOption play{QStringLiteral("autoplay"), QStringLiteral("Rozegraj sam jeden krótki trening i wypisz wyniki "
                                                                      "(bez ekranu).")};
@@ -84,6 +87,15 @@ struct Options {
   QCommandLineOption from{QStringLiteral("from"), QStringLiteral("Eksport od tego dnia włącznie."),
                           QStringLiteral("RRRR-MM-DD")};
   QCommandLineOption to{QStringLiteral("to"), QStringLiteral("Eksport do tego dnia włącznie."), QStringLiteral("RRRR-MM-DD")};
+  QCommandLineOption addUsers{QStringLiteral("add-users"),
+                              QStringLiteral("Dodaj uczniów z pliku UTF-8 (imię w wierszu albo pierwsza kolumna CSV) "
+                                             "i wypisz, kogo dodano, a kogo nie i dlaczego (bez ekranu). Status: 0 – "
+                                             "dodano wszystkich, 1 – niektórych nie, 2 – błąd."),
+                              QStringLiteral("PLIK")};
+  QCommandLineOption group{QStringLiteral("group"), QStringLiteral("Grupa uczniów dodanych przez --add-users (np. 5a)."),
+                           QStringLiteral("NAZWA")};
+  QCommandLineOption resetPassword{QStringLiteral("reset-teacher-password"),
+                                   QStringLiteral("Usuń zapomniane hasło nauczyciela z bazy (po potwierdzeniu w terminalu).")};
 
   // Qt's own help option has no Polish text.
   QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("?"), QStringLiteral("help")},
@@ -96,14 +108,17 @@ struct Options {
     parser.setApplicationDescription(description);
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addOptions({db, play, seconds, user, exportKind, exercise, from, to});
+    parser.addOptions({db, play, seconds, user, exportKind, exercise, from, to, addUsers, group, resetPassword});
     if (!parser.parse(QCoreApplication::arguments())) {
       std::fprintf(stderr, "trening: %s\n", qPrintable(parser.errorText()));
       std::exit(2);
     }
     if (parser.isSet(help)) {
       const QString program = QCoreApplication::arguments().value(0, QStringLiteral("trening"));
-      std::fputs(qPrintable(commandline::HelpText(program, description, {help, version, db, play, seconds, user, exportKind, exercise, from, to})), stdout);
+      std::fputs(qPrintable(commandline::HelpText(program, description,
+                                                  {help, version, db, play, seconds, user, exportKind, exercise, from, to,
+                                                   addUsers, group, resetPassword})),
+                 stdout);
       std::exit(0);
     }
     if (parser.isSet(version)) {
@@ -160,13 +175,28 @@ QString DefaultDatabase() {
   return QDir(folder).filePath(QStringLiteral("trening.sqlite"));
 }
 
-// The database this start uses: --db, else the one chosen in the window, else the default file.
-QString ChosenDatabase(const QCommandLineParser& parser, const Options& options) {
-  QString target = parser.value(options.db);
+// The database of this run: the one asked for, else the one this account chose in the window,
+// else the one the administrator set for the computer, else the default file.
+DatabaseChoice ChooseDatabase(const QCommandLineParser& parser, const Options& options, QSettings& settings) {
+  return DatabaseChoice::Resolve(parser.value(options.db), DatabaseDialog::Remembered(settings),
+                                 ComputerDatabase::Read(), DefaultDatabase());
+}
+
+// The administrator's commands, which need no display.
+int RunClassCommand(const QCommandLineParser& parser, const Options& options) {
   QSettings settings(QStringLiteral("trening"), QStringLiteral("trening"));
-  if (target.isEmpty()) target = DatabaseDialog::Remembered(settings);
-  if (target.isEmpty()) target = DefaultDatabase();
-  return target;
+  ResultsStore store;
+  QTextStream in(stdin);
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  const DatabaseChoice choice = ChooseDatabase(parser, options, settings);
+  if (const QString refusal = choice.Warning(); !refusal.isEmpty()) err << "trening: " << refusal << '\n';
+  if (!store.Open(choice.target)) {
+    err << store.Error() << '\n';
+    return 2;
+  }
+  if (parser.isSet(options.resetPassword)) return classcommands::ResetTeacherPassword(store, in, out, err);
+  return classcommands::AddUsers(store, parser.value(options.addUsers), parser.value(options.group), out, err);
 }
 
 // trening --export: the CSV on standard output, a Polish sentence on standard error.
@@ -186,7 +216,10 @@ int Export(const QCommandLineParser& parser, const Options& options) {
   }
   QByteArray csv;
   QString error;
-  const int status = resultsexport::Write(ChosenDatabase(parser, options), request, &csv, &error);
+  QSettings settings(QStringLiteral("trening"), QStringLiteral("trening"));
+  const DatabaseChoice choice = ChooseDatabase(parser, options, settings);
+  if (const QString refusal = choice.Warning(); !refusal.isEmpty()) std::fprintf(stderr, "trening: %s\n", qPrintable(refusal));
+  const int status = resultsexport::Write(choice.target, request, &csv, &error);
   if (status != resultsexport::kDone) {
     std::fprintf(stderr, "trening: %s\n", qPrintable(error));
     return status;
@@ -202,14 +235,17 @@ int main(int argc, char** argv) {
   const bool autoplay = HasArgument(argc, argv, {"--autoplay"});
   const bool textOnly = HasArgument(argc, argv, {"-h", "--help", "-?", "-v", "--version"});
   const bool exporting = HasArgument(argc, argv, {"--export"}) || HasArgumentPrefix(argc, argv, "--export=");
-  if (textOnly || exporting || (!HasDisplay() && !autoplay)) {
-    // Help, the version, a wrong option and an export need no display.
+  const bool command = HasArgument(argc, argv, {"--add-users", "--reset-teacher-password"});
+  if (textOnly || exporting || command || (!HasDisplay() && !autoplay)) {
+    // Help, the version, a wrong option, an export and the administrator's commands need no
+    // display.
     QCoreApplication app(argc, argv);
     Name(app);
     QCommandLineParser parser;
     Options options;
     options.Process(parser);
     if (exporting) return Export(parser, options);
+    if (parser.isSet(options.addUsers) || parser.isSet(options.resetPassword)) return RunClassCommand(parser, options);
     if (!HasDisplay()) {
       std::fputs("trening: brak ekranu (DISPLAY ani WAYLAND_DISPLAY nie są ustawione).\n"
                  "Bez ekranu można obejrzeć przykładowy trening: trening --autoplay (albo make demo).\n",
@@ -222,6 +258,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Name(app);
   QApplication::setApplicationDisplayName(QStringLiteral("Trening czytania"));
+  // The menu entry's name: a Wayland desktop shows the window with that entry's icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(TRENING_APP_ID));
   QApplication::setWindowIcon(AppIcon());
   EndOnTermination(app);
 
@@ -236,8 +274,11 @@ int main(int argc, char** argv) {
   QSettings settings(QStringLiteral("trening"), QStringLiteral("trening"));
   // This computer's settings: the database chosen here and who trained last on it.
   context.localSettings = settings.fileName();
+  context.databaseChoice = ChooseDatabase(parser, opts, settings);
+  const QString refusal = context.databaseChoice.Warning();
+  if (!refusal.isEmpty()) QTextStream(stderr) << "trening: " << refusal << Qt::endl;
   // What was kept aside for this database is written first.
-  const bool storeOpen = context.OpenStore(ChosenDatabase(parser, opts));
+  const bool storeOpen = context.OpenStore(context.databaseChoice.target);
   context.LoadModules(QCoreApplication::applicationDirPath(), &app, QGuiApplication::primaryScreen());
 
   if (parser.isSet(play)) {
@@ -249,6 +290,7 @@ int main(int argc, char** argv) {
     return PlayDemo(context, options, out, err);
   }
 
+  if (!refusal.isEmpty()) ShowFocusedMessage(nullptr, QMessageBox::Warning, QStringLiteral("Baza wyników"), refusal);
   if (!storeOpen) {
     const bool file = context.store.Target().backend == StoreTarget::Backend::SQLite;
     ShowFocusedMessage(nullptr, QMessageBox::Warning, QStringLiteral("Baza wyników"),

@@ -96,6 +96,10 @@ void FinalizeScriptForms(void);
 void GetScriptInfo(SCRIPT_INIT* info);
 int SetCallbackFunction(TRN_RESULTS_CALLBACK callback);
 const char* GetResultsString(uint32_t handle);
+/* Optional (find it with dlsym): why the last InitializeScriptForms answered -1, as one
+ * Windows-1250 text ("plik urywa się w pół wiersza (część 1, wiersz 7)"); an empty text when
+ * it answered 0 or was not called. Valid until the next InitializeScriptForms. */
+const char* GetStartFailure(void);
 
 #ifdef __cplusplus
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/Kormelandistavur.h"
+#include "platform/CodePage.h"
 #include "platform/MessageService.h"
 #include "platform/QtMessageService.h"
 #include "platform/WavePlayer.h"
@@ -81,7 +82,11 @@ int InitializeForms(QApplication* application, QScreen* screen) {
   InstallMessages();
   platform::SetSoundNotice(&LogSoundNotice);
   // A second initialisation replaces the forms instead of leaking them; not during a run.
-  if (s.trainingForm != nullptr && s.trainingForm->running()) return -1;
+  if (s.trainingForm != nullptr && s.trainingForm->running()) {
+    SetStartFailure("trwa trening: moduł nie może wystartować ponownie, zanim się skończy");
+    return -1;
+  }
+  SetStartFailure("");
   DestroyForms();
   // The archive and the material are opened and read now, so that a failure is answered here;
   // the settings page's widgets wait until a host asks for the page or a run starts.
@@ -94,7 +99,11 @@ int InitializeForms(QApplication* application, QScreen* screen) {
   };
   // The form keeps the screen guarded: a screen unplugged later falls back on the primary one.
   s.trainingForm->SetTargetScreen(screen);
-  if (s.trainingForm->engine().archive.status() != 0 || s.trainingForm->loadFailed) return -1;
+  const CKormelandistavur& engine = s.trainingForm->engine();
+  if (engine.archive.status() != 0 || s.trainingForm->loadFailed) {
+    SetStartFailure(engine.loadFailure.empty() ? "nie wczytano materiału" : engine.loadFailure);
+    return -1;
+  }
   return 0;
 }
 
@@ -137,6 +146,16 @@ void FillScriptInfo(SCRIPT_INIT& info) { std::memcpy(&info, &kScriptInfo, sizeof
 void ShowError(const char* text) {
   platform::Messages().Show(text != nullptr ? text : "", std::string(), platform::MessageIcon::Error,
                             platform::MessageButtons::Ok);
+}
+
+void SetStartFailure(const std::string& text) {
+  char* out = State().startFailure;
+  const std::size_t room = sizeof State().startFailure - 1;
+  // Windows-1250 has one byte for each character: a cut anywhere leaves whole characters.
+  std::string cp = platform::ToCp1250(text);
+  if (cp.size() > room) cp.resize(room);
+  std::memcpy(out, cp.data(), cp.size());
+  out[cp.size()] = '\0';
 }
 
 void Unload() {

@@ -1,6 +1,8 @@
 #pragma once
 // The module-wide state behind the C exports: the two forms, the host's callback, and the
 // Qt application the module runs in (the host's, or one of its own for a host without Qt).
+#include <string>
+
 #include "include/ScriptModule.h"
 
 class QApplication;
@@ -18,6 +20,8 @@ struct ModuleState {
   QApplication* ownApplication = nullptr;   // created for a host without Qt
   bool messagesInstalled = false;
   bool finalizePending = false;  // asked for during a run: done when the run has ended
+  // Why the last start failed, Windows-1250 and zero-terminated (a fixed block: see above).
+  char startFailure[1024] = {};
 };
 
 ModuleState& State();
@@ -31,6 +35,8 @@ void FillScriptInfo(SCRIPT_INIT& info);
 
 // Shows an error of an export to the user; an error without text shows an empty text.
 void ShowError(const char* text);
+// Keeps why the start failed (UTF-8) for GetStartFailure; cut to the block, at a whole character.
+void SetStartFailure(const std::string& text);
 
 // Library unload: forms gone, the module's own application removed. Skipped at process exit.
 void Unload();

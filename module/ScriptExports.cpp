@@ -28,10 +28,17 @@ int Guarded(F&& work, void (*onError)() = nullptr) {
 }  // namespace
 
 KV_EXPORT int InitializeScriptForms(TApplication* application, TScreen* screen) {
-  return Guarded([&] {
+  try {
     return module::InitializeForms(reinterpret_cast<QApplication*>(application),
                                    reinterpret_cast<QScreen*>(screen));
-  });
+  } catch (const std::exception& e) {
+    module::SetStartFailure(e.what());
+    module::ShowError(e.what());
+  } catch (...) {
+    module::SetStartFailure("nieznany błąd przy tworzeniu okien modułu");
+    module::ShowError("");
+  }
+  return -1;
 }
 
 KV_EXPORT int ShowExerForm(long first, long second) {
@@ -76,3 +83,5 @@ KV_EXPORT int SetCallbackFunction(TRN_RESULTS_CALLBACK callback) {
 }
 
 KV_EXPORT const char* GetResultsString(uint32_t handle) { return LookupResultsString(handle); }
+
+KV_EXPORT const char* GetStartFailure(void) { return module::State().startFailure; }

@@ -25,12 +25,18 @@ bool WritableFolder(const std::string& dir) {
   return fs::is_directory(dir, ec) && access(dir.c_str(), W_OK | X_OK) == 0;
 }
 
+// The system's program folders (/usr) are the package's alone: nothing is written there, not
+// even by root, or removing the package would leave the logs behind.
+bool SystemProgramFolder(const std::string& dir) { return dir == "/usr" || dir.starts_with("/usr/"); }
+
 // Beside the host while its folder takes the logs; an installed host's folder does not, and
 // then they go to the user's data folder rather than nowhere.
 std::string LogRoot() {
   const std::string beside = platform::HostDirectory() + platform::kPathSeparator + "Log";
   std::error_code ec;
-  if (WritableFolder(beside) || (!fs::exists(beside, ec) && WritableFolder(platform::HostDirectory()))) return beside;
+  if (!SystemProgramFolder(platform::HostDirectory()) &&
+      (WritableFolder(beside) || (!fs::exists(beside, ec) && WritableFolder(platform::HostDirectory()))))
+    return beside;
   const std::string user = platform::UserDataDirectory();
   return user.empty() ? beside : user + platform::kPathSeparator + "Log";
 }

@@ -394,6 +394,43 @@ Directory ParseDirectory(const unsigned char* block, std::size_t length) {
   return out;
 }
 
+namespace {
+
+// Two entries whose data share bytes: a size or an offset changed, so that one entry reads into
+// another (resdat lays the data of its entries one after the other). Entries of no bytes share
+// nothing. The entries of an archive that resdat wrote lie in name order: one pass tells them.
+std::optional<std::string> SharedBytes(const RESDATFILEHDR& entries) {
+  struct Span {
+    std::int64_t at, end;
+    const FILEENTRY* entry;
+  };
+  std::int64_t previousEnd = 0;
+  bool ordered = true;
+  for (const FILEENTRY& e : entries) {
+    if (e.size <= 0) continue;
+    ordered &= e.offset >= previousEnd;
+    previousEnd = static_cast<std::int64_t>(e.offset) + e.size;
+  }
+  if (ordered) return std::nullopt;
+  std::vector<Span> spans;
+  spans.reserve(entries.size());
+  for (const FILEENTRY& e : entries) {
+    if (e.size > 0) spans.push_back({e.offset, static_cast<std::int64_t>(e.offset) + e.size, &e});
+  }
+  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.at < b.at; });
+  for (std::size_t i = 1; i < spans.size(); ++i) {
+    const Span& a = spans[i - 1];
+    const Span& b = spans[i];
+    if (b.at >= a.end) continue;
+    return "wpisy „" + platform::FromCp1250(a.entry->name) + "” (bajty " + std::to_string(a.at) + "–" +
+           std::to_string(a.end) + ") i „" + platform::FromCp1250(b.entry->name) + "” (bajty " + std::to_string(b.at) +
+           "–" + std::to_string(b.end) + ") zajmują te same bajty pliku";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::string> DirectoryDamage(const Directory& directory, std::size_t length, std::uint64_t fileSize) {
   if (length < 4) return "plik ma " + std::to_string(fileSize) + " B, za mało nawet na liczbę wpisów katalogu";
   if (directory.announced <= 0) return std::nullopt;
@@ -405,7 +442,8 @@ std::optional<std::string> DirectoryDamage(const Directory& directory, std::size
              records + ")";
     return "katalog jest urwany (" + records + ")";
   }
-  if (directory.dataEnd >= 0 && static_cast<std::uint64_t>(directory.dataEnd) <= fileSize) return std::nullopt;
+  if (directory.dataEnd >= 0 && static_cast<std::uint64_t>(directory.dataEnd) <= fileSize)
+    return SharedBytes(directory.entries);
   const FILEENTRY* first = nullptr;
   std::size_t outside = 0;
   for (const FILEENTRY& e : directory.entries) {

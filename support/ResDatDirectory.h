@@ -50,8 +50,9 @@ Directory ParseDirectory(const unsigned char* block, std::size_t length);
 // What makes an archive of `fileSize` bytes, whose first `length` bytes gave `directory`,
 // unusable, in Polish for the user ("katalog jest urwany ..."); nothing when it is sound.
 // Damaged: a file too short for the count, a directory cut short (by the end of the file or of
-// the directory block), an entry whose data would lie outside the file. A count of 0 or less
-// is an empty archive, and an entry of no bytes needs no data, wherever it points.
+// the directory block), an entry whose data would lie outside the file, two entries whose data
+// share bytes. A count of 0 or less is an empty archive, and an entry of no bytes needs no data,
+// wherever it points.
 std::optional<std::string> DirectoryDamage(const Directory& directory, std::size_t length,
                                            std::uint64_t fileSize);
 

@@ -77,7 +77,13 @@ TEST_F(EngineTest, MissingArchiveLeavesAnEngineThatRefusesTheMaterial) {
   EXPECT_EQ(engine->archive.status(), -1);
   EXPECT_FALSE(engine->LoadMaterial());
   EXPECT_EQ(engine->levels.size(), 0);
-  EXPECT_EQ(LogMessages(), (std::vector<std::string>{"Wystąpił błąd przy ładowaniu zasobów (część 1)."}));
+  // The cause first; the log drops the module's name from its lines, so the archive reads "qev_.dat".
+  const std::vector<std::string> log = LogMessages();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].rfind("Nie można otworzyć archiwum ", 0), 0u) << log[0];
+  EXPECT_NE(log[0].find("qev_.dat."), std::string::npos) << log[0];
+  EXPECT_EQ(log[1], "Wystąpił błąd przy ładowaniu zasobów (część 1).");
+  EXPECT_EQ(engine->loadFailure, "nie można otworzyć archiwum " + engine->archive.path());
 }
 
 TEST_F(EngineTest, ResetRunStartsTheRunWithoutTouchingTheMaterialOrResults) {

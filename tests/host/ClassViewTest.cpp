@@ -63,7 +63,7 @@ const classquery::Row* Find(const QList<classquery::Row>& rows, const char* name
 // The figures the runs above must give, in the whole period and from the second day on.
 void ExpectFigures(const QSqlDatabase& db) {
   QString error;
-  const QList<classquery::Row> all = classquery::Rows(db, {QStringLiteral("Fake"), QDate(), QDate()}, &error);
+  const QList<classquery::Row> all = classquery::Rows(db, {QStringLiteral("Fake"), QDate(), QDate(), {}}, &error);
   ASSERT_TRUE(error.isEmpty()) << error.toStdString();
   ASSERT_EQ(all.size(), 3);
   const auto* ala = Find(all, "Ala");
@@ -82,14 +82,14 @@ void ExpectFigures(const QSqlDatabase& db) {
   EXPECT_EQ(classquery::Exercises(db), QStringList{QStringLiteral("Fake")});
 
   const QDate second = DayTimeToDateTime(46002.5).date();
-  const QList<classquery::Row> later = classquery::Rows(db, {QStringLiteral("Fake"), second, QDate()}, &error);
+  const QList<classquery::Row> later = classquery::Rows(db, {QStringLiteral("Fake"), second, QDate(), {}}, &error);
   EXPECT_EQ(Find(later, "Ala")->trainings, 2);
   EXPECT_EQ(Find(later, "Ola")->trainings, 0);
   const QList<classquery::Row> first =
-      classquery::Rows(db, {QStringLiteral("Fake"), QDate(), second.addDays(-1)}, &error);
+      classquery::Rows(db, {QStringLiteral("Fake"), QDate(), second.addDays(-1), {}}, &error);
   EXPECT_EQ(Find(first, "Ala")->trainings, 1);
   EXPECT_EQ(Find(first, "Ala")->trend, classquery::Trend::None);
-  EXPECT_TRUE(classquery::Rows(db, {QStringLiteral("Inne"), QDate(), QDate()}, &error).size() == 3);
+  EXPECT_TRUE(classquery::Rows(db, {QStringLiteral("Inne"), QDate(), QDate(), {}}, &error).size() == 3);
 }
 
 TEST(ClassView, FiguresOfRealRunsOnASqliteFile) {

@@ -103,7 +103,7 @@ TEST(UserNames, NamesAreListedInThePolishAlphabetsOrder) {
   EXPECT_EQ(older.Name(), QStringLiteral("Ola\x1b[2J"));
 }
 
-TEST(UserNames, ANewNameFindsItsUserAndCaseOnlyTwinsStayApart) {
+TEST(UserNames, ANewNameFindsItsUserByTheFoldedLetters) {
   testfiles::TempDir dir;
   HostContext context;
   ASSERT_TRUE(context.store.Open(QString::fromStdString(dir.file("db.sqlite"))));
@@ -114,19 +114,12 @@ TEST(UserNames, ANewNameFindsItsUserAndCaseOnlyTwinsStayApart) {
   EXPECT_EQ(context.user.name, QStringLiteral("Łucja Żółć"));
   EXPECT_EQ(context.store.Users().size(), 1);
 
-  // Two users an older version let in, differing only by case: both stay, each chosen exactly.
-  const auto twin = context.store.UserNamed(QStringLiteral("ŁUCJA ŻÓŁĆ"));
-  ASSERT_TRUE(twin);
-  ASSERT_NE(twin->id, lucja);
-  ASSERT_TRUE(context.SetUser(QStringLiteral("ŁUCJA ŻÓŁĆ")));
-  EXPECT_EQ(context.user.id, twin->id);
-  ASSERT_TRUE(context.SetUser(QStringLiteral("Łucja Żółć")));
-  EXPECT_EQ(context.user.id, lucja);
-  EXPECT_EQ(context.store.Users().size(), 2);
+  // The store itself gives the same learner, past the context's own choice.
+  EXPECT_EQ(context.store.UserNamed(QStringLiteral("ŁUCJA ŻÓŁĆ"))->id, lucja);
 
   EXPECT_FALSE(context.SetUser(QStringLiteral("Ala\nMa")));
   EXPECT_FALSE(context.SetUser(QString(61, u'a')));
-  EXPECT_EQ(context.store.Users().size(), 2);
+  EXPECT_EQ(context.store.Users().size(), 1);
 }
 
 TEST(PlainText, AHostileNameIsDrawnAsItsCharacters) {

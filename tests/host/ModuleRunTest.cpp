@@ -105,6 +105,17 @@ TEST(ModuleCatalog, AModuleThatDoesNotStartNamesItsArchiveAndWhatIsWrong) {
   }
 }
 
+// A module that says why it did not start (GetStartFailure) is believed: its words are shown,
+// not the host's guess from the archive.
+TEST(ModuleCatalog, TheModulesOwnCauseIsShown) {
+  testfiles::TempDir dir;
+  std::filesystem::copy_file(std::string(KV_FAKE_MODULE_DIR) + "/qev_FakeSaysWhy.so", dir.file("qev_FakeSaysWhy.so"));
+  ExerciseModule m(QString::fromStdString(dir.file("qev_FakeSaysWhy.so")));
+  ASSERT_TRUE(m.Load()) << m.Error().toStdString();
+  EXPECT_FALSE(m.Initialize(qApp, QGuiApplication::primaryScreen()));
+  EXPECT_EQ(m.Error().toStdString(), "plik urywa się w pół wiersza (część 1, wiersz 4)");
+}
+
 TEST(TrainingRun, CopiesTheRecordAndItsStringsAndStoresTheRun) {
   ModuleFolder folder;
   testfiles::TempDir data;

@@ -36,6 +36,11 @@ class RawDb {
     QSqlQuery q(QSqlDatabase::database(name_));
     EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
   }
+  // A statement the database may refuse.
+  bool Try(const QString& sql) {
+    QSqlQuery q(QSqlDatabase::database(name_));
+    return q.exec(sql);
+  }
   QVariant Value(const QString& sql) {
     QSqlQuery q(QSqlDatabase::database(name_));
     if (!q.exec(sql) || !q.next()) return QVariant();

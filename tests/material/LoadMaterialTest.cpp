@@ -152,42 +152,37 @@ TEST(LoadMaterial, CrLfReadsTheSameAsLf) {
 }
 
 TEST(LoadMaterial, LinesAtTheTopOfThePairsFileJoinTheLastSentenceLevel) {
-  Loaded r("POZIOM\n1. Ala ma kota (psa, rybę, ptaka)\n",
+  Loaded r("POZIOM\n1. Ala ma kota (psa, rybę, ptaka)\nPOZIOM\n1. Ola ma psa (kota, rybę, ptaka)\n",
            "kot - miauczy, pies - szczeka (warczy, skomle, wyje)\nPOZIOM\nkot - miauczy, pies - szczeka (a, b, c)\n");
   ASSERT_TRUE(r.ok);
-  ASSERT_EQ(r.levels.size(), 2);
-  ASSERT_EQ(r.levels.TaskCount(0), 2);
-  EXPECT_EQ(r.task(0, 1).kind, 2);
-  EXPECT_EQ(r.task(0, 1).pairWords[0], "kot");
-  EXPECT_EQ(r.levels.TaskCount(1), 1);
-  EXPECT_EQ(r.count, (std::array<std::int32_t, 3>{2, 1, 1}));
+  ASSERT_EQ(r.levels.size(), 3);
+  ASSERT_EQ(r.levels.TaskCount(1), 2);
+  EXPECT_EQ(r.task(1, 1).kind, 2);
+  EXPECT_EQ(r.task(1, 1).pairWords[0], "kot");
+  EXPECT_EQ(r.levels.TaskCount(2), 1);
+  EXPECT_EQ(r.count, (std::array<std::int32_t, 3>{3, 2, 1}));
   ASSERT_EQ(r.diag.notes.size(), 1u);
   const MaterialNote& n = r.diag.notes[0];
   EXPECT_EQ(n.kind, MaterialNote::Kind::kTaskBeforeFirstLevel);
   EXPECT_EQ(n.source.part, 2);
   EXPECT_EQ(n.source.line, 1);
-  EXPECT_EQ(n.level, 0);
+  EXPECT_EQ(n.level, 1);
   EXPECT_EQ(n.task, 1);
 }
 
-TEST(LoadMaterial, TaskLinesBeforeAnyLevelAreDropped) {
-  // Neither file has a marker before its first task; the sentences file has none at all.
-  Loaded r("1. Ala ma kota (psa, rybę, ptaka)\n", "kot - miauczy, pies - szczeka (a, b, c)\nPOZIOM\nx - y, z - w (a, b, c)\n");
+TEST(LoadMaterial, TaskLinesBeforeTheFirstSentenceLevelAreDropped) {
+  Loaded r("1. Ala ma kota (psa, rybę, ptaka)\nPOZIOM\n1. Ola ma psa (kota, rybę, ptaka)\nPOZIOM\n1. Ela ma rybę (a, b, c)\n",
+           kPairs);
   ASSERT_TRUE(r.ok);
-  ASSERT_EQ(r.levels.size(), 1);
-  EXPECT_EQ(r.levels[0].number, 0);
-  ASSERT_EQ(r.levels.TaskCount(0), 1);
-  EXPECT_EQ(r.task(0, 0).pairWords[0], "x");
-  EXPECT_EQ(r.count, (std::array<std::int32_t, 3>{1, 0, 1}));
-  EXPECT_EQ(r.page.maxima["UDPoziom"], 1);
-  ASSERT_EQ(r.diag.notes.size(), 2u);
-  for (const MaterialNote& n : r.diag.notes) {
-    EXPECT_EQ(n.kind, MaterialNote::Kind::kTaskBeforeFirstLevel);
-    EXPECT_EQ(n.level, -1);
-    EXPECT_EQ(n.source.line, 1);
-  }
-  EXPECT_EQ(r.diag.notes[0].source.part, 1);
-  EXPECT_EQ(r.diag.notes[1].source.part, 2);
+  ASSERT_EQ(r.levels.size(), 3);
+  EXPECT_EQ(r.levels.TaskCount(0), 1);
+  EXPECT_EQ(r.task(0, 0).answers[3], "psa");
+  ASSERT_EQ(r.diag.notes.size(), 1u);
+  const MaterialNote& n = r.diag.notes[0];
+  EXPECT_EQ(n.kind, MaterialNote::Kind::kTaskBeforeFirstLevel);
+  EXPECT_EQ(n.level, -1);
+  EXPECT_EQ(n.source.part, 1);
+  EXPECT_EQ(n.source.line, 1);
 }
 
 TEST(LoadMaterial, AMissingFileFailsAndLogsItsPart) {
@@ -195,7 +190,9 @@ TEST(LoadMaterial, AMissingFileFailsAndLogsItsPart) {
     Loaded r(std::nullopt, kPairs);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.levels.size(), 0);
-    EXPECT_EQ(r.log, (std::vector<std::string>{kError1}));  // the pairs file is not attempted
+    // The pairs file is not attempted.
+    EXPECT_EQ(r.log, (std::vector<std::string>{
+                         "W archiwum brak pliku zdań qev__zdania.txt (część 1).", kError1}));
     EXPECT_TRUE(r.page.log.empty());
   }
   {
@@ -204,60 +201,105 @@ TEST(LoadMaterial, AMissingFileFailsAndLogsItsPart) {
     EXPECT_EQ(r.levels.size(), 2);  // the sentence levels stay
     EXPECT_EQ(r.count[1], 2);
     EXPECT_EQ(r.page.maxima["UDPoziom"], 3);
-    EXPECT_EQ(r.log, (std::vector<std::string>{kStart1, kDone1, kError2}));
+    EXPECT_EQ(r.log, (std::vector<std::string>{kStart1, kDone1, "W archiwum brak pliku par qev__poziomy.txt (część 2).",
+                                               kError2}));
   }
   {
     Loaded r(kSentences, kPairs);
     r.Run(r.dir.file("no-such-archive.dat"));
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.levels.size(), 0);
-    EXPECT_EQ(r.log, (std::vector<std::string>{kError1}));
+    EXPECT_EQ(r.log, (std::vector<std::string>{"Nie można otworzyć archiwum " + r.dir.file("no-such-archive.dat") + ".",
+                                               kError1}));
   }
 }
 
-TEST(LoadMaterial, EmptyFilesGiveNoLevelsAndAreNotLoadable) {
-  // An empty entry, and one holding a single zero byte.
-  Loaded r(std::string(), std::string(1, '\0'), true);
+// A material, and the cause the log gives before the part's error line (empty: it loads).
+struct RefusalCase {
+  const char* what;
+  std::string sentences, pairs;
+  std::string cause;
+};
+
+void ExpectLoadedOrRefused(const RefusalCase& c) {
+  Loaded r(c.sentences, c.pairs);
+  EXPECT_EQ(r.ok, c.cause.empty()) << c.what;
+  ASSERT_GE(r.log.size(), 2u) << c.what;
+  if (c.cause.empty()) {
+    EXPECT_EQ(r.log.back(), kDone2) << c.what;
+    return;
+  }
+  EXPECT_EQ(r.log[r.log.size() - 2], c.cause) << c.what;
+  EXPECT_EQ(r.log.back(), c.cause.find("część 1") != std::string::npos ? kError1 : kError2) << c.what;
+}
+
+TEST(LoadMaterial, AnEmptySentencesFileFailsBeforeThePairsFile) {
+  Loaded r(std::string(), kPairs);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.levels.size(), 0);
-  EXPECT_EQ(r.count, (std::array<std::int32_t, 3>{0, 0, 0}));
-  EXPECT_EQ(r.page.log, (std::vector<std::string>{"SetMaximum UDPoziom=1", "SetLevelMaximum 0=1",
-                                                  "SetMaximum UDPoziom=0", "SetLevelMaximum 0=0"}));
-  EXPECT_TRUE(r.diag.notes.empty());
-  EXPECT_EQ(r.log, (std::vector<std::string>{kStart1, kDone1, kStart2, "Materiał nie zawiera żadnego zadania.",
-                                             kError2}));
+  EXPECT_EQ(r.count[1], 0);
+  EXPECT_EQ(r.page.log, (std::vector<std::string>{"SetMaximum UDPoziom=1", "SetLevelMaximum 0=1"}));
+  EXPECT_EQ(r.log, (std::vector<std::string>{kStart1, "Plik nie zawiera żadnego zadania (część 1).", kError1}));
 }
 
-// Material from which no task at all can be drawn fails the load; one task anywhere is enough.
-TEST(LoadMaterial, MaterialWithoutADrawableTaskIsNotLoadable) {
-  struct Case {
-    const char* what;
-    const char* sentences;
-    const char* pairs;
-    bool ok;
-  } cases[] = {
-      {"levels without tasks", "POZIOM\nPOZIOM\n", "POZIOM\n", false},
-      {"tasks before every level", "1. Ala ma kota (psa, rybę, ptaka)\n", "POZIOM\n", false},
-      {"only tasks without a correct word", "POZIOM\n1. (psa, rybę, ptaka)\n2.\n", "POZIOM\n", false},
-      {"one sentence task", "POZIOM\n1. Ala ma kota (psa, rybę, ptaka)\n", "POZIOM\n", true},
-      {"one pairs task", "POZIOM\n", "POZIOM\nkot - miauczy, pies - szczeka (a, b, c)\n", true},
+// A material that a training cannot draw from (a file without a task, or a sentences file of
+// one level, which the level scale never plays) is refused with its cause: a run of it would end
+// with no task at all.
+TEST(LoadMaterial, MaterialThatATrainingCannotDrawFromIsNotLoadable) {
+  const std::string two = "POZIOM\n1. Ala ma kota (psa, rybę, ptaka)\nPOZIOM\n1. Ola ma psa (kota, rybę, ptaka)\n";
+  const std::string pair = "POZIOM\nkot - miauczy, pies - szczeka (a, b, c)\n";
+  const std::string noTask1 = "Plik nie zawiera żadnego zadania (część 1).";
+  const std::string oneLevel =
+      "Plik ma tylko jeden poziom, a ostatniego poziomu zdań trening nie przechodzi: trening od pierwszego "
+      "poziomu skończyłby się bez żadnego zadania (część 1).";
+  const RefusalCase cases[] = {
+      {"levels without tasks", "POZIOM\nPOZIOM\n", pair, noTask1},
+      {"tasks before every level", "1. Ala ma kota (psa, rybę, ptaka)\n", pair, noTask1},
+      {"only tasks without a correct word", "POZIOM\n1. (psa, rybę, ptaka)\nPOZIOM\n2.\n", pair, noTask1},
+      {"one sentence level", "POZIOM\n1. Ala ma kota (psa, rybę, ptaka)\n", pair, oneLevel},
+      {"a pairs file without a task", two, "POZIOM\n", "Plik nie zawiera żadnego zadania (część 2)."},
+      {"a pairs file of a zero byte", two, std::string(1, '\0'), "Bajt 0x00, którego nie ma w tekście: plik jest uszkodzony (część 2, wiersz 1)."},
+      {"two sentence levels and a pairs task", two, pair, ""},
   };
-  for (const Case& c : cases) {
-    Loaded r(c.sentences, c.pairs);
-    EXPECT_EQ(r.ok, c.ok) << c.what;
-    ASSERT_FALSE(r.log.empty()) << c.what;
-    EXPECT_EQ(r.log.back(), c.ok ? kDone2 : kError2) << c.what;
-  }
+  for (const RefusalCase& c : cases) ExpectLoadedOrRefused(c);
+}
+
+// What the loader would have to cut short (a line past the limit, the end of an entry in the
+// middle of a line) or bytes no text holds (a damaged entry reading into a picture) refuse the
+// material with the part and the line.
+TEST(LoadMaterial, DamagedFilesAreRefusedWithThePartAndTheLine) {
+  const std::string two = "POZIOM\n1. Ala ma kota (psa, rybę, ptaka)\nPOZIOM\n1. Ola ma psa (kota, rybę, ptaka)\n";
+  const std::string pair = "POZIOM\nkot - miauczy, pies - szczeka (a, b, c)\n";
+  const std::string longest(material::kMaxLineBytes, 'x');
+  const RefusalCase cases[] = {
+      {"a line past the limit", "POZIOM\n" + longest + "x (a, b, c)\n" + two, pair,
+       "Wiersz dłuższy niż 9998 bajtów (część 1, wiersz 2)."},
+      {"a line at the limit, with its CR", "POZIOM\r\n" + longest.substr(10) + " (a, b, c)\r\nPOZIOM\r\n1. Ola ma psa (a, b, c)\r\n",
+       pair, ""},
+      {"a control byte", two, "POZIOM\nkot - miauczy, pies - szczeka (a, b, c)\n\x01\x02\n", 
+       "Bajt 0x01, którego nie ma w tekście: plik jest uszkodzony (część 2, wiersz 3)."},
+      {"cut inside a task", two + "2. Ela ma ry", pair, "Plik urywa się w pół wiersza (część 1, wiersz 5)."},
+      {"cut between CR and LF", two, "POZIOM\r\nkot - miauczy, pies - szczeka (a, b, c)\r\nkot - miauczy, pies - szczeka (a, b, c)\r",
+       "Plik urywa się w pół wiersza (część 2, wiersz 3)."},
+      {"a lost LF: two lines in one", "POZIOM\r\n1. Ala ma kota (psa, rybę, ptaka)\rX2. Ola ma psa (a, b, c)\r\n" + two, pair,
+       "Znak CR w środku wiersza: koniec wiersza jest uszkodzony (część 1, wiersz 2)."},
+      {"an LF where a byte was: a CR LF line split", "POZIOM\r\n1. Ala ma kota\n(psa, rybę, ptaka)\r\n" + two, pair,
+       "Wiersz kończy się samym LF, a wiersze przed nim CR LF: koniec wiersza jest uszkodzony (część 1, wiersz 2)."},
+      {"cut inside the marker", two + "POZ", pair, "Plik urywa się w pół wiersza (część 1, wiersz 5)."},
+      {"a complete last line without its line end", two, "POZIOM\nkot - miauczy, pies - szczeka (a, b, c)", ""},
+      {"a marker without its line end", two + "POZIOM", pair, ""},
+  };
+  for (const RefusalCase& c : cases) ExpectLoadedOrRefused(c);
 }
 
 // A task without its correct word cannot be answered: it is left out, with a line in the log.
 TEST(LoadMaterial, TaskLinesWithoutACorrectWordAreDroppedAndLogged) {
-  Loaded r("POZIOM\n1. Ala ma kota (psa, rybę, ptaka)\n2. (psa, rybę, ptaka)\n3.\n",
+  Loaded r("POZIOM\n1. Ala ma kota (psa, rybę, ptaka)\n2. (psa, rybę, ptaka)\n3.\nPOZIOM\n1. Ola ma psa (a, b, c)\n",
            "POZIOM\n1. (warczy, skomle, wyje)\nkot - miauczy, pies - szczeka (a, b, c)\n");
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.levels.TaskCount(0), 1);
-  EXPECT_EQ(r.levels.TaskCount(1), 1);
-  EXPECT_EQ(r.task(1, 0).answers[3], "szczeka");
+  EXPECT_EQ(r.levels.TaskCount(2), 1);
+  EXPECT_EQ(r.task(2, 0).answers[3], "szczeka");
   EXPECT_EQ(r.log, (std::vector<std::string>{kStart1, "Pominięto zadanie bez poprawnej odpowiedzi (część 1, wiersz 3).",
                                              "Pominięto zadanie bez poprawnej odpowiedzi (część 1, wiersz 4).", kDone1,
                                              kStart2, "Pominięto zadanie bez poprawnej odpowiedzi (część 2, wiersz 2).",
@@ -274,19 +316,20 @@ TEST(LoadMaterial, TaskLinesWithoutACorrectWordAreDroppedAndLogged) {
 }
 
 TEST(LoadMaterial, BadLinesAreReadWithinTheLimitsAndNoted) {
-  const std::string huge(12000, 'x');  // one word, one line past the 9,998-byte limit
+  const std::string huge(9000, 'x');  // one word, in a line within the limit
   std::string many = "1.";
   for (int i = 0; i < 25; ++i) many += " w" + std::to_string(i);
-  std::string sentences = "POZIOM\n" + huge + " (a, b, c)\r\n";
+  std::string sentences = "POZIOM\n" + huge + " (a, b, c)\n";
   sentences += "2. Ala ma kota (psa, rybę, ptaka)\n";
   sentences += "3. Ala ma " + std::string(30, 'k') + " (psa, rybę, ptaka)\n";
   sentences += many + "\n";
-  Loaded r(sentences, "POZIOM\n");
+  sentences += "POZIOM\n1. Ola ma psa (kota, rybę, ptaka)\n";
+  Loaded r(sentences, "POZIOM\nkot - miauczy, pies - szczeka (a, b, c)\n");
   ASSERT_TRUE(r.ok);
-  ASSERT_EQ(r.levels.TaskCount(0), 4);  // the rest of the long line is no line of its own
+  ASSERT_EQ(r.levels.TaskCount(0), 4);
 
   EXPECT_EQ(r.task(0, 0).correctAnswer, std::string(25, 'x'));
-  EXPECT_EQ(r.task(0, 0).answers[0], "");  // the list lay past the limit
+  EXPECT_EQ(r.task(0, 0).answers[0], "a");
   EXPECT_EQ(r.task(0, 1).answers, (std::array<std::string, 4>{"psa", "rybę", "ptaka", "kota"}));
   EXPECT_EQ(r.task(0, 2).correctAnswer, std::string(25, 'k'));
   EXPECT_EQ(r.task(0, 3).correctAnswer, "w0");
@@ -299,14 +342,13 @@ TEST(LoadMaterial, BadLinesAreReadWithinTheLimitsAndNoted) {
     notes.emplace_back(n.kind, n.source.line, n.task);
   }
   EXPECT_EQ(notes, (std::vector<std::tuple<K, int, int>>{{K::kWordCut, 2, 0},
-                                                         {K::kLineCut, 2, 0},
                                                          {K::kWordCut, 4, 2},
                                                          {K::kTooManyWords, 5, 3}}));
 }
 
 TEST(LoadMaterial, TheSpinnerMaximumStaysWithinSixteenBits) {
-  std::string sentences;
-  for (int i = 0; i < 40000; ++i) sentences += "POZIOM\n";
+  std::string sentences = "POZIOM\n1. Ala ma kota (psa, rybę, ptaka)\n";
+  for (int i = 1; i < 40000; ++i) sentences += "POZIOM\n";
   Loaded r(sentences, "POZIOM\nkot - miauczy, pies - szczeka (a, b, c)\n");
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.count, (std::array<std::int32_t, 3>{40001, 40000, 1}));

@@ -111,6 +111,7 @@ TEST(ModuleHost, MissingArchiveFailsButEveryRunStillDeliversOneRecord) {
     const HostRun r = folder.Run(KV_QT_HOST, std::string("missing ") + exit);
     ASSERT_EQ(r.status, 0) << r.text;
     EXPECT_EQ(r.out.at("init"), "-1");
+    EXPECT_EQ(r.out.at("failure").rfind(platform::ToCp1250("nie można otworzyć archiwum "), 0), 0u) << r.out.at("failure");
     EXPECT_EQ(r.out.at("panel_usable"), "1");
     EXPECT_EQ(r.out.at("show"), "0");
     EXPECT_EQ(r.out.at("show2"), "0");
@@ -131,6 +132,7 @@ TEST(ModuleHost, DamagedArchiveFailsTheStartLikeAMissingOne) {
     const HostRun r = folder.Run(KV_QT_HOST, "missing");
     ASSERT_EQ(r.status, 0) << r.text;
     EXPECT_EQ(r.out.at("init"), "-1");
+    EXPECT_NE(r.out.at("failure").find(platform::ToCp1250(" jest uszkodzone: ")), std::string::npos) << r.out.at("failure");
     EXPECT_EQ(r.out.at("panel_usable"), "1");
     EXPECT_EQ(r.out.at("callbacks"), "2");
     EXPECT_EQ(r.out.at("total"), "0");

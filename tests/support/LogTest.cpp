@@ -137,10 +137,10 @@ TEST_F(LogTest, WithoutAWritableHostFolderTheLogsGoToTheUsersDataFolder) {
   const fs::path userLog = fs::path(platform::UserDataDirectory()) / "Log" / kModuleName;
   EXPECT_EQ(userLog.parent_path().parent_path().parent_path(), dir.path() / "data");
 
-  // A host "folder" that is not one; as a non-root user a read-only folder is tried too
-  // (root writes anywhere).
+  // A host "folder" that is not one, and the package's folder, which not even root writes to; as
+  // a non-root user a read-only folder is tried too (root writes anywhere else).
   testfiles::WriteBytes(dir.file("file"), "x");
-  std::vector<fs::path> hosts = {dir.path() / "file", dir.path() / "gone"};
+  std::vector<fs::path> hosts = {dir.path() / "file", dir.path() / "gone", "/usr/lib/trening"};
   if (geteuid() != 0) {
     fs::create_directory(dir.path() / "readonly");
     fs::permissions(dir.path() / "readonly", fs::perms::owner_read | fs::perms::owner_exec);

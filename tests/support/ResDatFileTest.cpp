@@ -307,6 +307,43 @@ TEST_F(ArchiveTest, EntriesWhoseDataLiesOutsideTheFileMakeItDamaged) {
   EXPECT_NE(archive->damage().find("wpisów poza plikiem: 2"), std::string::npos) << archive->damage();
 }
 
+// A size or an offset changed so that one entry reads into another: the archive is damaged,
+// whatever the order of the data blocks.
+TEST_F(ArchiveTest, EntriesThatShareBytesMakeItDamaged) {
+  const std::string bytes = BuildArchive({{"a.txt", "0123456789"}, {"b.txt", "abcdefghij"}});
+  // Offset and size of each record: count, spare, the name and its zero.
+  const std::size_t a = 4 + 4 + 6, b = a + 8 + 4 + 4 + 6;
+  const std::int32_t dataA = static_cast<std::int32_t>(bytes.size() - 20), dataB = dataA + 10;
+  auto patch = [&](std::int32_t offsetA, std::int32_t sizeA, std::int32_t offsetB) {
+    std::string out = bytes, v;
+    PutInt(v, offsetA);
+    PutInt(v, sizeA);
+    out.replace(a, 8, v);
+    v.clear();
+    PutInt(v, offsetB);
+    return out.replace(b, 4, v);
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool damaged;
+  } cases[] = {{"one after the other", patch(dataA, 10, dataB), false},
+               {"in the other order", patch(dataB, 10, dataA), false},
+               {"a size one byte too large", patch(dataA, 11, dataB), true},
+               {"an offset into the other", patch(dataA + 4, 10, dataB), true},
+               {"both at one place", patch(dataA, 10, dataA), true},
+               {"in the other order, overlapping", patch(dataB - 1, 10, dataA), true},
+               {"no bytes at the other's place", patch(dataB, 0, dataB), false}};
+  for (const Case& c : cases) {
+    Open(c.bytes);
+    if (c.damaged) {
+      ExpectDamaged(*archive, c.what, "zajmują te same bajty pliku");
+    } else {
+      EXPECT_EQ(archive->status(), 0) << c.what << ": " << archive->damage();
+    }
+  }
+}
+
 // A file cut after it was opened: every read takes only the bytes that are still there.
 TEST_F(ArchiveTest, FileCutWhileOpenReadsOnlyWhatIsThere) {
   const std::string bytes = BuildArchive({{"a.txt", "0123456789"}});

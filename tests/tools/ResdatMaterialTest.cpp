@@ -46,8 +46,10 @@ const std::string kSentences =
     "1. Przed poziomem (a, b, c)\r\n"
     "POZIOM\r\n"
     "1. Ala ma \"kota\" (psa, rybę, ptaka)\r\n"
-    "2. Ala ma kot\\a\x01 (psa, psa, ptaka)\r\n"
-    "3. (psa, rybę, ptaka)\r\n";
+    "2. Ala ma kot\\a\x7f (psa, psa, ptaka)\r\n"
+    "3. (psa, rybę, ptaka)\r\n"
+    "POZIOM\r\n"
+    "1. Ola ma psa (kota, rybę, ptaka)\r\n";
 const std::string kPairs =
     "POZIOM\r\n"
     "1. kot - miauczy, pies - szczeka (warczy, skomle)\r\n"
@@ -68,20 +70,20 @@ TEST(ResdatMaterial, JsonShowsEveryLevelAndTaskAsTheLoaderReadThem) {
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
   ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << r.out;
-  EXPECT_EQ(r.out.rfind("{\"levelCount\":[3,1,2],\"levels\":[{\"number\":0,\"tasks\":[{\"kind\":1,\"lines\":[", 0), 0u)
+  EXPECT_EQ(r.out.rfind("{\"levelCount\":[4,2,2],\"levels\":[{\"number\":0,\"tasks\":[{\"kind\":1,\"lines\":[", 0), 0u)
       << r.out;
   const QJsonObject root = doc.object();
   EXPECT_EQ(root.keys(), (QStringList{"levelCount", "levels"}));
 
   const QJsonArray count = root["levelCount"].toArray();
   ASSERT_EQ(count.size(), 3);
-  EXPECT_EQ(count[0].toInt(), 3);
-  EXPECT_EQ(count[1].toInt(), 1);
+  EXPECT_EQ(count[0].toInt(), 4);
+  EXPECT_EQ(count[1].toInt(), 2);
   EXPECT_EQ(count[2].toInt(), 2);
 
   const QJsonArray levels = root["levels"].toArray();
-  ASSERT_EQ(levels.size(), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(levels[i].toObject()["number"].toInt(), i);
+  ASSERT_EQ(levels.size(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(levels[i].toObject()["number"].toInt(), i);
   const QJsonArray first = levels[0].toObject()["tasks"].toArray();
   ASSERT_EQ(first.size(), 2);  // the line before the first marker and the one without a correct word are dropped
 
@@ -95,14 +97,14 @@ TEST(ResdatMaterial, JsonShowsEveryLevelAndTaskAsTheLoaderReadThem) {
   EXPECT_EQ(Strings(t0["pairWords"]), (QStringList{"", "", "", ""}));
   EXPECT_EQ(t0["correctAnswer"].toString(), "\"kota\"");
   EXPECT_EQ(Strings(t0["answers"]), (QStringList{"psa", QString::fromUtf8("rybę"), "ptaka", "\"kota\""}));
-  // Backslash and control character survive the escaping.
-  EXPECT_EQ(first[1].toObject()["correctAnswer"].toString(), QString::fromUtf8("kot\\a\x01"));
+  // A backslash survives the escaping.
+  EXPECT_EQ(first[1].toObject()["correctAnswer"].toString(), QString::fromUtf8("kot\\a\x7f"));
 
-  const QJsonObject pair = levels[1].toObject()["tasks"].toArray()[0].toObject();
+  const QJsonObject pair = levels[2].toObject()["tasks"].toArray()[0].toObject();
   EXPECT_EQ(pair["kind"].toInt(), 2);
   EXPECT_EQ(Strings(pair["pairWords"]), (QStringList{"kot", "miauczy", "pies", ""}));
   EXPECT_EQ(Strings(pair["answers"]), (QStringList{"warczy", "skomle", "", "szczeka"}));
-  EXPECT_TRUE(levels[2].toObject()["tasks"].toArray().isEmpty());
+  EXPECT_TRUE(levels[3].toObject()["tasks"].toArray().isEmpty());
 }
 
 TEST(ResdatMaterial, TextListsTheTasksAndWarnsAboutDoubtfulOnes) {
@@ -112,32 +114,32 @@ TEST(ResdatMaterial, TextListsTheTasksAndWarnsAboutDoubtfulOnes) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string& out = r.out;
   for (const std::string& expected : {
-           std::string("level 1 (number 0), qev_Kormelandistavur_zdania.txt, 2 tasks"),
-           std::string("level 2 (number 1), qev_Kormelandistavur_poziomy.txt, 1 task"),
-           std::string("shown:   Ala ma ......"),
-           std::string("correct: \"\"kota\"\""),
-           std::string("wrong:   \"psa\", \"rybę\", \"ptaka\""),
-           std::string("shown:   kot - miauczy, pies - ......"),
-           std::string("qev_Kormelandistavur_zdania.txt:1: task line before the first \"POZIOM\" line: dropped"),
-           std::string("qev_Kormelandistavur_zdania.txt:4: wrong answers 1 and 2 are the same: \"psa\""),
-           std::string("qev_Kormelandistavur_zdania.txt:5: gap before the first word"),
-           std::string("qev_Kormelandistavur_poziomy.txt:2: wrong answer 3 is empty"),
-           std::string("level 3 (number 2) has no tasks"),
+           std::string("poziom 1 (numer 0), qev_Kormelandistavur_zdania.txt, 2 zadania"),
+           std::string("poziom 3 (numer 2), qev_Kormelandistavur_poziomy.txt, 1 zadanie"),
+           std::string("widać:    Ala ma ......"),
+           std::string("poprawna: „\"kota\"”"),
+           std::string("błędne:   „psa”, „rybę”, „ptaka”"),
+           std::string("widać:    kot - miauczy, pies - ......"),
+           std::string("qev_Kormelandistavur_zdania.txt:1: zadanie przed pierwszym wierszem „POZIOM”: pominięte"),
+           std::string("qev_Kormelandistavur_zdania.txt:4: błędne odpowiedzi 1 i 2 są takie same: „psa”"),
+           std::string("qev_Kormelandistavur_zdania.txt:5: luka przed pierwszym wyrazem"),
+           std::string("qev_Kormelandistavur_poziomy.txt:2: błędna odpowiedź 3 jest pusta"),
+           std::string("poziom 4 (numer 3) nie ma zadań"),
        }) {
     EXPECT_NE(out.find(expected), std::string::npos) << "missing: " << expected << "\n" << out;
   }
   // The gap warning stands for the empty correct answer; it is not said twice.
-  EXPECT_EQ(out.find("the correct answer is empty"), std::string::npos) << out;
+  EXPECT_EQ(out.find("poprawna odpowiedź jest pusta"), std::string::npos) << out;
 }
 
 TEST(ResdatMaterial, AWellFormedMaterialHasNoWarnings) {
   testfiles::TempDir dir;
   const std::string archive =
-      WriteArchive(dir, {{kSentencesFile, Cp("POZIOM\n1. Ala ma kota (psa, rybę, ptaka)\n")},
+      WriteArchive(dir, {{kSentencesFile, Cp("POZIOM\n1. Ala ma kota (psa, rybę, ptaka)\nPOZIOM\n1. Ola ma psa (a, b, c)\n")},
                          {kPairsFile, Cp("POZIOM\nkot - miauczy, pies - szczeka (warczy, skomle, wyje)\n")}});
   const ToolRun r = Resdat(dir, archive);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("no warnings"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("bez uwag"), std::string::npos) << r.out;
 }
 
 // The material the build packs passes every check.
@@ -145,16 +147,17 @@ TEST(ResdatMaterial, TheBuiltMaterialHasNoWarnings) {
   testfiles::TempDir dir;
   const ToolRun r = Resdat(dir, "'" KV_BIN_DIR "/qev_Kormelandistavur.dat'");
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out.substr(r.out.rfind("\n\n") + 2), "no warnings\n") << r.out.substr(r.out.rfind("\n\n"));
+  EXPECT_EQ(r.out.substr(r.out.rfind("\n\n") + 2), "bez uwag\n") << r.out.substr(r.out.rfind("\n\n"));
 }
 
 TEST(ResdatMaterial, ACorrectAnswerAmongTheWrongOnesIsWarned) {
   testfiles::TempDir dir;
   const std::string archive = WriteArchive(
-      dir, {{kSentencesFile, Cp("POZIOM\n1. Ala ma kota (psa, kota, ptaka)\n")}, {kPairsFile, Cp("POZIOM\n")}});
+      dir, {{kSentencesFile, Cp("POZIOM\n1. Ala ma kota (psa, kota, ptaka)\nPOZIOM\n1. Ola ma psa (a, b, c)\n")},
+            {kPairsFile, Cp("POZIOM\nkot - miauczy, pies - szczeka (warczy, skomle, wyje)\n")}});
   const ToolRun r = Resdat(dir, archive);
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("zdania.txt:2: the correct answer \"kota\" is also wrong answer 2"), std::string::npos)
+  EXPECT_NE(r.out.find("zdania.txt:2: poprawna odpowiedź „kota” jest też błędną odpowiedzią 2"), std::string::npos)
       << r.out;
 }
 
@@ -163,21 +166,24 @@ TEST(ResdatMaterial, ACorrectAnswerAmongTheWrongOnesIsWarned) {
 struct CheckCase {
   const char* what;
   std::string sentences;  // lines after one "POZIOM" line
-  std::string pairs;
+  std::string pairs;      // the same; a task that warns of nothing where empty
   std::vector<std::string> warnings;
 };
 
 void ExpectWarnings(const CheckCase& c) {
   testfiles::TempDir dir;
   const std::string archive =
-      WriteArchive(dir, {{kSentencesFile, Cp("POZIOM\n" + c.sentences)}, {kPairsFile, Cp("POZIOM\n" + c.pairs)}});
+      // A second sentence level and a pairs task where the case has none, as the loader asks of
+      // a material; their made-up words meet no check.
+      WriteArchive(dir, {{kSentencesFile, Cp("POZIOM\n" + c.sentences + "POZIOM\nXyzq wqz vqx (jqa, jqb, jqc)\n")},
+                         {kPairsFile, Cp("POZIOM\n" + (c.pairs.empty() ? "qqa - qqb, qqc - qqd (qqe, qqf, qqg)\n" : c.pairs))}});
   const ToolRun r = Resdat(dir, archive);
   ASSERT_EQ(r.exitCode, 0) << c.what << "\n" << r.err;
   // The warnings close the output; a level without tasks is another check's warning.
   std::size_t found = 0;
   const std::string block = r.out.substr(r.out.rfind("\n\n") + 2);
   for (std::size_t at = block.find("\n  "); at != std::string::npos; at = block.find("\n  ", at + 1))
-    if (block.compare(at + 3, 5, "level") != 0) ++found;
+    if (block.compare(at + 3, 6, "poziom") != 0) ++found;
   for (const std::string& expected : c.warnings)
     EXPECT_NE(r.out.find(expected), std::string::npos) << c.what << ": missing " << expected << "\n" << r.out;
   EXPECT_EQ(found, c.warnings.size()) << c.what << "\n" << block;
@@ -187,23 +193,23 @@ TEST(ResdatMaterial, ContentChecksFindTheirFaultsAndKeepQuietOnSoundTasks) {
   const CheckCase cases[] = {
       {"a wrong answer repeats a word of the sentence, in any case of letters",
        "Dziadek jest stary, a wnuk młody (Stary, siwy, łysy)\n", "",
-       {"zdania.txt:2: wrong answer 1 \"Stary\" stands in the shown text (\"stary\")"}},
+       {"zdania.txt:2: błędna odpowiedź 1 „Stary” stoi w pokazanym tekście („stary”)"}},
       {"the correct answer is already in the sentence", "Ala ma kota, a Ola też ma kota (psa, rybę, ptaka)\n", "",
-       {"zdania.txt:2: the correct answer \"kota\" stands in the shown text"}},
+       {"zdania.txt:2: poprawna odpowiedź „kota” stoi w pokazanym tekście"}},
       {"a wrong answer of two words found as a run of the words", "Zimą jest w domu ciepło, a na dworze mroźno (w domu, gorąco, sucho)\n",
-       "", {"zdania.txt:2: wrong answer 1 \"w domu\" stands in the shown text"}},
+       "", {"zdania.txt:2: błędna odpowiedź 1 „w domu” stoi w pokazanym tekście"}},
       {"a pair word offered as an answer", "", "duży - mały, wysoki - niski (mały, gruby, chudy)\n",
-       {"poziomy.txt:2: wrong answer 1 \"mały\" stands in the shown text"}},
+       {"poziomy.txt:2: błędna odpowiedź 1 „mały” stoi w pokazanym tekście"}},
       {"another form of a word of the sentence is a fair wrong answer",
        "Dzień jest jasny, a noc ciemna (jasna, słoneczna, kolorowa)\n", "", {}},
       {"\"z\" before the gap and a word that takes \"ze\"",
        "Stół jest z drewna, a butelka z szkła (gliny, słomy, wosku)\n", "",
-       {"zdania.txt:2: the correct answer in the gap: \"z szkła\" should read \"ze szkła\"",
-        "zdania.txt:2: wrong answer 2 in the gap: \"z słomy\" should read \"ze słomy\""}},
+       {"zdania.txt:2: poprawna odpowiedź w luce: „z szkła” powinno brzmieć „ze szkła”",
+        "zdania.txt:2: błędna odpowiedź 2 w luce: „z słomy” powinno brzmieć „ze słomy”"}},
       {"\"w\" and \"z\" inside the sentence", "W wtorek wracam z szkoły wcześnie, a w środę późno (rano, wcale, nigdy)\n",
        "",
-       {"zdania.txt:2: shown text: \"W wtorek\" should read \"We wtorek\"",
-        "zdania.txt:2: shown text: \"z szkoły\" should read \"ze szkoły\""}},
+       {"zdania.txt:2: pokazany tekst: „W wtorek” powinno brzmieć „We wtorek”",
+        "zdania.txt:2: pokazany tekst: „z szkoły” powinno brzmieć „ze szkoły”"}},
       {"short forms before a vowel, long forms where due, \"w\" before a sibilant",
        "Kubki z szafy są w fabryce, w wodzie i ze szkła (ze stali, z wełny, z soku)\n"
        "Sweter leży w szkole, a kubek z gliny (soku, szafy, drewna)\n",
@@ -211,12 +217,12 @@ TEST(ResdatMaterial, ContentChecksFindTheirFaultsAndKeepQuietOnSoundTasks) {
       {"a pair whose two words stand in one sentence, inflected",
        "Kura ma kurczęta, a świnia prosięta (cielęta, źrebięta, kocięta)\n",
        "świnia - prosię, krowa - cielę (jagnię, źrebię, koźlę)\n",
-       {"poziomy.txt:2: the pair \"świnia - prosię\" is also in the sentence task at "
-        "qev_Kormelandistavur_zdania.txt:2 (level 1 (number 0), task 1)"}},
+       {"poziomy.txt:2: para „świnia - prosię” stoi też w zadaniu ze zdaniem w "
+        "qev_Kormelandistavur_zdania.txt:2 (poziom 1 (numer 0), zadanie 1)"}},
       {"the pair's second half, the correct answer, is matched too",
        "Kowal kuje żelazo, a stolarz tnie drewno (szkło, glinę, papier)\n",
        "szewc - skóra, kowal - żelazo (drewno, szkło, glina)\n",
-       {"poziomy.txt:2: the pair \"kowal - żelazo\" is also in the sentence task"}},
+       {"poziomy.txt:2: para „kowal - żelazo” stoi też w zadaniu ze zdaniem"}},
       {"one shared word, or look-alike words, make no overlap",
        "Świnia ryje w ziemi, a naruszenie prawa to wykroczenie, bo prawa chroni czaszka (mandat, kara, grzywna)\n",
        "świnia - chlew, pralka - prać, chronometr - czas (zegar, doba, godzina)\n", {}},
@@ -230,20 +236,20 @@ TEST(ResdatMaterial, GiveAwayChecksFindTheirFaultsAndKeepQuietOnSoundTasks) {
   const CheckCase cases[] = {
       {"the answer's root after another prefix in the sentence, no wrong answer with it",
        "Wiosną ptaki przylatują, a jesienią odlatują (wracają, pływają, nurkują)\n", "",
-       {"zdania.txt:2: the correct answer \"odlatują\" shares its root \"latują\" with \"przylatują\""}},
+       {"zdania.txt:2: poprawna odpowiedź „odlatują” ma wspólny rdzeń „latują” z wyrazem „przylatują”"}},
       {"ó and o, ą and ę folded; a whole word after a prefix",
        "W ulu mieszkają pszczoły, a w mrowisku mrówki (osy, pająki, krety)\n"
        "Ząb boli, a dentysta leczy zęby (oczy, uszy, nogi)\n"
        "Południe jest środkiem dnia, a północ środkiem nocy (tygodnia, miesiąca, roku)\n",
        "",
-       {"zdania.txt:2: the correct answer \"mrówki\" shares its root \"mrów\" with \"mrowisku\"",
-        "zdania.txt:3: the correct answer \"zęby\" shares its root \"zęb\" with \"Ząb\"",
-        "zdania.txt:4: the correct answer \"nocy\" shares its root \"noc\" with \"północ\""}},
+       {"zdania.txt:2: poprawna odpowiedź „mrówki” ma wspólny rdzeń „mrów” z wyrazem „mrowisku”",
+        "zdania.txt:3: poprawna odpowiedź „zęby” ma wspólny rdzeń „zęb” z wyrazem „Ząb”",
+        "zdania.txt:4: poprawna odpowiedź „nocy” ma wspólny rdzeń „noc” z wyrazem „północ”"}},
       {"a pair task's own words count; a wrong answer with the root carries it",
        "Wiosną ptaki przylatują, a jesienią odlatują (wylatują, pływają, nurkują)\n",
        "kawa - kawiarnia, cukier - cukiernia (sklep, kuchnia, piekarnia)\n"
        "emigrant - wyjazd, imigrant - przyjazd (objazd, paszport, granica)\n",
-       {"poziomy.txt:2: the correct answer \"cukiernia\" shares its root \"cukier\" with \"cukier\""}},
+       {"poziomy.txt:2: poprawna odpowiedź „cukiernia” ma wspólny rdzeń „cukier” z wyrazem „cukier”"}},
       {"a level whose marker says the root is shared on purpose",
        "", "POZIOM wspólny rdzeń: wyrazy od jednego rdzenia\nkawa - kawiarnia, cukier - cukiernia (sklep, kuchnia, bar)\n",
        {}},
@@ -255,10 +261,10 @@ TEST(ResdatMaterial, GiveAwayChecksFindTheirFaultsAndKeepQuietOnSoundTasks) {
        "Zegar pokazuje czas, a termometr temperaturę (godzinę, wagę, drogę)\nPOZIOM\n"
        "Termometr pokazuje temperaturę, a zegar godzinę (wagę, drogę, datę)\n",
        "waga - ciężar, zegar - czas (temperatura, droga, data)\n",
-       {"zdania.txt:4: much the same words as the task at qev_Kormelandistavur_zdania.txt:2 (level 1 (number 0), "
-        "task 1): \"termometr\", \"pokazuje\", \"temperaturę\", \"zegar\"",
+       {"zdania.txt:4: prawie te same wyrazy co zadanie w qev_Kormelandistavur_zdania.txt:2 (poziom 1 (numer 0), "
+        "zadanie 1): „termometr”, „pokazuje”, „temperaturę”, „zegar”",
         // Found as a pair inside the sentence already: said once.
-        "poziomy.txt:2: the pair \"zegar - czas\" is also in the sentence task at qev_Kormelandistavur_zdania.txt:2"}},
+        "poziomy.txt:2: para „zegar - czas” stoi też w zadaniu ze zdaniem w qev_Kormelandistavur_zdania.txt:2"}},
       {"one shared word in longer tasks is no repeat",
        "Kot miauczy, a pies szczeka (muczy, gdacze, kwacze)\nPies ma budę, a ptak gniazdo (ul, norę, stajnię)\n", "",
        {}},
@@ -266,8 +272,8 @@ TEST(ResdatMaterial, GiveAwayChecksFindTheirFaultsAndKeepQuietOnSoundTasks) {
        "",
        "brać - wziąć, mówić - powiedzieć (mowa, mówca, rozmowa)\n"
        "kot - mruczy, pies - szczeka (warczeć, skomleć, wyć)\n",
-       {"poziomy.txt:2: the correct answer \"powiedzieć\" is the only infinitive among the options",
-        "poziomy.txt:3: the correct answer \"szczeka\" is the only option that is not an infinitive"}},
+       {"poziomy.txt:2: poprawna odpowiedź „powiedzieć” jako jedyna z czterech jest bezokolicznikiem",
+        "poziomy.txt:3: poprawna odpowiedź „szczeka” jako jedyna z czterech nie jest bezokolicznikiem"}},
       {"verbs among verbs, and nouns in -ść, -ość, -ęć that are no verbs",
        "",
        "iść - chodzić, jechać - jeździć (pojechać, wyjechać, przyjechać)\n"
@@ -277,13 +283,13 @@ TEST(ResdatMaterial, GiveAwayChecksFindTheirFaultsAndKeepQuietOnSoundTasks) {
       {"task lines that name no correct answer",
        "Ala ma kota, psa, rybę\nAla ma kota , (psa, rybę, ptaka)\n1. (psa, rybę, ptaka)\n",
        "kot - miauczy, pies - (warczy, skomle, wyje)\n",
-       {"zdania.txt:2: task line without its correct answer: no word opens the \"(\" list",
-        "zdania.txt:3: task line without its correct answer: the word before the \"(\" list is \",\"",
+       {"zdania.txt:2: zadanie bez poprawnej odpowiedzi: żaden wyraz nie otwiera listy „(”",
+        "zdania.txt:3: zadanie bez poprawnej odpowiedzi: przed listą „(” stoi „,”",
         // A list that opens the line is the loader's note alone.
-        "zdania.txt:4: gap before the first word",
-        "poziomy.txt:2: task line without its correct answer: the word before the \"(\" list is \"-\"",
+        "zdania.txt:4: luka przed pierwszym wyrazem",
+        "poziomy.txt:2: zadanie bez poprawnej odpowiedzi: przed listą „(” stoi „-”",
         // What the loader took for the answer, the separator and the word before it.
-        "poziomy.txt:2: the correct answer \"pies -\" stands in the shown text"}},
+        "poziomy.txt:2: poprawna odpowiedź „pies -” stoi w pokazanym tekście"}},
   };
   for (const CheckCase& c : cases) ExpectWarnings(c);
 }
@@ -305,7 +311,7 @@ TEST(ResdatMaterial, FailsOnAnArchiveWithoutTheMaterial) {
   const ToolRun none = Resdat(dir, "'" + dir.file("absent.dat") + "'");
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_EQ(none.out, "");
-  EXPECT_NE(none.err.find("cannot open"), std::string::npos) << none.err;
+  EXPECT_NE(none.err.find("nie można otworzyć archiwum"), std::string::npos) << none.err;
 
   const ToolRun bad = Resdat(dir, WriteArchive(dir, {}) + " --xml");
   EXPECT_EQ(bad.exitCode, 1);

@@ -80,10 +80,22 @@ TEST_F(ResdatTest, ArchiveThatDoesNotOpenIsAnError) {
            {"list", none}, {"cat", none, "x"}, {"extract", none, work.file("x")}, {"list", work.str()}}) {
     const Outcome r = Resdat(args);
     EXPECT_EQ(r.code, 1) << args[0];
-    EXPECT_NE(r.err.find("cannot open"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nie można otworzyć archiwum"), std::string::npos) << r.err;
   }
-  EXPECT_EQ(Resdat({"frobnicate"}).code, 1);
-  EXPECT_EQ(Resdat({"list"}).code, 1);
+  for (const auto& args : std::vector<std::vector<std::string>>{{"frobnicate"}, {"list"}}) {
+    const Outcome r = Resdat(args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("resdat: nieznane polecenie"), std::string::npos) << r.err;
+  }
+}
+
+// The help says, in Polish, that resdat speaks Polish; it is the answer to --help, not an error.
+TEST_F(ResdatTest, HelpIsPolishAndSaysSo) {
+  const Outcome r = Resdat({"--help"});
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("Użycie:"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("resdat mówi po polsku"), std::string::npos) << r.out;
 }
 
 // The module's own archive cut at several lengths: inside the count, inside the directory, among
@@ -108,7 +120,7 @@ TEST_F(ResdatTest, CutArchiveIsDamagedForTheReaderAndEveryCommand) {
              {"list", cut}, {"cat", cut, "qev_Kormelandistavur_zdania.txt"}, {"extract", cut, dest.string()}}) {
       const Outcome r = Resdat(args);
       EXPECT_EQ(r.code, 1) << args[0];
-      EXPECT_NE(r.err.find("resdat " + args[0] + ": the archive " + cut + " is damaged: "), std::string::npos)
+      EXPECT_NE(r.err.find("resdat " + args[0] + ": archiwum " + cut + " jest uszkodzone: "), std::string::npos)
           << r.err;
       EXPECT_EQ(r.out, "") << args[0];
     }
@@ -135,7 +147,7 @@ TEST_F(ResdatTest, ExtractRefusesNamesThatLeaveTheFolder) {
   EXPECT_EQ(testfiles::ReadBytes((dest / "top.txt").string()), "top");
   EXPECT_EQ(testfiles::ReadBytes((dest / "folder" / "inner" / "deep.bmp").string()), "deep");
   for (const std::string& name : hostile) {
-    EXPECT_NE(r.err.find("refused \"" + platform::FromCp1250(platform::LowerCp1250(name))),
+    EXPECT_NE(r.err.find("pominięto „" + platform::FromCp1250(platform::LowerCp1250(name))),
               std::string::npos)
         << name << "\n" << r.err;
   }
@@ -144,6 +156,26 @@ TEST_F(ResdatTest, ExtractRefusesNamesThatLeaveTheFolder) {
     EXPECT_EQ(e.path().filename().string().find("evil"), std::string::npos) << e.path();
   }
   EXPECT_FALSE(fs::exists(platform::FromCp1250(platform::LowerCp1250(absolute))));
+}
+
+// Two entries that land on one file (one name in two cases, or with either separator): the first
+// is written, the second refused with a word, never written over it.
+TEST_F(ResdatTest, ExtractDoesNotOverwriteWhatItExtractedInTheSameRun) {
+  const fs::path dest = work.path() / "dest";
+  const Outcome r = Resdat({"extract",
+                            Archive({{"a.txt", "first"}, {"A.TXT", "second"}, {"d\\b.txt", "third"}, {"d/b.txt", "fourth"},
+                                     {"other.txt", "fifth"}}),
+                            dest.string()});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(testfiles::ReadBytes((dest / "a.txt").string()), "first");
+  const std::string b = testfiles::ReadBytes((dest / "d" / "b.txt").string());
+  EXPECT_TRUE(b == "third" || b == "fourth") << b;
+  EXPECT_EQ(testfiles::ReadBytes((dest / "other.txt").string()), "fifth");
+  std::size_t refused = 0;
+  for (std::size_t at = r.err.find("nie nadpisuję"); at != std::string::npos; at = r.err.find("nie nadpisuję", at + 1))
+    ++refused;
+  EXPECT_EQ(refused, 2u) << r.err;
+  EXPECT_NE(r.err.find("pominięto „a.txt”"), std::string::npos) << r.err;
 }
 
 class PackTest : public ResdatTest {
@@ -205,8 +237,9 @@ TEST_F(PackTest, RefusesWhatTheArchiveCannotHold) {
     const char* message;
   } cases[] = {
       {"name outside the code page", [&] { testfiles::WriteBytes((src / "日本.txt").string(), "x"); },
-       "cannot be written in Windows-1250"},
-      {"names differing in case", [&] { testfiles::WriteBytes((src / "B.TXT").string(), "x"); }, "differ only in case"},
+       "nie da się zapisać w kodowaniu Windows-1250"},
+      {"names differing in case", [&] { testfiles::WriteBytes((src / "B.TXT").string(), "x"); },
+       "różnią się tylko wielkością liter"},
       {"directory beyond its block",
        [&] {
          // 1300 records of 217 bytes need more than 262,144 bytes.
@@ -215,8 +248,8 @@ TEST_F(PackTest, RefusesWhatTheArchiveCannotHold) {
            testfiles::WriteBytes((src / "many" / (std::to_string(100000 + i) + std::string(189, 'x'))).string(), "");
          }
        },
-       "holds at most 262144"},
-      {"no folder", [&] { fs::remove_all(src); }, "is not a folder"},
+       "mieści najwyżej 262144"},
+      {"no folder", [&] { fs::remove_all(src); }, "nie jest folderem"},
   };
   for (const Case& c : cases) {
     SetUp();

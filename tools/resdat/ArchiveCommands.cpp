@@ -7,6 +7,7 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -56,12 +57,12 @@ std::vector<std::string> SplitName(const std::string& name) {
 
 // Why an entry name may not be extracted, or nothing when it stays inside the target folder.
 std::optional<std::string> UnsafeName(const std::vector<std::string>& parts) {
-  if (parts.size() == 1 && parts[0].empty()) return "an empty name";
-  if (parts[0].empty()) return "an absolute path";
-  if (parts[0].size() == 2 && parts[0][1] == ':') return "a path with a drive";
+  if (parts.size() == 1 && parts[0].empty()) return "pusta nazwa";
+  if (parts[0].empty()) return "ścieżka bezwzględna";
+  if (parts[0].size() == 2 && parts[0][1] == ':') return "ścieżka z literą dysku";
   for (const std::string& p : parts) {
-    if (p.empty()) return "an empty folder part";
-    if (p == "." || p == "..") return "a '" + p + "' folder part";
+    if (p.empty()) return "pusta część ścieżki";
+    if (p == "." || p == "..") return "część ścieżki „" + p + "”";
   }
   return std::nullopt;
 }
@@ -74,25 +75,25 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
   return true;
 }
 
+}  // namespace
+
 // A damaged archive is named as such: its entries cannot be trusted, so none is listed or read.
 bool Usable(const RESDATFILE& archive, const char* command) {
   if (archive.status() == 0) return true;
   if (archive.damage().empty()) {
-    std::fprintf(stderr, "resdat %s: cannot open the archive %s\n", command, archive.path().c_str());
+    std::fprintf(stderr, "resdat %s: nie można otworzyć archiwum %s\n", command, archive.path().c_str());
   } else {
-    std::fprintf(stderr, "resdat %s: the archive %s is damaged: %s\n", command, archive.path().c_str(),
+    std::fprintf(stderr, "resdat %s: archiwum %s jest uszkodzone: %s\n", command, archive.path().c_str(),
                  archive.damage().c_str());
   }
   return false;
 }
 
-}  // namespace
-
 int RunPack(const char* dirArg, const char* outArg) {
   const fs::path dir(dirArg);
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
-    std::fprintf(stderr, "resdat pack: %s is not a folder\n", dirArg);
+    std::fprintf(stderr, "resdat pack: %s nie jest folderem\n", dirArg);
     return 1;
   }
   const fs::path outCanonical = fs::weakly_canonical(fs::path(outArg), ec);
@@ -112,18 +113,18 @@ int RunPack(const char* dirArg, const char* outArg) {
     }
     std::optional<std::string> name = platform::ToCp1250Exact(utf8);
     if (!name) {
-      std::fprintf(stderr, "resdat pack: the name \"%s\" cannot be written in Windows-1250\n", utf8.c_str());
+      std::fprintf(stderr, "resdat pack: nazwy „%s” nie da się zapisać w kodowaniu Windows-1250\n", utf8.c_str());
       return 1;
     }
     const std::uintmax_t size = it->file_size(fileEc);
     if (fileEc) {
-      std::fprintf(stderr, "resdat pack: cannot read %s: %s\n", it->path().c_str(), fileEc.message().c_str());
+      std::fprintf(stderr, "resdat pack: nie można odczytać %s (system: %s)\n", it->path().c_str(), fileEc.message().c_str());
       return 1;
     }
     items.push_back({it->path(), std::move(*name), size});
   }
   if (ec) {
-    std::fprintf(stderr, "resdat pack: cannot list %s: %s\n", dirArg, ec.message().c_str());
+    std::fprintf(stderr, "resdat pack: nie można przejrzeć folderu %s (system: %s)\n", dirArg, ec.message().c_str());
     return 1;
   }
   // Records in the reader's order (lowered names), so that opening the archive needs no sort.
@@ -138,7 +139,7 @@ int RunPack(const char* dirArg, const char* outArg) {
   std::sort(lowered.begin(), lowered.end());
   for (std::size_t i = 1; i < lowered.size(); ++i) {
     if (lowered[i].first == lowered[i - 1].first) {
-      std::fprintf(stderr, "resdat pack: \"%s\" and \"%s\" differ only in case; the archive cannot hold both\n",
+      std::fprintf(stderr, "resdat pack: „%s” i „%s” różnią się tylko wielkością liter; archiwum nie pomieści obu\n",
                    platform::FromCp1250(items[lowered[i - 1].second].name).c_str(),
                    platform::FromCp1250(items[lowered[i].second].name).c_str());
       return 1;
@@ -149,14 +150,14 @@ int RunPack(const char* dirArg, const char* outArg) {
   for (const PackItem& item : items) directorySize += item.name.size() + resdat::kRecordOverhead;
   if (directorySize > static_cast<std::size_t>(RESDATFILE::kDirectoryBlock)) {
     std::fprintf(stderr,
-                 "resdat pack: the directory of %zu entries needs %zu bytes; an archive directory holds at most %d\n",
+                 "resdat pack: katalog %zu wpisów zajmuje %zu B; katalog archiwum mieści najwyżej %d B\n",
                  items.size(), directorySize, RESDATFILE::kDirectoryBlock);
     return 1;
   }
   std::uintmax_t total = directorySize;
   for (const PackItem& item : items) total += item.size;
   if (total > static_cast<std::uintmax_t>(std::numeric_limits<std::int32_t>::max())) {
-    std::fprintf(stderr, "resdat pack: the files take %ju bytes; an archive holds at most %d\n", total,
+    std::fprintf(stderr, "resdat pack: pliki zajmują %ju B; archiwum mieści najwyżej %d B\n", total,
                  std::numeric_limits<std::int32_t>::max());
     return 1;
   }
@@ -179,14 +180,14 @@ int RunPack(const char* dirArg, const char* outArg) {
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     if (!out) {
-      std::fprintf(stderr, "resdat pack: cannot write %s\n", partial.c_str());
+      std::fprintf(stderr, "resdat pack: nie można zapisać %s\n", partial.c_str());
       return 1;
     }
     out.write(header.data(), static_cast<std::streamsize>(header.size()));
     std::string bytes;
     for (const PackItem& item : items) {
       if (!ReadWhole(item.source, bytes) || bytes.size() != item.size) {
-        std::fprintf(stderr, "resdat pack: cannot read %s (or it changed while packing)\n", item.source.c_str());
+        std::fprintf(stderr, "resdat pack: nie można odczytać %s (albo zmienił się w trakcie pakowania)\n", item.source.c_str());
         out.close();
         fs::remove(partial, ec);
         return 1;
@@ -195,14 +196,14 @@ int RunPack(const char* dirArg, const char* outArg) {
     }
     out.close();
     if (!out) {
-      std::fprintf(stderr, "resdat pack: writing %s failed\n", partial.c_str());
+      std::fprintf(stderr, "resdat pack: zapis %s nie powiódł się\n", partial.c_str());
       fs::remove(partial, ec);
       return 1;
     }
   }
   fs::rename(partial, outArg, ec);
   if (ec) {
-    std::fprintf(stderr, "resdat pack: cannot write %s: %s\n", outArg, ec.message().c_str());
+    std::fprintf(stderr, "resdat pack: nie można zapisać %s (system: %s)\n", outArg, ec.message().c_str());
     fs::remove(partial, ec);
     return 1;
   }
@@ -225,7 +226,7 @@ int RunCat(const char* archivePath, const char* name) {
   if (!Usable(archive, "cat")) return 1;
   const int index = archive.FindEntry(name);
   if (index < 0) {
-    std::fprintf(stderr, "resdat cat: no entry \"%s\" in %s\n", name, archivePath);
+    std::fprintf(stderr, "resdat cat: w archiwum %s nie ma wpisu „%s”\n", archivePath, name);
     return 1;
   }
   const std::vector<char> bytes = archive.ReadEntry(index);
@@ -240,17 +241,18 @@ int RunExtract(const char* archivePath, const char* dirArg) {
   fs::create_directories(dirArg, ec);
   const fs::path root = fs::canonical(dirArg, ec);
   if (ec) {
-    std::fprintf(stderr, "resdat extract: cannot create the folder %s\n", dirArg);
+    std::fprintf(stderr, "resdat extract: nie można utworzyć folderu %s\n", dirArg);
     return 1;
   }
 
   int failures = 0;
+  std::set<fs::path> written;  // by this run
   const RESDATFILEHDR& dir = archive.directory();
   for (std::size_t i = 0; i < dir.size(); ++i) {
     const std::string name = platform::FromCp1250(dir[i].name);
     const std::vector<std::string> parts = SplitName(name);
     if (const auto why = UnsafeName(parts)) {
-      std::fprintf(stderr, "resdat extract: refused \"%s\": %s\n", name.c_str(), why->c_str());
+      std::fprintf(stderr, "resdat extract: pominięto „%s”: %s\n", name.c_str(), why->c_str());
       ++failures;
       continue;
     }
@@ -261,7 +263,17 @@ int RunExtract(const char* archivePath, const char* dirArg) {
     // A folder already there may be a link leading elsewhere: the real place must stay inside.
     const fs::path realParent = fs::canonical(target.parent_path(), fileEc);
     if (fileEc || !IsWithin(realParent, root) || fs::is_symlink(target, fileEc)) {
-      std::fprintf(stderr, "resdat extract: refused \"%s\": it would land outside %s\n", name.c_str(), dirArg);
+      std::fprintf(stderr, "resdat extract: pominięto „%s”: trafiłby poza folder %s\n", name.c_str(), dirArg);
+      ++failures;
+      continue;
+    }
+    // Two entries of one name (or of names that differ only in the separator) would land on
+    // one file: the second would overwrite what this run has just written.
+    if (!written.insert(target.lexically_normal()).second) {
+      std::fprintf(stderr,
+                   "resdat extract: pominięto „%s”: plik %s rozpakowano już z innego wpisu o tej samej nazwie; "
+                   "nie nadpisuję go\n",
+                   name.c_str(), target.c_str());
       ++failures;
       continue;
     }
@@ -270,7 +282,7 @@ int RunExtract(const char* archivePath, const char* dirArg) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
-      std::fprintf(stderr, "resdat extract: cannot write %s\n", target.c_str());
+      std::fprintf(stderr, "resdat extract: nie można zapisać %s\n", target.c_str());
       ++failures;
     }
   }

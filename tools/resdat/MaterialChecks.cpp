@@ -66,7 +66,7 @@ std::string Joined(const std::vector<Token>& words, std::size_t from, std::size_
 }
 
 std::string AnswerName(std::size_t a) {
-  return a == 3 ? std::string("the correct answer") : "wrong answer " + std::to_string(a + 1);
+  return a == 3 ? std::string("poprawna odpowiedź") : "błędna odpowiedź " + std::to_string(a + 1);
 }
 
 // ---- letters of lower-case Windows-1250 ----
@@ -105,9 +105,9 @@ bool TakesLongForm(const std::string& preposition, const std::string& word) {
 
 std::string LongFormNote(const Token& preposition, const Token& word) {
   // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on one long chain of +.
-  std::string note = "\"";
-  note.append(Utf8(preposition.raw + " " + word.raw)).append("\" should read \"");
-  note.append(Utf8(preposition.raw + "e " + word.raw)).append("\"");
+  std::string note = "„";
+  note.append(Utf8(preposition.raw + " " + word.raw)).append("” powinno brzmieć „");
+  note.append(Utf8(preposition.raw + "e " + word.raw)).append("”");
   return note;
 }
 
@@ -284,8 +284,8 @@ std::vector<std::string> AnswerInShownText(const CZestaw& task) {
       const bool same = std::equal(answer.begin(), answer.end(), text.begin() + static_cast<std::ptrdiff_t>(at),
                                    [](const Token& x, const Token& y) { return x.low == y.low; });
       if (!same) continue;
-      out.push_back(AnswerName(a) + " \"" + task.answers[a] + "\" stands in the shown text (\"" +
-                    Utf8(Joined(text, at, answer.size())) + "\")");
+      out.push_back(AnswerName(a) + " „" + task.answers[a] + "” stoi w pokazanym tekście („" +
+                    Utf8(Joined(text, at, answer.size())) + "”)");
       break;
     }
   }
@@ -297,7 +297,7 @@ std::vector<std::string> PrepositionForms(const CZestaw& task) {
   if (task.kind == 2) return out;
   const std::vector<Token> text = Words(task.lines[0]);
   for (std::size_t k = 0; k + 1 < text.size(); ++k) {
-    if (TakesLongForm(text[k].low, text[k + 1].low)) out.push_back("shown text: " + LongFormNote(text[k], text[k + 1]));
+    if (TakesLongForm(text[k].low, text[k + 1].low)) out.push_back("pokazany tekst: " + LongFormNote(text[k], text[k + 1]));
   }
   for (std::size_t a = 0; a < 4; ++a) {
     std::vector<Token> words = Words(task.answers[a]);
@@ -310,7 +310,7 @@ std::vector<std::string> PrepositionForms(const CZestaw& task) {
     }
     for (std::size_t k = from; k + 1 < words.size(); ++k) {
       if (TakesLongForm(words[k].low, words[k + 1].low))
-        out.push_back(AnswerName(a) + " in the gap: " + LongFormNote(words[k], words[k + 1]));
+        out.push_back(AnswerName(a) + " w luce: " + LongFormNote(words[k], words[k + 1]));
     }
   }
   return out;
@@ -370,7 +370,10 @@ std::vector<std::string> RootGiveAway(const CZestaw& task) {
   for (const Token& answer : Words(task.answers[3])) {
     const std::string a = Folded(answer.low);
     if (IsFunctionWord(a)) continue;
-    for (const auto& [word, written] : text) {
+    // A plain pair, not a structured binding: clang 14 refuses a lambda that captures one.
+    for (const auto& shownWord : text) {
+      const std::string& word = shownWord.first;
+      const Token* written = shownWord.second;
       if (word == a) continue;  // the answer itself in the text: AnswerInShownText says so
       const Run run = SharedRoot(a, word);
       if (run.length == 0) continue;
@@ -380,9 +383,9 @@ std::vector<std::string> RootGiveAway(const CZestaw& task) {
             return w.find(root) != std::string::npos || SharedRoot(w, word).length > 0;
           }))
         continue;
-      return {"the correct answer \"" + task.answers[3] + "\" shares its root \"" +
-              Utf8(answer.low.substr(run.at, run.length)) + "\" with \"" + Utf8(written->raw) +
-              "\" of the task, and no wrong answer does"};
+      return {"poprawna odpowiedź „" + task.answers[3] + "” ma wspólny rdzeń „" +
+              Utf8(answer.low.substr(run.at, run.length)) + "” z wyrazem „" + Utf8(written->raw) +
+              "” zadania, a żadna błędna odpowiedź go nie ma"};
     }
   }
   return {};
@@ -393,9 +396,10 @@ std::vector<std::string> InfinitiveGiveAway(const CZestaw& task) {
   int infinitives = 0;
   for (const std::string& option : task.answers) infinitives += IsInfinitive(option) ? 1 : 0;
   const bool answer = IsInfinitive(task.answers[3]);
-  if (answer && infinitives == 1) return {"the correct answer \"" + task.answers[3] + "\" is the only infinitive among the options"};
+  if (answer && infinitives == 1)
+    return {"poprawna odpowiedź „" + task.answers[3] + "” jako jedyna z czterech jest bezokolicznikiem"};
   if (!answer && infinitives == 3)
-    return {"the correct answer \"" + task.answers[3] + "\" is the only option that is not an infinitive"};
+    return {"poprawna odpowiedź „" + task.answers[3] + "” jako jedyna z czterech nie jest bezokolicznikiem"};
   return {};
 }
 
@@ -481,8 +485,8 @@ std::vector<LineFinding> LinesWithoutAnswer(std::string_view cp1250File, int kin
     for (int i = from; i < words.count; ++i)
       if (!words[i].empty() && words[i].front() == '(') list = i;
     if (list < 0) {
-      out.push_back({number, "task line without its correct answer: no word opens the \"(\" list of wrong "
-                             "answers, so nothing marks the correct word"});
+      out.push_back({number, "zadanie bez poprawnej odpowiedzi: żaden wyraz nie otwiera listy „(” błędnych "
+                             "odpowiedzi, więc nic nie wskazuje poprawnego wyrazu"});
       return;
     }
     if (list == from) return;  // the list opens the line: the loader notes it
@@ -490,8 +494,8 @@ std::vector<LineFinding> LinesWithoutAnswer(std::string_view cp1250File, int kin
     const bool separator = kind == 2 && gap.size() == 1;
     const bool punctuation = std::all_of(gap.begin(), gap.end(), [](char c) { return IsPunctuation(static_cast<unsigned char>(c)); });
     if (separator || punctuation)
-      out.push_back({number, "task line without its correct answer: the word before the \"(\" list is \"" +
-                                 platform::FromCp1250(gap) + "\""});
+      out.push_back({number, "zadanie bez poprawnej odpowiedzi: przed listą „(” stoi „" +
+                                 platform::FromCp1250(gap) + "”"});
   });
   return out;
 }

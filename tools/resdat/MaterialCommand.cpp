@@ -14,20 +14,34 @@
 #include "engine/SettingsPage.h"
 #include "platform/HostDir.h"
 #include "support/ResDatFile.h"
+#include "tools/resdat/ArchiveCommands.h"
 #include "tools/resdat/MaterialChecks.h"
 
 namespace {
 
 const char* FileOfPart(int part) { return part == 1 ? kSentencesFile : kPairsFile; }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string Quoted(const std::string& s) { return "„" + s + "”"; }
 
-std::string Counted(long n, const char* what) {
-  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+// A count with its noun in the Polish form for it: 1 poziom, 2 poziomy, 5 poziomów, 22 poziomy.
+struct Noun {
+  const char* one;
+  const char* few;
+  const char* many;
+};
+constexpr Noun kLevels{"poziom", "poziomy", "poziomów"};
+constexpr Noun kTasks{"zadanie", "zadania", "zadań"};
+constexpr Noun kWarnings{"uwaga", "uwagi", "uwag"};
+
+std::string Counted(long n, const Noun& noun) {
+  const long tens = n % 100;
+  const long ones = n % 10;
+  const char* form = n == 1 ? noun.one : (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14)) ? noun.few : noun.many;
+  return std::to_string(n) + " " + form;
 }
 
 std::string LevelName(int level) {
-  return "level " + std::to_string(level + 1) + " (number " + std::to_string(level) + ")";
+  return "poziom " + std::to_string(level + 1) + " (numer " + std::to_string(level) + ")";
 }
 
 // ---- warnings ----
@@ -68,21 +82,18 @@ std::vector<Warning> CollectWarnings(const CVektorPoziomow& levels, const Materi
     Warning w{note.source.part, note.source.line, {}};
     switch (note.kind) {
       case MaterialNote::Kind::kTaskBeforeFirstLevel:
-        w.text = note.level < 0 ? "task line before the first \"POZIOM\" line: dropped"
-                                : "task line before the first \"POZIOM\" line of its file: joins " +
+        w.text = note.level < 0 ? "zadanie przed pierwszym wierszem „POZIOM”: pominięte"
+                                : "zadanie przed pierwszym wierszem „POZIOM” swojego pliku: trafia na " +
                                       LevelName(note.level);
         break;
       case MaterialNote::Kind::kGapBeforeFirstWord:
-        w.text = "gap before the first word (the line opens with the \"(\" list): no correct answer";
+        w.text = "luka przed pierwszym wyrazem (wiersz zaczyna się listą „(”): brak poprawnej odpowiedzi";
         break;
       case MaterialNote::Kind::kWordCut:
-        w.text = "a word longer than 25 bytes: cut to its first 25 bytes";
+        w.text = "wyraz dłuższy niż 25 bajtów: przycięty do pierwszych 25 bajtów";
         break;
       case MaterialNote::Kind::kTooManyWords:
-        w.text = "more than 20 words: the words from the 21st on are ignored";
-        break;
-      case MaterialNote::Kind::kLineCut:
-        w.text = "line of 9,998 bytes or more: anything past byte 9,998 is ignored";
+        w.text = "ponad 20 wyrazów: wyrazy od 21. dalej są pomijane";
         break;
     }
     out.push_back(w);
@@ -100,23 +111,23 @@ std::vector<Warning> CollectWarnings(const CVektorPoziomow& levels, const Materi
   };
   for (int l = 0; l < levels.size(); ++l) {
     const CPoziom& level = levels[l];
-    if (level.tasks.empty()) out.push_back({0, l, LevelName(l) + " has no tasks"});
+    if (level.tasks.empty()) out.push_back({0, l, LevelName(l) + " nie ma zadań"});
     for (std::size_t t = 0; t < level.tasks.size(); ++t) {
       const CZestaw& task = level.tasks[t];
       const MaterialSource src = sourceOf(l, static_cast<int>(t));
       auto add = [&](const std::string& text) { out.push_back({src.part, src.line, text}); };
-      if (task.answers[3].empty() && !gapNoted(l, static_cast<int>(t))) add("the correct answer is empty");
+      if (task.answers[3].empty() && !gapNoted(l, static_cast<int>(t))) add("poprawna odpowiedź jest pusta");
       for (int a = 0; a < 3; ++a) {
         if (task.answers[static_cast<std::size_t>(a)].empty())
-          add("wrong answer " + std::to_string(a + 1) + " is empty");
+          add("błędna odpowiedź " + std::to_string(a + 1) + " jest pusta");
       }
       for (std::size_t a = 0; a < 4; ++a) {
         for (std::size_t b = a + 1; b < 4; ++b) {
           const std::string& x = task.answers[a];
           if (x.empty() || x != task.answers[b]) continue;
-          add(b == 3 ? "the correct answer " + Quoted(x) + " is also wrong answer " + std::to_string(a + 1)
-                     : "wrong answers " + std::to_string(a + 1) + " and " + std::to_string(b + 1) +
-                           " are the same: " + Quoted(x));
+          add(b == 3 ? "poprawna odpowiedź " + Quoted(x) + " jest też błędną odpowiedzią " + std::to_string(a + 1)
+                     : "błędne odpowiedzi " + std::to_string(a + 1) + " i " + std::to_string(b + 1) +
+                           " są takie same: " + Quoted(x));
         }
       }
       for (const std::string& text : materialchecks::AnswerInShownText(task)) add(text);
@@ -132,9 +143,9 @@ std::vector<Warning> CollectWarnings(const CVektorPoziomow& levels, const Materi
     const MaterialSource pair = sourceOf(o.pairLevel, o.pairTask);
     const MaterialSource sentence = sourceOf(o.sentenceLevel, o.sentenceTask);
     out.push_back({pair.part, pair.line,
-                   "the pair " + Quoted(o.pair) + " is also in the sentence task at " +
+                   "para " + Quoted(o.pair) + " stoi też w zadaniu ze zdaniem w " +
                        std::string(FileOfPart(sentence.part)) + ":" + std::to_string(sentence.line) + " (" +
-                       LevelName(o.sentenceLevel) + ", task " + std::to_string(o.sentenceTask + 1) + ")"});
+                       LevelName(o.sentenceLevel) + ", zadanie " + std::to_string(o.sentenceTask + 1) + ")"});
   }
   for (const materialchecks::Repeat& r : materialchecks::FindRepeats(levels)) {
     // A pair already found inside the sentence is said once.
@@ -148,8 +159,8 @@ std::vector<Warning> CollectWarnings(const CVektorPoziomow& levels, const Materi
     std::string words;
     for (const std::string& w : r.shared) words += (words.empty() ? "" : ", ") + Quoted(w);
     out.push_back({at.part, at.line,
-                   "much the same words as the task at " + std::string(FileOfPart(earlier.part)) + ":" +
-                       std::to_string(earlier.line) + " (" + LevelName(r.earlierLevel) + ", task " +
+                   "prawie te same wyrazy co zadanie w " + std::string(FileOfPart(earlier.part)) + ":" +
+                       std::to_string(earlier.line) + " (" + LevelName(r.earlierLevel) + ", zadanie " +
                        std::to_string(r.earlierTask + 1) + "): " + words});
   }
   // Line warnings in file order, then the levels.
@@ -170,12 +181,12 @@ std::string ShownText(const CZestaw& task) {
 
 void PrintText(const CVektorPoziomow& levels, const std::array<std::int32_t, 3>& levelCount,
                const MaterialDiagnostics& diag, const FileFindings& files) {
-  std::printf("%s: %s\n%s: %s\nlevels in all: %d\n", kSentencesFile, Counted(levelCount[1], "level").c_str(),
-              kPairsFile, Counted(levelCount[2], "level").c_str(), levelCount[0]);
+  std::printf("%s: %s\n%s: %s\npoziomów razem: %d\n", kSentencesFile, Counted(levelCount[1], kLevels).c_str(),
+              kPairsFile, Counted(levelCount[2], kLevels).c_str(), levelCount[0]);
   for (int l = 0; l < levels.size(); ++l) {
     const CPoziom& level = levels[l];
     std::printf("\n%s, %s, %s\n", LevelName(l).c_str(), FileOfPart(l < levelCount[1] ? 1 : 2),
-                Counted(static_cast<long>(level.tasks.size()), "task").c_str());
+                Counted(static_cast<long>(level.tasks.size()), kTasks).c_str());
     for (std::size_t t = 0; t < level.tasks.size(); ++t) {
       const CZestaw& task = level.tasks[t];
       const auto li = static_cast<std::size_t>(l);
@@ -184,19 +195,19 @@ void PrintText(const CVektorPoziomow& levels, const std::array<std::int32_t, 3>&
         const MaterialSource& s = diag.sources[li][t];
         origin = std::string(FileOfPart(s.part)) + ":" + std::to_string(s.line) + ", ";
       }
-      std::printf("  %zu. %s%s\n", t + 1, origin.c_str(), task.kind == 2 ? "pairs" : "sentence");
-      std::printf("     shown:   %s\n", ShownText(task).c_str());
-      std::printf("     correct: %s\n", Quoted(task.correctAnswer).c_str());
-      std::printf("     wrong:   %s, %s, %s\n", Quoted(task.answers[0]).c_str(), Quoted(task.answers[1]).c_str(),
+      std::printf("  %zu. %s%s\n", t + 1, origin.c_str(), task.kind == 2 ? "pary" : "zdanie");
+      std::printf("     widać:    %s\n", ShownText(task).c_str());
+      std::printf("     poprawna: %s\n", Quoted(task.correctAnswer).c_str());
+      std::printf("     błędne:   %s, %s, %s\n", Quoted(task.answers[0]).c_str(), Quoted(task.answers[1]).c_str(),
                   Quoted(task.answers[2]).c_str());
     }
   }
   const std::vector<Warning> warnings = CollectWarnings(levels, diag, files);
   if (warnings.empty()) {
-    std::printf("\nno warnings\n");
+    std::printf("\nbez uwag\n");
     return;
   }
-  std::printf("\n%s:\n", Counted(static_cast<long>(warnings.size()), "warning").c_str());
+  std::printf("\n%s:\n", Counted(static_cast<long>(warnings.size()), kWarnings).c_str());
   for (const Warning& w : warnings) std::printf("  %s%s\n", Where(w).c_str(), w.text.c_str());
 }
 
@@ -267,7 +278,7 @@ std::string Json(const CVektorPoziomow& levels, const std::array<std::int32_t, 3
 
 int RunMaterialCommand(int argc, char** argv) {
   if (argc < 1) {
-    std::fprintf(stderr, "usage: resdat material ARCHIVE [--json]\n");
+    std::fprintf(stderr, "użycie: resdat material ARCHIWUM [--json]\n");
     return 1;
   }
   const std::string path = argv[0];
@@ -276,23 +287,20 @@ int RunMaterialCommand(int argc, char** argv) {
     if (std::strcmp(argv[i], "--json") == 0) {
       json = true;
     } else {
-      std::fprintf(stderr, "resdat material: unknown option %s\nusage: resdat material ARCHIVE [--json]\n",
+      std::fprintf(stderr, "resdat material: nieznana opcja %s\nużycie: resdat material ARCHIWUM [--json]\n",
                    argv[i]);
       return 1;
     }
   }
 
   RESDATFILE archive(path);
-  if (archive.status() != 0) {
-    std::fprintf(stderr, "resdat material: cannot open the archive %s\n", path.c_str());
-    return 1;
-  }
+  if (!Usable(archive, "material")) return 1;
   std::string missing;
   for (const char* file : {kSentencesFile, kPairsFile}) {
     if (archive.FindEntry(file) < 0) missing += std::string(missing.empty() ? "" : ", ") + file;
   }
   if (!missing.empty()) {
-    std::fprintf(stderr, "resdat material: the archive %s lacks the material file(s) %s\n", path.c_str(),
+    std::fprintf(stderr, "resdat material: w archiwum %s brak plików materiału: %s\n", path.c_str(),
                  missing.c_str());
     return 1;
   }
@@ -304,10 +312,11 @@ int RunMaterialCommand(int argc, char** argv) {
   CVektorPoziomow levels;
   std::array<std::int32_t, 3> levelCount{};
   MaterialDiagnostics diag;
-  const bool loaded = LoadMaterial(archive, levels, levelCount, page, &diag);
+  std::string failure;
+  const bool loaded = LoadMaterial(archive, levels, levelCount, page, &diag, &failure);
   platform::SetHostDirectory("");
   if (!loaded) {
-    std::fprintf(stderr, "resdat material: the material of %s could not be read\n", path.c_str());
+    std::fprintf(stderr, "resdat material: moduł nie wczyta materiału z %s: %s\n", path.c_str(), failure.c_str());
     return 1;
   }
 

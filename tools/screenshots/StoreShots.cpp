@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
+#include "host/DatabaseChoice.h"
 #include "host/DatabaseDialog.h"
 #include "host/HostContext.h"
 #include "host/MainWindow.h"
@@ -50,7 +51,12 @@ KV_SHOT("trening-main-damaged-store", 1024, 768) {
 }
 
 KV_SHOT("trening-database", 1024, 768) {
-  DatabaseDialog dialog(StoreTarget::Parse(QStringLiteral("postgresql://trening@serwer.szkola:5432/trening")));
+  const QString school = QStringLiteral("postgresql://trening@serwer.szkola:5432/trening");
+  const DatabaseChoice choice = DatabaseChoice::Resolve(
+      QString(), QString(), ComputerDatabase::FromText(QStringLiteral("/etc/xdg/trening/trening.conf"), school),
+      QString());
+  DatabaseDialog dialog(StoreTarget::Parse(choice.target));
+  dialog.ShowOrigin(choice.Why());
   dialog.password()->setText(QStringLiteral("tajne"));
   dialog.show();
   const bool ok = shots::Save(dialog, folder, QStringLiteral("trening-database"));

@@ -3,6 +3,7 @@
 // strings, as the real module resets its record once the callback returns.
 // KV_FAKE_VARIANT_FakeInitFails: InitializeScriptForms reports failure.
 // KV_FAKE_VARIANT_FakeNoExports: ShowExerForm and GetResultsString are missing.
+// KV_FAKE_VARIANT_FakeSaysWhy: InitializeScriptForms reports failure, and GetStartFailure why.
 #include <QCheckBox>
 #include <QFrame>
 
@@ -21,13 +22,20 @@ bool g_ready = false;
 
 extern "C" {
 
+#ifdef KV_FAKE_VARIANT_FakeSaysWhy
+// Windows-1250: "plik urywa się w pół wiersza (część 1, wiersz 4)".
+__attribute__((visibility("default"))) const char* GetStartFailure(void) {
+  return "plik urywa si\xea w p\xf3\xb3 wiersza (cz\xea\x9c\xe6 1, wiersz 4)";
+}
+#endif
+
 __attribute__((visibility("default"))) int InitializeScriptForms(TApplication*, TScreen*) {
   g_panel = new QFrame();
   g_panel->setObjectName(QStringLiteral("Panel_Fake"));
   auto* box = new QCheckBox(QStringLiteral("pole"), g_panel);
   box->setObjectName(QStringLiteral("FakeCkBox"));
   g_ready = true;
-#ifdef KV_FAKE_VARIANT_FakeInitFails
+#if defined(KV_FAKE_VARIANT_FakeInitFails) || defined(KV_FAKE_VARIANT_FakeSaysWhy)
   return -1;
 #else
   return 0;

@@ -17,12 +17,15 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/ClassRosterDialog.h"
 #include "host/ClassView.h"
 #include "host/HistoryView.h"
 #include "host/HostContext.h"
 #include "host/MainWindow.h"
 #include "host/ResultsView.h"
 #include "host/SettingsDialog.h"
+#include "host/TeacherGate.h"
+#include "host/TeacherPasswordDialog.h"
 #include "host/UserDialog.h"
 #include "platform/OffscreenScreen.h"
 #include "settings/PanelCont.h"
@@ -113,7 +116,16 @@ TEST(Fit, EveryWindowKeepsInsideTheScreenAtScaleTwo) {
   HistoryView longName(QString(10000, u'x'), QStringLiteral("Kormelandistavur"), runs);
   ExpectFits(longName, QStringLiteral("&Zamknij"));
   ClassView klasa(context.store, QStringLiteral("Kormelandistavur"));
+  // As a teacher sees it, with the class list's and the password's buttons.
+  klasa.SetTeacherActions([] {}, [] {}, QStringLiteral("Ustaw &hasło nauczyciela…"));
   ExpectFits(klasa, QStringLiteral("&Zamknij"));
+  ClassRosterDialog roster(context.store);
+  ExpectFits(roster, QStringLiteral("Zam&knij"));
+  TeacherGate gate;
+  TeacherPasswordDialog ask(gate, QString());
+  ExpectFits(ask, QStringLiteral("&Anuluj"));
+  TeacherPasswordDialog set;
+  ExpectFits(set, QStringLiteral("&Anuluj"));
   {
     SettingsDialog settings(form.Panel_Kormelandistavur, QStringLiteral("Ustawienia"));
     ExpectFits(settings, QStringLiteral("&Zamknij"));

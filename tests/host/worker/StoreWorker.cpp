@@ -2,7 +2,10 @@
 // at once:
 //   kv_store_worker open TARGET              open (and so create or migrate) the database
 //   kv_store_worker runs TARGET USER COUNT   store COUNT runs of USER, each numbered at its start
-// Prints one line per stored run ("run N") and exits 0 when everything was stored.
+//   kv_store_worker merged TARGET USER COUNT the same while the user may be merged into another
+//                                            (a merge renumbers the runs on the way)
+//   kv_store_worker users TARGET NAME...     pick (or create) each user by name
+// Prints one line per stored run ("run N") or user ("user ID") and exits 0 when all went well.
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -23,6 +26,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (args[1] == QLatin1String("open")) return 0;
+  if (args[1] == QLatin1String("users")) {
+    for (const QString& name : args.mid(3)) {
+      const auto user = store.UserNamed(name);
+      if (!user) {
+        err << store.Error() << '\n';
+        return 1;
+      }
+      out << "user " << user->id << '\n';
+    }
+    return 0;
+  }
   if (args.size() < 5) return 2;
   const auto user = store.UserNamed(args[3]);
   if (!user) {
@@ -30,6 +44,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int count = args[4].toInt();
+  const bool sameNumber = args[1] == QLatin1String("runs");
   const QString module = QStringLiteral("Kormelandistavur");
   for (int i = 1; i <= count; ++i) {
     const auto reserved = store.ReserveRun(user->id, module);
@@ -41,7 +56,7 @@ int main(int argc, char** argv) {
     record.Correct = i;
     record.Props = QStringLiteral("p=%1; ").arg(i);
     int number = 0;
-    if (!store.StoreRun(user->id, module, reserved->token, record, &number) || number != reserved->runNumber) {
+    if (!store.StoreRun(user->id, module, reserved->token, record, &number) || (sameNumber && number != reserved->runNumber)) {
       err << store.Error() << '\n';
       return 1;
     }

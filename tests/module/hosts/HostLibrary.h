@@ -19,6 +19,7 @@ typedef struct HostLibrary {
   void (*GetScriptInfo)(SCRIPT_INIT*);
   int (*SetCallbackFunction)(TRN_RESULTS_CALLBACK);
   const char* (*GetResultsString)(uint32_t);
+  const char* (*GetStartFailure)(void); /* optional: NULL when the library lacks it */
 } HostLibrary;
 
 /* The path of qev_Kormelandistavur.so beside the running program into path; 0 when it cannot tell. */
@@ -58,5 +59,6 @@ static inline int OpenHostLibrary(HostLibrary* lib) {
   KV_SYM(SetCallbackFunction)
   KV_SYM(GetResultsString)
 #undef KV_SYM
+  *(void**)(&lib->GetStartFailure) = dlsym(lib->handle, "GetStartFailure");
   return 1;
 }

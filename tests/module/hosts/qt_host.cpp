@@ -1,7 +1,7 @@
 // A Qt host that loads the module beside it with dlopen and knows it only through its public
 // header. Runs one scenario (its argument) and prints what it saw as key=value lines:
 //   boundary  the calling order, the description record, finalizing twice
-//   missing   initialising without the archive, then two runs that close at once
+//   missing   initialising without the archive, then two runs that close at once; says why it failed
 //   run       one short training at the fast tempo, answered by key events
 //   sound     the same with spoken feedback on, ended after the first answer (Esc at the 4th step)
 // A second argument says how it ends: "leave" without FinalizeScriptForms and without dlclose, as a
@@ -87,6 +87,8 @@ int Boundary(QApplication& app) {
 int Missing(QApplication& app) {
   lib.SetCallbackFunction(OnResults);
   Print("init", lib.InitializeScriptForms(AsApplication(&app), AsScreen(app.primaryScreen())));
+  // Windows-1250, as the module gives it.
+  std::printf("failure=%s\n", lib.GetStartFailure != nullptr ? lib.GetStartFailure() : "(no export)");
   auto* panel = static_cast<QWidget*>(lib.GetPanelAddress());
   // The page is usable: its controls are there and take a value.
   auto* tempo = panel != nullptr ? panel->findChild<QComboBox*>(QStringLiteral("KormelandistavurCBSzybkosc")) : nullptr;

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+// The teacher's password as the database keeps it: never the password, a salted slow hash
+// (PBKDF2-SHA256) that names its own iterations and salt, "pbkdf2-sha256$ITER$SALT$HASH".
+namespace teacherpassword {
+
+constexpr int kIterations = 200000;
+constexpr int kMinLength = 4;
+
+QString Hash(const QString& password);
+// In constant time over the hash; false for a kept text that is not one of ours.
+bool Matches(const QString& password, const QString& kept);
+// Why the password cannot be the teacher's, in Polish; empty when it can.
+QString Refusal(const QString& password);
+
+}  // namespace teacherpassword
