@@ -92,7 +92,7 @@ void BM_OpenStore(benchmark::State& state) {
 }
 // Repeated, interleaved with their baselines: the goals are ratios, and one round of each can
 // fall on different moments of a busy machine.
-constexpr int kRepetitions = 3;
+constexpr int kRepetitions = 5;
 BENCHMARK(BM_OpenStore)->Apply(Sizes)->Repetitions(kRepetitions);
 
 // A connection opened, and (range 2) its first statement run: SQLite's open reads nothing, not
