@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/AnswerReport.h"
 #include "engine/Kormelandistavur.h"
 #include "engine/Mytime.h"
 #include "engine/ResultsStrings.h"
@@ -170,6 +171,14 @@ void CKormelandistavur::AddAnswerRecord() {
   r.timedOut = task.timedOut;
   r.levelShown = ShownLevelNumber();
   answerRecords.push_back(r);
+  // A copy: the host may set another callback from inside this one.
+  if (const TRN_ANSWER_CALLBACK callback = answerCallback) ReportAnswer(task, r, RecordedAnswers(), callback);
+}
+
+int CKormelandistavur::RecordedAnswers() const {
+  int n = static_cast<int>(answerRecords.size());
+  for (const TRN_RESULTS& segment : segments) n += segment.Total;
+  return n;
 }
 
 void CKormelandistavur::CollectResults() {

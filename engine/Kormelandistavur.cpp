@@ -130,6 +130,9 @@ void CKormelandistavur::DrawTask(int a) {
     task.correctAnswer = drawnTask.correctAnswer;
     task.answers = drawnTask.answers;
     task.kind = drawnTask.kind;
+    task.fileLevel = drawnTask.fileLevel;
+    task.place = drawnTask.place;
+    task.key = drawnTask.key;
     if (drawnTask.kind == 1) {
       for (int i = 0; i < drawnTask.lineCount && i < 4; ++i) {
         task.lines[static_cast<std::size_t>(i)] = drawnTask.lines[static_cast<std::size_t>(i)];

@@ -64,8 +64,10 @@ class CKormelandistavur {
   std::string ClosingText(double percent, bool userBreak) const;
   // The record as the closing would fold it now, for the summary shown while paused.
   TRN_RESULTS SummaryNow() const;
-  // Appends the answer record of the task just ended.
+  // Appends the answer record of the task just ended, and reports it to answerCallback.
   void AddAnswerRecord();
+  // Answers recorded in this run so far: those of the closed segments and of the open one.
+  int RecordedAnswers() const;
   // The level the tasks come from, counted from 1 (the material level's in material practice).
   int ShownLevelNumber() const { return (properties.materialPractice ? properties.materialLevel : properties.level) + 1; }
   // A fresh record for the next run, carrying the host's two numbers.
@@ -91,6 +93,8 @@ class CKormelandistavur {
   std::vector<TRN_RESULTS> segments;
   platform::DayTime pauseTimeTotal = 0;
   platform::DayTime runStart = 0;
+  // The host's answer callback, or none: then nothing of an answer goes beyond its record.
+  TRN_ANSWER_CALLBACK answerCallback = nullptr;
   char levelChange = 0;  // 0 none, 'C' same, 'N' next (harder), 'P' previous (easier)
   int startLevel = 1;    // the level spinner's position when the run started, the segments' start
   std::array<std::int32_t, 3> levelCount{};  // all, sentences file, pairs file

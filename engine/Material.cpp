@@ -14,6 +14,7 @@
 
 #include "engine/MaterialLines.h"
 #include "engine/SettingsPage.h"
+#include "engine/TaskKey.h"
 #include "platform/CodePage.h"
 #include "support/Log.h"
 #include "support/MemIStream.h"
@@ -42,6 +43,9 @@ CZestaw PackedTask::Unpack(const char* text) const {
   t.lineCount = lineCount_;
   t.answerCount = answerCount_;
   t.kind = kind_;
+  t.fileLevel = fileLevel_;
+  t.place = place_;
+  t.key = key_;
   return t;
 }
 
@@ -75,7 +79,9 @@ void TaskList::push_back(const CZestaw& t) {
     if (!in[i]->empty()) std::memcpy(out + at, in[i]->data(), in[i]->size());
     at += in[i]->size();
   }
-  Append(PackedTask(size, fields, t.lineCount, t.answerCount, t.kind));
+  PackedTask packed(size, fields, t.lineCount, t.answerCount, t.kind);
+  packed.SetOrigin(t.fileLevel, t.place, t.key);
+  Append(packed);
 }
 
 void TaskList::ShrinkToFit() {
@@ -627,6 +633,7 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
       std::size_t marker = 0;
       if (currentLevel >= 0) reserve(ahead[0]);
       levelCount[static_cast<std::size_t>(part)] = 0;
+      int place = 0;  // the task lines of the file's current level so far
       // Where a task line that belongs to no level is read (it is not kept).
       std::array<char, kMaxTaskText> unkept;
       std::string_view line;
@@ -681,6 +688,7 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
             levels.AddLevel(level);
             if (diagnostics != nullptr && levels.size() > before) diagnostics->sources.emplace_back();
             currentLevel = runningLevel;
+            place = 0;
             if (++marker < ahead.size()) reserve(ahead[marker]);
             page.SetLevelMaximum(part, count);
             break;
@@ -688,7 +696,8 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
           case LineKind::kTask: {
             // Parsed straight into its level's store; kept there only when AddTask takes it.
             char* text = currentLevel >= 0 ? levels.TaskTextRoom(currentLevel, kMaxTaskText) : unkept.data();
-            const PackedTask task = ParsePackedTaskLine(words, part, text);
+            PackedTask task = ParsePackedTaskLine(words, part, text);
+            task.SetOrigin(levelCount[static_cast<std::size_t>(part)], ++place, TaskKey(line));
             // A task without its correct word cannot be answered: it is left out.
             const bool answerable = task.FieldSize(PackedTask::kAnswers + 3) != 0;
             if (!answerable)

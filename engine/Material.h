@@ -25,6 +25,11 @@ struct CZestaw {
   std::int32_t lineCount = 0;
   std::int32_t answerCount = 0;
   std::int32_t kind = 0;  // 1 sentence, 2 pairs
+  // Where the line is, as its file numbers it: the level (its n-th "POZIOM", 0 before the
+  // first), the place among that level's task lines, from 1; and the line's TaskKey.
+  std::int32_t fileLevel = 0;
+  std::int32_t place = 0;
+  std::uint64_t key = 0;
 };
 
 // A task as a level keeps it: its thirteen fields are pieces of one text, and the texts of a
@@ -46,8 +51,8 @@ class PackedTask {
   // A text of `size` bytes (at most kMaxText), and where in it each field lies.
   PackedTask(std::size_t size, const std::array<Piece, kFields>& fields, std::int32_t lineCount,
              std::int32_t answerCount, std::int32_t kind)
-      : fields_(fields), textSize_(static_cast<std::uint16_t>(size)), lineCount_(lineCount),
-        answerCount_(answerCount), kind_(kind) {}
+      : fields_(fields), textSize_(static_cast<std::uint16_t>(size)), lineCount_(static_cast<std::int8_t>(lineCount)),
+        answerCount_(static_cast<std::int8_t>(answerCount)), kind_(static_cast<std::int8_t>(kind)) {}
 
   // Field i of the task whose text begins at `text`.
   std::string_view Field(const char* text, int i) const {
@@ -56,17 +61,27 @@ class PackedTask {
   }
   std::size_t FieldSize(int i) const { return fields_[static_cast<std::size_t>(i)].size; }
   CZestaw Unpack(const char* text) const;
+  // Where the task's line is in its file, and its key (CZestaw's fields of the same names).
+  void SetOrigin(std::int32_t fileLevel, std::int32_t place, std::uint64_t key) {
+    fileLevel_ = fileLevel;
+    place_ = place;
+    key_ = key;
+  }
   std::int32_t kind() const { return kind_; }
   std::size_t TextBytes() const { return textSize_; }
 
  private:
   friend class TaskList;
   std::size_t at_ = 0;  // where the text begins in its list's store
+  std::uint64_t key_ = 0;
   std::array<Piece, kFields> fields_{};
   std::uint16_t textSize_ = 0;
-  std::int32_t lineCount_ = 0;
-  std::int32_t answerCount_ = 0;
-  std::int32_t kind_ = 0;
+  // A task's counts are a few (at most 4): a byte each leaves room for its origin.
+  std::int8_t lineCount_ = 0;
+  std::int8_t answerCount_ = 0;
+  std::int8_t kind_ = 0;
+  std::int32_t fileLevel_ = 0;
+  std::int32_t place_ = 0;
 };
 
 // The tasks of a level, packed. Tasks go in and come out as CZestaw copies; reading one by its

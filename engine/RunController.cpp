@@ -243,6 +243,7 @@ void RunController::Evaluate() {
     view_.ShowBigFrame(right ? FrameMark::Right : FrameMark::Wrong);
   }
   t.answerCorrect = right;
+  NoteTry(right);
   if (p.visualFeedback) {
     view_.SetAnswerButtonsVisible(false);
     view_.ControlPanelShowStatus(right ? BarStatus::Dobrze : BarStatus::Zle);
@@ -301,7 +302,20 @@ void RunController::ShowCorrectAnswer() {
   view_.RevealCorrectAnswer();
 }
 
+void RunController::NoteTry(bool right) {
+  CCwiczenie& t = engine_.task;
+  // What is in the gap counts only when every line has it, as the judgement has it.
+  const std::string word = t.filledCount >= t.lineCount ? t.gapWord : std::string();
+  if (!t.tried) {
+    t.tried = true;
+    t.firstRight = right;
+    t.firstWord = word;
+  }
+  t.finalWord = word;
+}
+
 void RunController::StartTimeOut() {
+  NoteTry(false);
   Enter(RunState::TimedOut, Delay::TimeOut);
   engine_.task.soundPending = true;
   view_.StartTimeOut();

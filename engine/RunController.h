@@ -52,6 +52,8 @@ class RunController {
   void PauseSecond();
   void RunningTick();
   void Evaluate();
+  // A hand-in judged, or the time out: the task's first and last tries as the answer reports them.
+  void NoteTry(bool right);
   void AfterFeedback();
   void CorrectingTick();
   void AnswerPromptTick();

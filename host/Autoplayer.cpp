@@ -6,6 +6,8 @@
 #include <QTextDocumentFragment>
 #include <QWidget>
 
+#include "host/TaskAnswer.h"
+
 namespace {
 
 constexpr int kAnswerCells = 4;
@@ -103,6 +105,11 @@ void Autoplayer::PlanAnswer() {
   keys_ << Qt::Key_Insert << Qt::Key_Return;
   ++answers_;
   if (chosen == right) ++right_;
+}
+
+void Autoplayer::TakeAnswer(const TaskAnswer& answer) {
+  ++reported_;
+  if (answer.isCorrect) ++reportedRight_;
 }
 
 void Autoplayer::Tick() {

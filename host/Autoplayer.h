@@ -7,6 +7,7 @@
 #include <random>
 
 class QWidget;
+struct TaskAnswer;
 
 // Plays a training form as a user at the keyboard would: it reads the task from the form's
 // cells (Panel1.. the task lines, Panel11.. the answer that fits, Panel21..Panel24 the offered
@@ -19,10 +20,17 @@ class Autoplayer : public QObject {
   Autoplayer(QWidget* form, int seconds, unsigned seed, QObject* parent = nullptr);
 
   void Start();
+  // The answers it handed in, corrections included, and how many of them were right.
   int Answers() const { return answers_; }
   int RightAnswers() const { return right_; }
   // Whether it pressed Esc because its time was up.
   bool PressedEsc() const { return lastEscMs_ >= 0; }
+
+  // What the module reports of each answered task (ExerciseModule::SetAnswerHandler): counted,
+  // nothing kept yet.
+  void TakeAnswer(const TaskAnswer& answer);
+  int ReportedAnswers() const { return reported_; }
+  int ReportedRight() const { return reportedRight_; }
 
   // How long one key waits after the previous one: the form ignores repeats within 200 ms.
   static constexpr int kKeyIntervalMs = 300;
@@ -43,5 +51,7 @@ class Autoplayer : public QObject {
   QString rightAnswer_;
   int answers_ = 0;
   int right_ = 0;
+  int reported_ = 0;
+  int reportedRight_ = 0;
   qint64 lastEscMs_ = -1;
 };

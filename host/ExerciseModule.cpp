@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -44,7 +45,25 @@ QString StartFailure(const QString& modulePath, const char* (*moduleSays)()) {
   return QStringLiteral("moduł nie wczytał materiału z archiwum %1 (szczegóły w jego dzienniku)").arg(archive);
 }
 
+// The module whose run is under way. Runs are modal, and the answer callback carries no context.
+ExerciseModule* g_running = nullptr;
+
 }  // namespace
+
+void DeliverAnswer(TRN_ANSWER* answer) {
+  ExerciseModule* m = g_running;
+  // A record shorter than ours comes from another module's layout: not read past its end.
+  if (m == nullptr || !m->answerHandler_ || answer == nullptr || answer->Size < sizeof(TRN_ANSWER)) return;
+  try {
+    m->answerHandler_(CopyAnswer(*answer, m->getResultsString_));
+  } catch (const std::exception&) {
+    // Nothing may unwind through the module; the answer is lost, the run goes on.
+  }
+}
+
+extern "C" {
+static void HostAnswerCallback(TRN_ANSWER* answer) { DeliverAnswer(answer); }
+}
 
 ExerciseModule::ExerciseModule(const QString& path) : path_(path), library_(path) {
   // Every symbol at load time: a library with an unresolved dependency fails here, not mid-run.
@@ -78,6 +97,7 @@ bool ExerciseModule::Load() {
     library_.unload();
     return false;
   }
+  setAnswerCallback_ = reinterpret_cast<decltype(setAnswerCallback_)>(library_.resolve("SetAnswerCallback"));
   SCRIPT_INIT info{};
   getScriptInfo_(&info);
   group_ = FieldText(info.group, sizeof info.group);
@@ -102,6 +122,7 @@ bool ExerciseModule::Initialize(QApplication* application, QScreen* screen) {
 void ExerciseModule::Finalize() {
   if (initialised_ && finalize_ != nullptr) {
     if (setCallbackFunction_ != nullptr) setCallbackFunction_(nullptr);
+    if (setAnswerCallback_ != nullptr) setAnswerCallback_(nullptr);
     finalize_();
   }
   initialised_ = false;
@@ -115,6 +136,7 @@ void ExerciseModule::Finalize() {
   getScriptInfo_ = nullptr;
   setCallbackFunction_ = nullptr;
   getResultsString_ = nullptr;
+  setAnswerCallback_ = nullptr;
 }
 
 QWidget* ExerciseModule::Panel() const {
@@ -127,7 +149,16 @@ QWidget* ExerciseModule::ExerForm() const {
 
 int ExerciseModule::ShowExerForm(long first, long second) {
   if (!Usable()) return -1;
-  return showExerForm_(first, second);
+  ExerciseModule* const previous = g_running;
+  g_running = this;
+  const int result = showExerForm_(first, second);
+  g_running = previous;
+  return result;
+}
+
+void ExerciseModule::SetAnswerHandler(AnswerHandler handler) {
+  answerHandler_ = std::move(handler);
+  if (setAnswerCallback_ != nullptr) setAnswerCallback_(answerHandler_ ? &HostAnswerCallback : nullptr);
 }
 
 void ExerciseModule::SetCallback(TRN_RESULTS_CALLBACK callback) {

@@ -1,8 +1,10 @@
 #pragma once
 #include <QLibrary>
 #include <QString>
+#include <functional>
 
 #include "host/RunRecord.h"
+#include "host/TaskAnswer.h"
 #include "include/ScriptModule.h"
 
 class QApplication;
@@ -12,6 +14,7 @@ class QWidget;
 // One exercise library (qev_*.so), loaded with QLibrary and used only through its C exports,
 // in their calling order: GetScriptInfo at any time, InitializeScriptForms once, then the
 // forms, the callback and the runs, and FinalizeScriptForms before the library is unloaded.
+// SetAnswerCallback is optional: a module without it runs as ever, and reports no answers.
 class ExerciseModule {
  public:
   explicit ExerciseModule(const QString& path);
@@ -43,7 +46,15 @@ class ExerciseModule {
   void SetCallback(TRN_RESULTS_CALLBACK callback);
   ResultsStringFn StringResolver() const { return getResultsString_; }
 
+  // Whether the module reports each answered task.
+  bool HasAnswers() const { return setAnswerCallback_ != nullptr; }
+  // Each answer of this module's later runs goes to the handler, copied; an empty one stops them.
+  using AnswerHandler = std::function<void(const TaskAnswer&)>;
+  void SetAnswerHandler(AnswerHandler handler);
+
  private:
+  friend void DeliverAnswer(TRN_ANSWER* answer);
+
   template <class F>
   bool Resolve(F& slot, const char* name);
 
@@ -62,4 +73,6 @@ class ExerciseModule {
   void (*getScriptInfo_)(SCRIPT_INIT*) = nullptr;
   int (*setCallbackFunction_)(TRN_RESULTS_CALLBACK) = nullptr;
   ResultsStringFn getResultsString_ = nullptr;
+  int (*setAnswerCallback_)(TRN_ANSWER_CALLBACK) = nullptr;  // optional
+  AnswerHandler answerHandler_;
 };

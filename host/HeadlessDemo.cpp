@@ -38,6 +38,7 @@ int PlayDemo(HostContext& context, const DemoOptions& options, QTextStream& out,
   const bool ownTime = options.seconds % 60 == 0 && options.seconds >= 5 * 60 && options.seconds <= 60 * 60;
   constexpr int kGraceSeconds = 60;
   Autoplayer player(module->ExerForm(), ownTime ? options.seconds + kGraceSeconds : options.seconds, options.seed);
+  module->SetAnswerHandler([&player](const TaskAnswer& answer) { player.TakeAnswer(answer); });
   const RunOutcome outcome = context.Run(*module, [&] {
     // The user's settings are in place; the demo plays at the fast tempo.
     QString settings = module->Name() + QStringLiteral("CBSzybkosc=szybkie; ");
@@ -47,6 +48,7 @@ int PlayDemo(HostContext& context, const DemoOptions& options, QTextStream& out,
     RestoreSettings(module->Panel(), settings);
     player.Start();
   });
+  module->SetAnswerHandler({});
   if (!outcome.record) {
     err << QStringLiteral("Trening nie przekazał wyników (ShowExerForm: %1).\n").arg(outcome.showResult);
     return 1;
@@ -62,6 +64,11 @@ int PlayDemo(HostContext& context, const DemoOptions& options, QTextStream& out,
     out << QStringLiteral("Czas pokazu (%1 s) minął i automat przerwał trening klawiszem Esc, jak uczeń, który kończy "
                           "przed czasem treningu.\n\n")
                .arg(options.seconds);
+  }
+  if (module->HasAnswers()) {
+    out << QStringLiteral("Zadania zgłoszone przez ćwiczenie: %1, w tym rozwiązane prawidłowo: %2\n\n")
+               .arg(player.ReportedAnswers())
+               .arg(player.ReportedRight());
   }
   out << ResultsTable(*outcome.record, module->Panel()) << u'\n' << HostContext::StoreNote(outcome, context.store) << u'\n';
   out.flush();

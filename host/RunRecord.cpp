@@ -2,13 +2,11 @@
 
 #include "platform/CodePage.h"
 
-namespace {
-QString Resolve(ResultsStringFn resolve, uint32_t handle) {
+QString ResolveResultsString(ResultsStringFn resolve, uint32_t handle) {
   if (resolve == nullptr || handle == 0) return QString();
   const char* text = resolve(handle);
   return text != nullptr ? QString::fromStdString(platform::FromCp1250(text)) : QString();
 }
-}  // namespace
 
 RunRecord CopyResults(const TRN_RESULTS& r, ResultsStringFn resolve) {
   RunRecord c;
@@ -30,8 +28,8 @@ RunRecord CopyResults(const TRN_RESULTS& r, ResultsStringFn resolve) {
   c.MinTime = r.MinTime;
   c.MaxTime = r.MaxTime;
   c.AvgTime = r.AvgTime;
-  c.Script = Resolve(resolve, r.Script);
-  c.Props = Resolve(resolve, r.Props);
+  c.Script = ResolveResultsString(resolve, r.Script);
+  c.Props = ResolveResultsString(resolve, r.Props);
   c.Percent = r.Percent;
   c.UsrBreak = r.UsrBreak != 0;
   return c;

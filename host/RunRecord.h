@@ -40,4 +40,6 @@ struct RunRecord {
 // Copies the numbers of `results`; `resolve` turns a string handle into its Windows-1250 text
 // (null: the strings stay empty).
 using ResultsStringFn = const char* (*)(uint32_t);
+// The UTF-8 text of a module string handle; empty for 0 or without a resolver.
+QString ResolveResultsString(ResultsStringFn resolve, uint32_t handle);
 RunRecord CopyResults(const TRN_RESULTS& results, ResultsStringFn resolve);

@@ -97,6 +97,7 @@ int InitializeForms(QApplication* application, QScreen* screen) {
   s.trainingForm->resultsCallback = [](TRN_RESULTS* results) {
     if (TRN_RESULTS_CALLBACK callback = State().callback) callback(results);
   };
+  s.trainingForm->engine().answerCallback = s.answerCallback;
   // The form keeps the screen guarded: a screen unplugged later falls back on the primary one.
   s.trainingForm->SetTargetScreen(screen);
   const CKormelandistavur& engine = s.trainingForm->engine();
@@ -139,6 +140,13 @@ void FinalizeForms() {
 void StoreCallback(TRN_RESULTS_CALLBACK callback) {
   ModuleState& s = State();
   s.callback = callback;
+}
+
+void StoreAnswerCallback(TRN_ANSWER_CALLBACK callback) {
+  ModuleState& s = State();
+  s.answerCallback = callback;
+  // The engine calls it straight: without one it builds no answer record for the host at all.
+  if (s.trainingForm != nullptr) s.trainingForm->engine().answerCallback = callback;
 }
 
 void FillScriptInfo(SCRIPT_INIT& info) { std::memcpy(&info, &kScriptInfo, sizeof info); }

@@ -17,6 +17,7 @@ struct ModuleState {
   TKormelandistavurPanelForm* settingsForm = nullptr;
   TKormelandistavurMainForm* trainingForm = nullptr;
   TRN_RESULTS_CALLBACK callback = nullptr;  // the one place; it may come before the forms
+  TRN_ANSWER_CALLBACK answerCallback = nullptr;  // kept here too, and handed to each new engine
   QApplication* ownApplication = nullptr;   // created for a host without Qt
   bool messagesInstalled = false;
   bool finalizePending = false;  // asked for during a run: done when the run has ended
@@ -31,6 +32,7 @@ int InitializeForms(QApplication* application, QScreen* screen);
 int ShowTrainingForm(long first, long second);
 void FinalizeForms();
 void StoreCallback(TRN_RESULTS_CALLBACK callback);
+void StoreAnswerCallback(TRN_ANSWER_CALLBACK callback);
 void FillScriptInfo(SCRIPT_INIT& info);
 
 // Shows an error of an export to the user; an error without text shows an empty text.

@@ -82,6 +82,11 @@ KV_EXPORT int SetCallbackFunction(TRN_RESULTS_CALLBACK callback) {
   return 0;
 }
 
+KV_EXPORT int SetAnswerCallback(TRN_ANSWER_CALLBACK callback) {
+  module::StoreAnswerCallback(callback);
+  return 0;
+}
+
 KV_EXPORT const char* GetResultsString(uint32_t handle) { return LookupResultsString(handle); }
 
 KV_EXPORT const char* GetStartFailure(void) { return module::State().startFailure; }

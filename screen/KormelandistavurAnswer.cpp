@@ -51,6 +51,7 @@ void TKormelandistavurMainForm::InsertAnswer() {
   PlaceCursor(0, gap, true, kv::kCursorYellow);
   for (int r = 0; r < std::min(t.lineCount, 4); ++r) MarkLabel(1, r)->setText(answer);
   t.filledCount = t.lineCount;
+  t.gapWord = answer.trimmed().toStdString();
 }
 
 void TKormelandistavurMainForm::ClearAnswer() {
@@ -59,6 +60,7 @@ void TKormelandistavurMainForm::ClearAnswer() {
   const int gap = GapRow();
   FillGap(MarkLabel(0, gap), gapText[static_cast<std::size_t>(gap)], QStringLiteral("......"), false);
   t.filledCount = 0;
+  t.gapWord.clear();
   for (int r = 0; r < std::min(t.lineCount, 4); ++r) MarkLabel(1, r)->clear();
   const int hidden = FirstHiddenAnswer();
   if (hidden >= 0) {

@@ -91,12 +91,15 @@ void TKormelandistavurMainForm::FormResize() {
 }
 
 void TKormelandistavurMainForm::ClearTask() {
+  // The host may end the run from its answer callback, just before the next task is drawn.
+  if (!running_) return;
   TimerSec->start();
   ResetGrid();
   TimerOpoznienie->stop();
 }
 
 bool TKormelandistavurMainForm::ShowTask() {
+  if (!running_) return false;
   try {
     // The level decision of the draw may have moved the level, and with it the mode.
     drawLevel = engine_->EffectiveLevel();
@@ -235,7 +238,7 @@ void TKormelandistavurMainForm::FillGrid() {
 }
 
 void TKormelandistavurMainForm::ShuffleAnswers() {
-  const CCwiczenie& t = engine_->task;
+  CCwiczenie& t = engine_->task;
   const int n = AnswerRows();
   std::array<bool, 4> taken{};
   for (int cell = 0; cell < n; ++cell) {
@@ -244,6 +247,7 @@ void TKormelandistavurMainForm::ShuffleAnswers() {
       index = engine_->RandomBelow(n);
     } while (taken[static_cast<std::size_t>(index)]);
     taken[static_cast<std::size_t>(index)] = true;
+    t.shownOrder[static_cast<std::size_t>(cell)] = index;
     MarkLabel(2, cell)->setText(QString::fromStdString(t.answers[static_cast<std::size_t>(index)]).trimmed());
   }
 }

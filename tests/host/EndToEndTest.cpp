@@ -59,6 +59,11 @@ TEST(EndToEnd, AutoplayStoresExactlyTheRunItPrinted) {
   EXPECT_EQ(run.Correct + run.Incorrect, run.Total);
   EXPECT_TRUE(run.UsrBreak);  // 20 s is shorter than any training: the player ends it with Esc, and says so
   EXPECT_TRUE(out.contains(QStringLiteral("automat przerwał trening klawiszem Esc"))) << out.toStdString();
+  // The module reported one answer per task of its record, through the autoplayer's handler.
+  const QString reported = QStringLiteral("Zadania zgłoszone przez ćwiczenie: %1, w tym rozwiązane prawidłowo: %2\n")
+                               .arg(run.Total)
+                               .arg(run.Correct);
+  EXPECT_TRUE(out.contains(reported)) << reported.toStdString() << "\nprinted:\n" << out.toStdString();
   EXPECT_NE(run.Props.indexOf(QStringLiteral("KormelandistavurCBSzybkosc=szybkie; ")), -1) << run.Props.toStdString();
   for (const char* notice : {"XDG_RUNTIME_DIR", "does not support"}) EXPECT_FALSE(err.contains(QLatin1String(notice))) << notice;
 }

@@ -18,6 +18,7 @@
 #include "host/HostContext.h"
 #include "host/MainWindow.h"
 #include "host/ModuleCatalog.h"
+#include "host/ResultsCapture.h"
 #include "host/TrainingRun.h"
 #include "tests/common/TestFiles.h"
 
@@ -157,6 +158,46 @@ TEST(TrainingRun, CopiesTheRecordAndItsStringsAndStoresTheRun) {
   EXPECT_EQ(second.restore.skipped.size(), 1);
   EXPECT_EQ(store.Runs(ola->id, QStringLiteral("Fake")).size(), 2);
   EXPECT_TRUE(store.Runs(ala->id, QStringLiteral("Fake")).isEmpty());
+}
+
+// The answers of a run reach the handler during the run, copied while the module still had
+// their texts, one per task of the record; without a handler the module is asked for none.
+TEST(TrainingRun, EachAnswerReachesTheHandlerCopiedDuringTheRun) {
+  ModuleFolder folder;
+  ExerciseModule module(QString::fromStdString(folder.dir.file("qev_Fake.so")));
+  ASSERT_TRUE(module.Load());
+  ASSERT_TRUE(module.HasAnswers());
+  ASSERT_TRUE(module.Initialize(qApp, QGuiApplication::primaryScreen()));
+  QList<TaskAnswer> answers;
+  int recordsBefore = 0;
+  ResultsCapture capture(module.StringResolver());
+  module.SetCallback(ResultsCapture::Callback());
+  module.SetAnswerHandler([&](const TaskAnswer& a) {
+    answers << a;
+    recordsBefore += capture.Count();
+  });
+  ASSERT_EQ(module.ShowExerForm(1, 1), 0);
+  const std::optional<RunRecord>& record = capture.Last();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(recordsBefore, 0) << "every answer before the run's record";
+  ASSERT_EQ(answers.size(), record->Total);
+  int right = 0;
+  for (int i = 0; i < answers.size(); ++i) {
+    const TaskAnswer& a = answers[i];
+    EXPECT_EQ(a.number, i + 1);
+    EXPECT_EQ(a.part, 1 + i % 2);
+    EXPECT_EQ(a.place, i + 1);
+    EXPECT_EQ(a.taskKey, 0x8000000000000001ULL + static_cast<std::uint64_t>(i)) << "all 64 bits";
+    EXPECT_EQ(a.rightWord, QStringLiteral("żółw"));
+    EXPECT_EQ(a.words, (QStringList{QString(), QString(), QStringLiteral("żółw"), QString()}));
+    right += a.isCorrect;
+  }
+  EXPECT_EQ(right, record->Correct);
+
+  module.SetAnswerHandler({});
+  ASSERT_EQ(module.ShowExerForm(1, 2), 0);
+  EXPECT_EQ(capture.Count(), 2);
+  EXPECT_EQ(answers.size(), record->Total) << "no handler, no answers";
 }
 
 TEST(TrainingRun, WithoutADatabaseTheResultsAreStillReturned) {

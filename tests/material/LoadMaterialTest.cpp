@@ -12,6 +12,7 @@
 #include "common/TestFiles.h"
 #include "engine/Material.h"
 #include "engine/MaterialLines.h"
+#include "engine/TaskKey.h"
 #include "platform/Clock.h"
 #include "platform/CodePage.h"
 #include "platform/HostDir.h"
@@ -364,6 +365,46 @@ TEST(LoadMaterial, LoadingAgainReplacesTheLevels) {
   EXPECT_EQ(r.levels.size(), 3);
   EXPECT_EQ(r.levels.TaskCount(0), 2);
   EXPECT_EQ(r.diag.sources.size(), 3u);
+}
+
+// Each task knows where its line is as the file numbers it (the file's own level, the place
+// among that level's task lines, a dropped line counted too) and the key of its text.
+TEST(LoadMaterial, TasksKeepTheirLevelPlaceAndKeyAsTheFileHasThem) {
+  const std::string dropped = "(bez, poprawnej, odpowiedzi)";
+  Loaded r("POZIOM\n1. Ala ma kota (psa, rybę, ptaka)\nPOZIOM\n1. " + dropped +
+               "\n\n2. Ptak lata, a ryba pływa (chodzi, biega, skacze)\n",
+           "kot - miauczy, pies - szczeka (warczy, skomle, wyje)\nPOZIOM\nlas - lasek, dom - domek (a, b, c)\n");
+  ASSERT_TRUE(r.ok);
+  struct Expected {
+    int level, index, fileLevel, place;
+    const char* line;
+  };
+  for (const Expected& e : {Expected{0, 0, 1, 1, "1. Ala ma kota (psa, rybę, ptaka)"},
+                            Expected{1, 0, 2, 2, "2. Ptak lata, a ryba pływa (chodzi, biega, skacze)"},
+                            // Before the pairs file's first marker: it joins the last sentence level.
+                            Expected{1, 1, 0, 1, "kot - miauczy, pies - szczeka (warczy, skomle, wyje)"},
+                            Expected{2, 0, 1, 1, "las - lasek, dom - domek (a, b, c)"}}) {
+    SCOPED_TRACE(e.line);
+    const CZestaw t = r.task(e.level, e.index);
+    EXPECT_EQ(t.fileLevel, e.fileLevel);
+    EXPECT_EQ(t.place, e.place);
+    EXPECT_EQ(t.key, TaskKey(platform::ToCp1250(e.line)));
+  }
+}
+
+TEST(TaskKey, NumberAndBlanksKeepTheKeyAWordChangesIt) {
+  // FNV-1a's own check values: the same function wherever it is written again.
+  EXPECT_EQ(TaskKey(""), 14695981039346656037ULL);
+  EXPECT_EQ(TaskKey("a"), 0xaf63dc4c8601ec8cULL);
+  const std::uint64_t key = TaskKey("Ala ma kota (psa, rybe, ptaka)");
+  for (const char* same : {"1. Ala ma kota (psa, rybe, ptaka)", "12, Ala ma kota (psa, rybe, ptaka)",
+                           "  Ala\tma  kota (psa, rybe, ptaka)\r\n"}) {
+    EXPECT_EQ(TaskKey(same), key) << same;
+  }
+  for (const char* other : {"Ala ma psa (kota, rybe, ptaka)", "Ala ma kota (psa, rybe, ptaki)", "Alama kota (psa, rybe, ptaka)",
+                            "1. 2. Ala ma kota (psa, rybe, ptaka)"}) {
+    EXPECT_NE(TaskKey(other), key) << other;
+  }
 }
 
 }  // namespace

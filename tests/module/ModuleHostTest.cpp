@@ -148,7 +148,7 @@ TEST(ModuleHost, DamagedArchiveFailsTheStartLikeAMissingOne) {
 
 TEST(ModuleHost, HostWithoutQtStartsRunsAndExitsEveryWay) {
   HostFolder folder(false);
-  for (const char* mode : {"full", "no-dlclose", "no-finalize", "bare"}) {
+  for (const char* mode : {"full", "no-dlclose", "no-finalize", "bare", "full answers"}) {
     SCOPED_TRACE(mode);
     const HostRun r = folder.Run(KV_C_HOST, mode);
     ASSERT_EQ(r.status, 0) << r.text;
@@ -157,6 +157,14 @@ TEST(ModuleHost, HostWithoutQtStartsRunsAndExitsEveryWay) {
     EXPECT_EQ(r.out.at("callbacks"), "1");
     EXPECT_EQ(r.out.at("param1"), "11");
     EXPECT_EQ(r.out.at("param2"), "22");
+    // A host in C finds the answers export and takes the record's layout; a run without
+    // material has no task, so no answer.
+    if (std::strstr(mode, "answers") != nullptr) {
+      EXPECT_EQ(r.out.at("answers"), "0");
+      EXPECT_EQ(r.out.at("total"), "0");
+    } else {
+      EXPECT_EQ(r.out.count("answers"), 0u);
+    }
   }
 }
 
@@ -194,6 +202,14 @@ TEST(ModuleHost, ShortRunThroughTheExportsAnsweredByKeys) {
   const int total = std::stoi(r.out.at("total"));
   EXPECT_GE(total, 2) << "two tasks were answered before Esc";
   EXPECT_EQ(std::stoi(r.out.at("correct")) + std::stoi(r.out.at("incorrect")), total);
+  // One answer per recorded task, all before the record, summing up to it.
+  EXPECT_EQ(r.out.at("answers"), r.out.at("total"));
+  EXPECT_EQ(r.out.at("answers_right"), r.out.at("correct"));
+  EXPECT_EQ(r.out.at("answers_corrections"), r.out.at("corrections"));
+  EXPECT_EQ(r.out.at("answers_timedout"), r.out.at("timeexp"));
+  EXPECT_EQ(r.out.at("answers_after_results"), "0");
+  EXPECT_EQ(r.out.at("answers_out_of_order"), "0");
+  EXPECT_EQ(r.out.at("answers_without_task"), "0");
   EXPECT_NE(r.out.at("props").find("KormelandistavurCBSzybkosc=szybkie; "), std::string::npos) << r.out.at("props");
   EXPECT_EQ(r.out.at("script"), "");
   // The day's log: Windows-1250 lines for the settings of the run and its closing.

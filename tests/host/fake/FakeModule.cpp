@@ -1,6 +1,7 @@
 // A stand-in exercise library for the host's tests: the module's C exports, a one-box settings
 // panel, and a "run" that delivers a fixed record through the callback and then wipes its
-// strings, as the real module resets its record once the callback returns.
+// strings, as the real module resets its record once the callback returns. Before the record,
+// one answer per task of it goes to the answer callback, when one is set.
 // KV_FAKE_VARIANT_FakeInitFails: InitializeScriptForms reports failure.
 // KV_FAKE_VARIANT_FakeNoExports: ShowExerForm and GetResultsString are missing.
 // KV_FAKE_VARIANT_FakeSaysWhy: InitializeScriptForms reports failure, and GetStartFailure why.
@@ -15,6 +16,9 @@
 namespace {
 QFrame* g_panel = nullptr;
 TRN_RESULTS_CALLBACK g_callback = nullptr;
+[[maybe_unused]] TRN_ANSWER_CALLBACK g_answerCallback = nullptr;
+// Windows-1250: "żółw", the word of every answer; wiped after each answer's callback.
+[[maybe_unused]] char g_word[8] = "";
 bool g_ready = false;
 // Windows-1250: "żółw".
 [[maybe_unused]] char g_props[64] = "FakeCkBox=1; FakeOpis=\xbf\xf3\xb3w; ";
@@ -75,6 +79,21 @@ __attribute__((visibility("default"))) int ShowExerForm(long first, long second)
     r.Score = r.AvgTime = r.MaxTime = 0;
     r.MinTime = 60;
   }
+  for (int32_t i = 0; i < r.Total && g_answerCallback != nullptr; ++i) {
+    std::strcpy(g_word, "\xbf\xf3\xb3w");
+    TRN_ANSWER a{};
+    a.Size = sizeof a;
+    a.Number = i + 1;
+    a.Part = 1 + i % 2;
+    a.Level = 3;
+    a.Place = i + 1;
+    a.TaskKey = 0x8000000000000001ULL + static_cast<uint64_t>(i);
+    a.IsCorrect = i < r.Correct;
+    a.RightWord = 3;
+    a.Words[2] = 3;
+    g_answerCallback(&a);
+    std::memset(g_word, 'X', sizeof g_word - 1);
+  }
   if (g_callback != nullptr) g_callback(&r);
   // The record is the module's: its strings are gone once the callback has returned.
   std::memset(g_props, 'X', sizeof g_props - 1);
@@ -82,7 +101,12 @@ __attribute__((visibility("default"))) int ShowExerForm(long first, long second)
 }
 
 __attribute__((visibility("default"))) const char* GetResultsString(uint32_t handle) {
-  return handle == 2 ? g_props : "";
+  return handle == 2 ? g_props : handle == 3 ? g_word : "";
+}
+
+__attribute__((visibility("default"))) int SetAnswerCallback(TRN_ANSWER_CALLBACK callback) {
+  g_answerCallback = callback;
+  return 0;
 }
 #endif
 

@@ -19,6 +19,7 @@ typedef struct HostLibrary {
   void (*GetScriptInfo)(SCRIPT_INIT*);
   int (*SetCallbackFunction)(TRN_RESULTS_CALLBACK);
   const char* (*GetResultsString)(uint32_t);
+  int (*SetAnswerCallback)(TRN_ANSWER_CALLBACK); /* optional: null when the module has none */
   const char* (*GetStartFailure)(void); /* optional: NULL when the library lacks it */
 } HostLibrary;
 
@@ -59,6 +60,7 @@ static inline int OpenHostLibrary(HostLibrary* lib) {
   KV_SYM(SetCallbackFunction)
   KV_SYM(GetResultsString)
 #undef KV_SYM
+  *(void**)(&lib->SetAnswerCallback) = dlsym(lib->handle, "SetAnswerCallback");
   *(void**)(&lib->GetStartFailure) = dlsym(lib->handle, "GetStartFailure");
   return 1;
 }

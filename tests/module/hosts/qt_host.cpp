@@ -2,7 +2,7 @@
 // header. Runs one scenario (its argument) and prints what it saw as key=value lines:
 //   boundary  the calling order, the description record, finalizing twice
 //   missing   initialising without the archive, then two runs that close at once; says why it failed
-//   run       one short training at the fast tempo, answered by key events
+//   run       one short training at the fast tempo, answered by key events, its answers taken
 //   sound     the same with spoken feedback on, ended after the first answer (Esc at the 4th step)
 // A second argument says how it ends: "leave" without FinalizeScriptForms and without dlclose, as a
 // careless host would, "finalize" without dlclose, "unload" with dlclose alone; otherwise it
@@ -37,6 +37,40 @@ void OnResults(TRN_RESULTS* results) {
 }
 
 void Print(const char* key, long long value) { std::printf("%s=%lld\n", key, value); }
+
+// The answers of the run, summed as the results record sums them.
+struct AnswerSums {
+  int count = 0, right = 0, corrections = 0, timedOut = 0;
+  int afterResults = 0;  // answers that came after the run's record
+  int outOfOrder = 0;    // numbers not 1, 2, 3, ...
+  int withoutTask = 0;   // no key, no text or no right word among the offered ones
+} answerSums;
+
+void OnAnswer(TRN_ANSWER* a) {
+  AnswerSums& s = answerSums;
+  ++s.count;
+  s.right += a->IsCorrect;
+  s.corrections += a->CorrectionsUsed;
+  s.timedOut += a->TimedOut;
+  if (callbacks > 0) ++s.afterResults;
+  if (a->Number != s.count) ++s.outOfOrder;
+  const std::string rightWord = lib.GetResultsString(a->RightWord);
+  bool offered = false;
+  for (uint32_t w : a->Words) offered = offered || rightWord == lib.GetResultsString(w);
+  if (a->TaskKey == 0 || std::strlen(lib.GetResultsString(a->Text)) == 0 || rightWord.empty() || !offered) ++s.withoutTask;
+}
+
+void PrintAnswers() {
+  Print("answers", answerSums.count);
+  Print("answers_right", answerSums.right);
+  Print("answers_corrections", answerSums.corrections);
+  Print("answers_timedout", answerSums.timedOut);
+  Print("answers_after_results", answerSums.afterResults);
+  Print("answers_out_of_order", answerSums.outOfOrder);
+  Print("answers_without_task", answerSums.withoutTask);
+  Print("corrections", last.Corrections);
+  Print("timeexp", last.TimeExp);
+}
 
 void PrintRecord() {
   Print("callbacks", callbacks);
@@ -113,6 +147,7 @@ void SendKey(int key) {
 
 int Run(QApplication& app, bool withSound) {
   lib.SetCallbackFunction(OnResults);
+  if (!withSound && (lib.SetAnswerCallback == nullptr || lib.SetAnswerCallback(OnAnswer) != 0)) return 6;
   Print("init", lib.InitializeScriptForms(AsApplication(&app), AsScreen(app.primaryScreen())));
   auto* panel = static_cast<QWidget*>(lib.GetPanelAddress());
   if (panel == nullptr) return 5;
@@ -151,6 +186,7 @@ int Run(QApplication& app, bool withSound) {
   Print("show", lib.ShowExerForm(3, 4));
   driver.stop();
   PrintRecord();
+  if (!withSound) PrintAnswers();
   return 0;
 }
 
