@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "host/ResultsStoreRows.h"
@@ -235,8 +236,13 @@ QString ServerStoreSql() {
       .arg(assignments.join(QStringLiteral(", ")), QLatin1String(kRunColumns), RecordMarks(), QLatin1String(kLearner));
 }
 
-// A unique key met by another program's run of the same number.
-bool NumberTaken(const QSqlError& error) { return error.nativeErrorCode() == QLatin1String("23505"); }
+// What another program doing the same at the same moment brings about, and the statement (its
+// own transaction, rolled back whole) may simply be run again: a unique key met by another
+// program's run of the same number, or a deadlock with a teacher's merge of the same learner.
+bool TryAgain(const QSqlError& error) {
+  const QString state = error.nativeErrorCode();
+  return state == QLatin1String("23505") || state == QLatin1String("40P01") || state == QLatin1String("40001");
+}
 constexpr int kNumberTries = 8;
 
 }  // namespace
@@ -376,7 +382,25 @@ bool ResultsStore::Connect(QSqlDatabase& db) {
   return true;
 }
 
-std::optional<ResultsStore::Survey> ResultsStore::Look(QSqlQuery& q) {
+std::optional<ResultsStore::Survey> ResultsStore::Look(QSqlQuery& q, bool inTransaction) {
+  // SQLite: one read transaction for all of it, so that a migration another program commits
+  // meanwhile is seen whole or not at all.
+  // The transaction on a query of its own: `q` keeps the error of what failed.
+  const bool own = IsSqlite() && !inTransaction;
+  QSqlQuery control(Db());
+  if (own && !control.exec(QStringLiteral("BEGIN"))) {
+    q = std::move(control);
+    return std::nullopt;
+  }
+  std::optional<Survey> survey = LookInside(q);
+  if (own) {
+    q.finish();
+    control.exec(survey ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+  }
+  return survey;
+}
+
+std::optional<ResultsStore::Survey> ResultsStore::LookInside(QSqlQuery& q) {
   Survey survey;
   if (!q.exec(IsSqlite() ? QStringLiteral("SELECT COUNT(*), group_concat(CASE WHEN type = 'table' THEN name END, ',')"
                                           " FROM sqlite_master")
@@ -391,8 +415,8 @@ std::optional<ResultsStore::Survey> ResultsStore::Look(QSqlQuery& q) {
   q.finish();
   qint64 pages = 0, size = 0;
   if (IsSqlite()) {
-    // The file's length taken while the statement that counted its pages still holds the file:
-    // no writer changes it meanwhile, and a journal left by a program that died was rolled back.
+    // The file's length taken while the read holds the file: no writer changes it meanwhile, and
+    // a journal left by a program that died was rolled back.
     if (!q.exec(QStringLiteral("PRAGMA page_count")) || !q.next()) return std::nullopt;
     size = QFileInfo(target_.file).size();
     pages = q.value(0).toLongLong();
@@ -526,7 +550,7 @@ bool ResultsStore::Migrate(QSqlQuery& q) {
                                       q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(74617261)"));
   if (!began) return failed(QStringLiteral("nie można zacząć zmiany bazy"));
   q.finish();
-  const std::optional<Survey> survey = Look(q);
+  const std::optional<Survey> survey = Look(q, true);
   if (!survey) return failed(QStringLiteral("nie można odczytać wersji bazy"));
   const int version = survey->version;
   if (version >= kSchemaVersion) {
@@ -678,7 +702,7 @@ void ResultsStore::ForgetStatements() {
   storeQuery_.reset();
 }
 
-// Runs a kept statement; a number taken at the same moment by another program is tried again.
+// Runs a kept statement; what another program did at the same moment is tried again.
 bool ResultsStore::RunServerStatement(QSqlQuery& q, int* number) {
   for (int attempt = 0; attempt < kNumberTries; ++attempt) {
     if (q.exec()) {
@@ -688,7 +712,7 @@ bool ResultsStore::RunServerStatement(QSqlQuery& q, int* number) {
       if (got) return true;
       return Fail(StoreFault::Other, QString(), QStringLiteral("serwer nie zwrócił numeru treningu"));
     }
-    if (!NumberTaken(q.lastError())) break;
+    if (!TryAgain(q.lastError())) break;
   }
   const QSqlError error = q.lastError();
   // A statement of a lost connection is gone with it: prepared again on the next one.

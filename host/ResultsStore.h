@@ -178,7 +178,8 @@ class ResultsStore {
     QStringList tables;
     QString damage;
   };
-  std::optional<Survey> Look(QSqlQuery& q);
+  std::optional<Survey> Look(QSqlQuery& q, bool inTransaction = false);
+  std::optional<Survey> LookInside(QSqlQuery& q);
   // Why nothing may be written now (read-only or damaged); always false.
   bool RefuseWrite();
   // A write transaction: SQLite takes the write lock at once, so that a writer waits for
