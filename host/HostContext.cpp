@@ -73,6 +73,7 @@ bool HostContext::OpenStore(const StoreTarget& target) {
   if (!replayed.error.isEmpty()) {
     qWarning().noquote() << QStringLiteral("Odłożone wyniki: %1").arg(replayed.error);
   }
+  if (replayed.setAside > 0) qWarning().noquote() << pending.Notice();
   return opened;
 }
 

@@ -3,6 +3,7 @@
 
 #include "host/HostContext.h"
 
+class IntegrityCheck;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -37,6 +38,10 @@ class MainWindow : public QMainWindow {
   static void OpenClass(HostContext& context, const QString& module, QWidget* parent);
   // Uses that database from now on; false (after telling the user) when it cannot be opened.
   bool ChangeDatabase(const StoreTarget& target);
+  // "Sprawdź bazę": the full check of the database, in the background; its outcome in a box.
+  void CheckDatabase();
+  IntegrityCheck* integrityCheck() const { return check_; }
+  QPushButton* checkButton() const { return checkButton_; }
 
   ExerciseModule* SelectedModule() const;
   QTreeWidget* modules() const { return modules_; }
@@ -53,6 +58,9 @@ class MainWindow : public QMainWindow {
   void UpdateButtons();
   // Where results go, in the status line and, when they are kept aside, above the list.
   void UpdateStore();
+  // The check that runs once a day, when the day's has not yet run on this computer.
+  void CheckDaily();
+  void Checked(const QString& key, int result, const QString& damage, const QString& error);
 
   HostContext& context_;
   QLabel* userLabel_;
@@ -63,4 +71,7 @@ class MainWindow : public QMainWindow {
   QPushButton* settings_;
   QPushButton* history_;
   QPushButton* class_;
+  QPushButton* checkButton_;
+  IntegrityCheck* check_;
+  bool checkAsked_ = false;  // the user asked, and hears the outcome
 };
