@@ -1,6 +1,8 @@
 // Start-up as a user meets it: from exec to the first window mapped on an X server (Xvfb, no
 // window manager), for trening beside a minimal Qt window, and for trening with and without the
-// exercise module beside it, which gives the module's share of trening's first window.
+// exercise module beside it, which gives the module's share of trening's first window; and for
+// trening on a class's database (40 learners with 50, 500 and 2,000 runs each, on a file and on
+// a local PostgreSQL server), whose first window should not wait for the runs.
 // Medians of interleaved runs; every figure is printed beside its baseline from the same run.
 #include <fcntl.h>
 #include <poll.h>
@@ -20,6 +22,10 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+
+#include "bench/StoreFill.h"
+#include "tests/common/PgServer.h"
 #include "tests/common/TestFiles.h"
 
 extern char** environ;
@@ -137,7 +143,8 @@ double Median(std::vector<double> v) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
   Xserver x;
   if (!x.Start()) {
     std::fprintf(stderr, "bench_startup: Xvfb did not start\n");
@@ -162,6 +169,27 @@ int main() {
   std::vector<Figure> figures{{"minimal Qt window", KV_BENCH_WINDOW, {}, {}},
                               {"trening without the module", withoutModule.file("trening"), treningArgs, {}},
                               {"trening", withModule.file("trening"), treningArgs, {}}};
+  // The class's databases; their names live as long as the figures.
+  static const char* const kClassNames[] = {"trening, 40 x 50 runs", "trening, 40 x 500 runs", "trening, 40 x 2,000 runs",
+                                            "trening, 40 x 2,000 runs, server"};
+  PgServer& pg = PgServer::Shared();
+  const int sizes[] = {50, 500, 2000, 2000};
+  for (int i = 0; i < 4; ++i) {
+    QString target = QString::fromStdString(data.file("class-" + std::to_string(i) + ".sqlite"));
+    if (i == 3) {
+      if (!pg.Running()) {
+        std::printf("  no PostgreSQL server, its figure is skipped: %s\n", pg.SkipReason().toLocal8Bit().constData());
+        continue;
+      }
+      target = pg.Uri(pg.NewDatabase());
+    }
+    const QString failed = storefill::Fill(target, 40, sizes[i]);
+    if (!failed.isEmpty()) {
+      std::fprintf(stderr, "bench_startup: cannot fill %s: %s\n", kClassNames[i], failed.toLocal8Bit().constData());
+      return 1;
+    }
+    figures.push_back({kClassNames[i], withModule.file("trening"), {"--db", target.toStdString()}, {}});
+  }
   // One round unmeasured: the database is made and the caches are warm.
   for (int round = 0; round <= kRounds; ++round) {
     for (Figure& f : figures) {
@@ -173,7 +201,7 @@ int main() {
       if (round > 0) f.ms.push_back(*ms);
     }
   }
-  for (const Figure& f : figures) std::printf("  %-28s exec to first window mapped: %7.1f ms (median of %d)\n", f.name,
+  for (const Figure& f : figures) std::printf("  %-34s exec to first window mapped: %7.1f ms (median of %d)\n", f.name,
                                               Median(f.ms), kRounds);
   const double minimal = Median(figures[0].ms), bare = Median(figures[1].ms), trening = Median(figures[2].ms);
   std::printf("\nsummary (figure | baseline in the same run | target)\n");
@@ -181,5 +209,12 @@ int main() {
               trening / minimal, trening <= 2 * minimal ? "met" : "MISSED");
   std::printf("  the module's share of it: %.1f ms | trening without the module %.1f ms | <= 5 ms: %s\n",
               trening - bare, bare, trening - bare <= 5 ? "met" : "MISSED");
+  for (size_t i = 3; i < figures.size(); ++i) {
+    const double ms = Median(figures[i].ms);
+    const bool goal = figures[i].name == std::string(kClassNames[2]);
+    std::printf("  %s, first window: %.1f ms | minimal Qt window %.1f ms | ratio %.2f%s\n", figures[i].name, ms, minimal,
+                ms / minimal, goal ? (ms <= 2 * minimal ? ", <= 2: met" : ", <= 2: MISSED") : "");
+  }
+  PgServer::ShutdownShared();
   return 0;
 }

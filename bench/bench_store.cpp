@@ -1,11 +1,14 @@
-// The results store: saving one run (its number taken at the start, its record at the end, each
-// in a write transaction) beside a bare INSERT of the same row on the same connection, and
-// opening the store (file checked, schema version read) beside opening the connection alone.
-// SQLite on a file, and a local PostgreSQL server started for the run (fsync off, so the figures
-// are the program's work rather than the disk's).
+// The results store on a class-sized database: 40 learners with 50, 500 and 2,000 runs each, on
+// an SQLite file (in memory where the machine allows) and on a local PostgreSQL server started
+// for the run (fsync off), so that the figures are the program's work rather than the disk's. Each figure beside its baseline on the same
+// connection: opening the store (file checked, schema version read) beside opening the
+// connection alone; saving one run (its number taken at the start, its record at the end)
+// beside a bare INSERT of the same row; a learner's Historia and the class view beside the
+// plain SELECT of what they show; the PDF report and the CSV of a learner's runs, whose time
+// per run should not grow with the runs.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,24 +17,52 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 
+#include "bench/StoreFill.h"
 #include "bench/SummaryReporter.h"
+#include "host/ClassView.h"
+#include "host/HistoryView.h"
+#include "host/ProgressReport.h"
+#include "host/ResultsFormat.h"
 #include "host/ResultsStore.h"
 #include "tests/common/PgServer.h"
 
 namespace {
 
-const QString kModule = QStringLiteral("Kormelandistavur");
+using storefill::kModule;
+constexpr int kLearners = 40;
+const std::vector<int64_t> kRuns = {50, 500, 2000};
 
-struct Targets {
-  QString sqlite;
-  QString postgres;  // empty without a server
-};
+std::string folder;
+// The database of each back-end (0 SQLite, 1 PostgreSQL) and size; missing without a server.
+std::map<std::pair<int64_t, int64_t>, QString> databases;
 
-Targets& Where() {
-  static Targets t;
-  return t;
+const QString* Target(const benchmark::State& state) {
+  auto found = databases.find({state.range(0), state.range(1)});
+  return found == databases.end() ? nullptr : &found->second;
+}
+
+// The store of the benchmark's database, open; null (the benchmark skipped) when it cannot be.
+std::unique_ptr<ResultsStore> OpenStore(benchmark::State& state) {
+  const QString* target = Target(state);
+  if (target == nullptr) {
+    state.SkipWithError("no PostgreSQL server");
+    return nullptr;
+  }
+  auto store = std::make_unique<ResultsStore>();
+  if (!store->Open(*target)) {
+    state.SkipWithError(store->Error().toStdString().c_str());
+    return nullptr;
+  }
+  return store;
+}
+
+QList<RunRecord> LearnersRuns(ResultsStore& store) {
+  QList<RunRecord> runs;
+  for (const auto& r : store.Runs(store.FindUser(QStringLiteral("Uczeń 7"))->id, kModule)) runs << r.record;
+  return runs;
 }
 
 RunRecord Sample() {
@@ -44,39 +75,85 @@ RunRecord Sample() {
   return r;
 }
 
-const QString& Target(int backend) { return backend == 0 ? Where().sqlite : Where().postgres; }
+// Short enough for a person to wait for: the slowest figures take a few rounds each.
+constexpr double kMinTime = 0.2;
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->ArgsProduct({{0, 1}, kRuns})->ArgNames({"pg", "runs"})->Unit(benchmark::kMicrosecond)->MinTime(kMinTime);
+}
+
+void BM_OpenStore(benchmark::State& state) {
+  const QString* target = Target(state);
+  if (target == nullptr) return state.SkipWithError("no PostgreSQL server");
+  for (auto _ : state) {
+    ResultsStore store;
+    if (!store.Open(*target)) return state.SkipWithError(store.Error().toStdString().c_str());
+  }
+}
+// Repeated, interleaved with their baselines: the goals are ratios, and one round of each can
+// fall on different moments of a busy machine.
+constexpr int kRepetitions = 5;
+BENCHMARK(BM_OpenStore)->Apply(Sizes)->Repetitions(kRepetitions);
+
+// A connection opened, and (range 2) its first statement run: SQLite's open reads nothing, not
+// even the file's header, and a connection's first statement reads the schema, which every
+// use of the database pays.
+void BM_OpenStore_Baseline_ConnectionAlone(benchmark::State& state) {
+  const QString* target = Target(state);
+  if (target == nullptr) return state.SkipWithError("no PostgreSQL server");
+  const StoreTarget t = StoreTarget::Parse(*target);
+  const bool lite = t.backend == StoreTarget::Backend::SQLite;
+  const bool read = state.range(2) != 0;
+  for (auto _ : state) {
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(lite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
+                                                  QStringLiteral("bare"));
+      db.setDatabaseName(lite ? t.file : t.database);
+      if (!lite) {
+        db.setHostName(t.host);
+        db.setUserName(t.user);
+      }
+      if (!db.open()) state.SkipWithError("open failed");
+      if (read) {
+        QSqlQuery q(db);
+        if (!q.exec(lite ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master") : QStringLiteral("SELECT 1")) || !q.next()) {
+          state.SkipWithError("first read failed");
+        }
+      }
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+  }
+}
+BENCHMARK(BM_OpenStore_Baseline_ConnectionAlone)
+    ->ArgsProduct({{0, 1}, kRuns, {0, 1}})
+    ->ArgNames({"pg", "runs", "read"})
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(kMinTime)
+    ->Repetitions(kRepetitions);
 
 void BM_SaveRun(benchmark::State& state) {
-  if (Target(static_cast<int>(state.range(0))).isEmpty()) {
-    state.SkipWithError("no PostgreSQL server");
-    return;
-  }
-  ResultsStore store;
-  store.Open(Target(static_cast<int>(state.range(0))));
-  const int user = store.UserNamed(QStringLiteral("Bench"))->id;
+  const auto store = OpenStore(state);
+  if (!store) return;
+  const int user = store->FindUser(QStringLiteral("Uczeń 3"))->id;
   const RunRecord record = Sample();
   for (auto _ : state) {
-    const auto reserved = store.ReserveRun(user, kModule);
-    if (!reserved || !store.StoreRun(user, kModule, reserved->token, record)) {
-      state.SkipWithError(store.Error().toStdString().c_str());
-      break;
+    const auto reserved = store->ReserveRun(user, kModule);
+    if (!reserved || !store->StoreRun(user, kModule, reserved->token, record)) {
+      return state.SkipWithError(store->Error().toStdString().c_str());
     }
   }
 }
-BENCHMARK(BM_SaveRun)->Arg(0)->Arg(1)->ArgName("pg")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveRun)->Apply(Sizes)->Repetitions(kRepetitions);
 
 // The same row in one plain INSERT on the store's own connection: no number taken, no token
 // looked up, no settings written.
 void BM_SaveRun_Baseline_BareInsert(benchmark::State& state) {
-  if (Target(static_cast<int>(state.range(0))).isEmpty()) {
-    state.SkipWithError("no PostgreSQL server");
-    return;
-  }
-  ResultsStore store;
-  store.Open(Target(static_cast<int>(state.range(0))));
-  const int user = store.UserNamed(QStringLiteral("Bare"))->id;
+  const auto store = OpenStore(state);
+  if (!store) return;
+  const int user = store->UserNamed(QStringLiteral("Bare"))->id;
   const RunRecord r = Sample();
-  QSqlQuery q(QSqlDatabase::database(store.ConnectionName()));
+  QSqlQuery q(QSqlDatabase::database(store->ConnectionName()));
   q.prepare(QStringLiteral(
       "INSERT INTO runs (user_id, module, run_number, start_time, czas_pracy, pause_time, host_param1, host_param2,"
       " level_start, level_stop, correct, incorrect, total, time_exp, pauses, reserved, corrections, score,"
@@ -94,87 +171,164 @@ void BM_SaveRun_Baseline_BareInsert(benchmark::State& state) {
           QVariant(r.Props), QVariant(r.Percent), QVariant(0), QVariant(QUuid::createUuid().toString())}) {
       q.bindValue(at++, v);
     }
-    if (!q.exec()) {
-      state.SkipWithError(q.lastError().text().toStdString().c_str());
-      break;
-    }
+    if (!q.exec()) return state.SkipWithError(q.lastError().text().toStdString().c_str());
   }
 }
-BENCHMARK(BM_SaveRun_Baseline_BareInsert)->Arg(0)->Arg(1)->ArgName("pg")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveRun_Baseline_BareInsert)->Apply(Sizes)->Repetitions(kRepetitions);
 
-void BM_OpenStore(benchmark::State& state) {
-  const QString& target = Target(static_cast<int>(state.range(0)));
-  if (target.isEmpty()) {
-    state.SkipWithError("no PostgreSQL server");
-    return;
-  }
+// "Historia": the learner's runs read and the window built (chart, table), not shown.
+// A window built on the store, not shown.
+template <typename Make>
+void BuildWindow(benchmark::State& state, Make make) {
+  const auto store = OpenStore(state);
+  if (!store) return;
   for (auto _ : state) {
-    ResultsStore store;
-    if (!store.Open(target)) {
-      state.SkipWithError(store.Error().toStdString().c_str());
-      break;
-    }
+    const std::unique_ptr<QDialog> window = make(*store);
+    benchmark::DoNotOptimize(window.get());
   }
 }
-BENCHMARK(BM_OpenStore)->Arg(0)->Arg(1)->ArgName("pg")->Unit(benchmark::kMicrosecond);
 
-void BM_OpenStore_Baseline_ConnectionAlone(benchmark::State& state) {
-  const QString& target = Target(static_cast<int>(state.range(0)));
-  if (target.isEmpty()) {
-    state.SkipWithError("no PostgreSQL server");
-    return;
-  }
-  const StoreTarget t = StoreTarget::Parse(target);
-  const bool lite = t.backend == StoreTarget::Backend::SQLite;
+void BM_History(benchmark::State& state) {
+  BuildWindow(state, [](ResultsStore& store) {
+    return std::make_unique<HistoryView>(QStringLiteral("Uczeń 7"), kModule, LearnersRuns(store));
+  });
+}
+BENCHMARK(BM_History)->Apply(Sizes);
+
+// Every row of a plain SELECT read, on the store's connection.
+void ReadRows(benchmark::State& state, const QString& sql) {
+  const auto store = OpenStore(state);
+  if (!store) return;
+  QSqlQuery q(QSqlDatabase::database(store->ConnectionName()));
+  q.setForwardOnly(true);
+  const QString statement = sql.arg(store->FindUser(QStringLiteral("Uczeń 7"))->id);
   for (auto _ : state) {
-    {
-      QSqlDatabase db = QSqlDatabase::addDatabase(lite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
-                                                  QStringLiteral("bare"));
-      db.setDatabaseName(lite ? t.file : t.database);
-      if (!lite) {
-        db.setHostName(t.host);
-        db.setUserName(t.user);
-      }
-      if (!db.open()) state.SkipWithError("open failed");
-      db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bare"));
+    q.exec(statement);
+    int rows = 0;
+    while (q.next()) ++rows;
+    benchmark::DoNotOptimize(rows);
   }
 }
-BENCHMARK(BM_OpenStore_Baseline_ConnectionAlone)->Arg(0)->Arg(1)->ArgName("pg")->Unit(benchmark::kMicrosecond);
+
+void BM_History_Baseline_Select(benchmark::State& state) {
+  ReadRows(state, QStringLiteral("SELECT * FROM runs WHERE user_id = %1 AND finished = 1 ORDER BY run_number"));
+}
+BENCHMARK(BM_History_Baseline_Select)->Apply(Sizes);
+
+// The class view: every learner's figures of the exercise over the whole period, the window
+// built, not shown.
+void BM_ClassView(benchmark::State& state) {
+  BuildWindow(state, [](ResultsStore& store) { return std::make_unique<ClassView>(store, kModule); });
+}
+BENCHMARK(BM_ClassView)->Apply(Sizes);
+
+void BM_ClassView_Baseline_Select(benchmark::State& state) {
+  ReadRows(state, QStringLiteral("SELECT user_id, start_time, score, level_stop FROM runs WHERE total > 0 OR %1 < 0"));
+}
+BENCHMARK(BM_ClassView_Baseline_Select)->Apply(Sizes);
+
+void BM_ReportPdf(benchmark::State& state) {
+  const auto store = OpenStore(state);
+  if (!store) return;
+  const QList<RunRecord> runs = LearnersRuns(*store);
+  const QString path = QString::fromStdString(folder + "/raport.pdf");
+  for (auto _ : state) {
+    QString error;
+    if (!progressreport::Write(path, QStringLiteral("Uczeń 7"), kModule, runs, &error)) {
+      return state.SkipWithError(error.toStdString().c_str());
+    }
+  }
+}
+BENCHMARK(BM_ReportPdf)->Apply(Sizes);
+
+void BM_HistoryCsv(benchmark::State& state) {
+  const auto store = OpenStore(state);
+  if (!store) return;
+  const QList<RunRecord> runs = LearnersRuns(*store);
+  for (auto _ : state) benchmark::DoNotOptimize(HistoryCsv(runs));
+}
+BENCHMARK(BM_HistoryCsv)->Apply(Sizes);
+
+std::string Name(const char* benchmark, int backend, int64_t runs, const char* more = "") {
+  return std::string(benchmark) + "/pg:" + std::to_string(backend) + "/runs:" + std::to_string(runs) + more +
+         "/min_time:0.200";
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  std::string folder = (std::filesystem::temp_directory_path() / "kv-bench-store-XXXXXX").string();
+  QApplication app(argc, argv);
+  // Interleaved: a figure's repetitions alternate with its baseline's.
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> args(argv, argv + argc);
+  args.push_back(interleave);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  // In memory where the machine has a folder for it: like the server's fsync=off, the figures are
+  // then the program's work rather than the disk's.
+  const std::filesystem::path memory("/dev/shm");
+  std::error_code inMemory;
+  folder = ((std::filesystem::is_directory(memory, inMemory) ? memory : std::filesystem::temp_directory_path()) /
+            "kv-bench-store-XXXXXX")
+               .string();
   if (mkdtemp(folder.data()) == nullptr) return 1;
-  Where().sqlite = QString::fromStdString(folder + "/wyniki.sqlite");
-  {
-    ResultsStore store;
-    if (!store.Open(Where().sqlite)) return 1;
-  }
   PgServer& pg = PgServer::Shared();
-  if (pg.Running()) {
-    Where().postgres = pg.Uri(pg.NewDatabase());
-    ResultsStore store;
-    if (!store.Open(Where().postgres)) Where().postgres.clear();
-  } else {
+  if (!pg.Running()) {
     std::printf("no PostgreSQL server, its figures are skipped: %s\n", pg.SkipReason().toLocal8Bit().constData());
+  }
+  for (const int64_t runs : kRuns) {
+    databases[{0, runs}] = QString::fromStdString(folder + "/wyniki-" + std::to_string(runs) + ".sqlite");
+    if (pg.Running()) databases[{1, runs}] = pg.Uri(pg.NewDatabase());
+  }
+  for (auto it = databases.begin(); it != databases.end();) {
+    const QString failed = storefill::Fill(it->second, kLearners, static_cast<int>(it->first.second));
+    if (failed.isEmpty()) {
+      ++it;
+      continue;
+    }
+    std::printf("cannot fill %s: %s\n", it->second.toLocal8Bit().constData(), failed.toLocal8Bit().constData());
+    it = databases.erase(it);
   }
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nsummary (figure | baseline in the same run)\n");
-  for (const char* backend : {"0", "1"}) {
-    const std::string arg = std::string("/pg:") + backend;
-    const char* name = backend[0] == '0' ? "SQLite" : "PostgreSQL";
-    const double save = reporter.Nanoseconds("BM_SaveRun" + arg);
-    const double bare = reporter.Nanoseconds("BM_SaveRun_Baseline_BareInsert" + arg);
-    const double open = reporter.Nanoseconds("BM_OpenStore" + arg);
-    const double connect = reporter.Nanoseconds("BM_OpenStore_Baseline_ConnectionAlone" + arg);
-    if (save >= 0) std::printf("  %s, save one run: %.0f us | bare INSERT %.0f us\n", name, save / 1e3, bare / 1e3);
-    if (open >= 0) std::printf("  %s, open the store: %.0f us | connection alone %.0f us\n", name, open / 1e3, connect / 1e3);
+  auto us = [&](const char* benchmark, int backend, int64_t runs, const char* more = "") {
+    double ns = reporter.Nanoseconds(Name(benchmark, backend, runs, more) + "/repeats:" + std::to_string(kRepetitions));
+    if (ns < 0) ns = reporter.Nanoseconds(Name(benchmark, backend, runs, more));
+    return ns < 0 ? -1.0 : ns / 1e3;
+  };
+  std::printf("\nsummary (figure | baseline in the same run | target), %d learners\n", kLearners);
+  for (const int backend : {0, 1}) {
+    const char* name = backend == 0 ? "SQLite" : "PostgreSQL";
+    for (const int64_t runs : kRuns) {
+      if (us("BM_OpenStore", backend, runs) < 0) continue;
+      std::printf("  %s, %lld runs each:\n", name, static_cast<long long>(runs));
+      const double open = us("BM_OpenStore", backend, runs);
+      const double alone = us("BM_OpenStore_Baseline_ConnectionAlone", backend, runs, "/read:0");
+      const double connect = us("BM_OpenStore_Baseline_ConnectionAlone", backend, runs, "/read:1");
+      std::printf("    open the store: %.0f us | connection and its first read %.0f us (nothing read %.0f us) | ratio %.2f,"
+                  " <= 3: %s\n",
+                  open, connect, alone, open / connect, open <= 3 * connect ? "met" : "MISSED");
+      const double save = us("BM_SaveRun", backend, runs), bare = us("BM_SaveRun_Baseline_BareInsert", backend, runs);
+      std::printf("    save one run: %.0f us | bare INSERT %.0f us | ratio %.2f%s\n", save, bare, save / bare,
+                  backend == 1 ? (save <= 3 * bare ? ", <= 3: met" : ", <= 3: MISSED") : "");
+      std::printf("    Historia: %.0f us | SELECT of the learner's runs %.0f us\n", us("BM_History", backend, runs),
+                  us("BM_History_Baseline_Select", backend, runs));
+      std::printf("    class view: %.0f us | SELECT of the class's runs %.0f us\n", us("BM_ClassView", backend, runs),
+                  us("BM_ClassView_Baseline_Select", backend, runs));
+      const double pdf = us("BM_ReportPdf", backend, runs), csv = us("BM_HistoryCsv", backend, runs);
+      const double n = static_cast<double>(runs);
+      std::printf("    PDF report: %.0f us, %.1f us per run | CSV of the runs: %.0f us, %.2f us per run\n", pdf, pdf / n,
+                  csv, csv / n);
+    }
+    // Linear: the time per run at 2,000 runs no more than twice that at 50 (a square would be 40 times).
+    const double small = us("BM_HistoryCsv", backend, kRuns.front()), large = us("BM_HistoryCsv", backend, kRuns.back());
+    if (small > 0 && large > 0) {
+      const double growth = (large / static_cast<double>(kRuns.back())) / (small / static_cast<double>(kRuns.front()));
+      std::printf("  %s, CSV time per run at %lld runs beside %lld: %.2f×, <= 2 (linear): %s\n", name,
+                  static_cast<long long>(kRuns.back()), static_cast<long long>(kRuns.front()), growth,
+                  growth <= 2 ? "met" : "MISSED");
+    }
   }
   benchmark::Shutdown();
   PgServer::ShutdownShared();

@@ -1,13 +1,18 @@
 #include "host/ClassQuery.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+#include <vector>
+
 #include "host/ResultsFormat.h"
+#include "host/UserNames.h"
 
 namespace classquery {
 namespace {
@@ -48,14 +53,14 @@ QList<Row> Rows(const QSqlDatabase& db, const Filter& filter, QString* error) {
   QList<Row> rows;
   QSqlQuery q(db);
   q.setForwardOnly(true);
-  // Every learner on the lists (of the group), with their runs of the module in the period,
-  // oldest first.
+  // Every learner on the lists (of the group), with their runs of the module in the period. In
+  // no order: the runs are put in order per learner here, which costs a server no sort of every
+  // run of the class.
   q.prepare(QStringLiteral(
-      "SELECT u.id, u.name, r.start_time, r.score, r.level_stop"
+      "SELECT u.id, u.name, r.start_time, r.run_number, r.score, r.level_stop"
       " FROM users u LEFT JOIN runs r"
       "   ON r.user_id = u.id AND r.module = ? AND r.total > 0 AND r.start_time >= ? AND r.start_time < ?"
-      " WHERE u.removed = 0 AND u.merged_into IS NULL AND (? = '' OR u.group_name = ?)"
-      " ORDER BY u.name, u.id, r.start_time, r.run_number"));
+      " WHERE u.removed = 0 AND u.merged_into IS NULL AND (? = '' OR u.group_name = ?)"));
   q.addBindValue(filter.module);
   q.addBindValue(filter.from.isValid() ? DayStart(filter.from) : -kOpenEnd);
   q.addBindValue(filter.to.isValid() ? DayStart(filter.to.addDays(1)) : kOpenEnd);
@@ -65,32 +70,47 @@ QList<Row> Rows(const QSqlDatabase& db, const Filter& filter, QString* error) {
     if (error != nullptr) *error = q.lastError().text();
     return rows;
   }
-  QList<double> scores;
-  auto finish = [&] {
-    if (rows.isEmpty()) return;
-    const qsizetype n = std::min<qsizetype>(scores.size(), kTrendRuns);
-    rows.back().trend = TrendOf(scores.mid(scores.size() - n));
-    scores.clear();
+  struct Run {
+    double start;
+    int number;
+    double score;
+    int level;
   };
+  QHash<int, qsizetype> at;
+  std::vector<std::vector<Run>> runs;
   while (q.next()) {
     const int id = q.value(0).toInt();
-    if (rows.isEmpty() || rows.back().userId != id) {
-      finish();
+    auto found = at.constFind(id);
+    if (found == at.constEnd()) {
+      found = at.insert(id, rows.size());
       Row row;
       row.userId = id;
       row.name = q.value(1).toString();
       rows.append(row);
+      runs.emplace_back();
     }
     if (q.value(2).isNull()) continue;  // a user without runs in the period
-    Row& row = rows.back();
-    ++row.trainings;
-    row.last = q.value(2).toDouble();
-    row.lastScore = q.value(3).toDouble();
-    const int level = q.value(4).toInt();
-    row.lastLevel = level > 0 && level < 100 ? std::optional<int>(level) : std::nullopt;
-    scores << row.lastScore;
+    runs[static_cast<size_t>(*found)].push_back(
+        {q.value(2).toDouble(), q.value(3).toInt(), q.value(4).toDouble(), q.value(5).toInt()});
   }
-  finish();
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    std::vector<Run>& mine = runs[static_cast<size_t>(i)];
+    if (mine.empty()) continue;
+    // Oldest first.
+    std::sort(mine.begin(), mine.end(),
+              [](const Run& a, const Run& b) { return a.start != b.start ? a.start < b.start : a.number < b.number; });
+    Row& row = rows[i];
+    const Run& last = mine.back();
+    row.trainings = static_cast<int>(mine.size());
+    row.last = last.start;
+    row.lastScore = last.score;
+    row.lastLevel = last.level > 0 && last.level < 100 ? std::optional<int>(last.level) : std::nullopt;
+    QList<double> scores;
+    for (size_t k = mine.size() - std::min<size_t>(mine.size(), kTrendRuns); k < mine.size(); ++k) scores << mine[k].score;
+    row.trend = TrendOf(scores);
+  }
+  // In name order, as the class window sorts its names.
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return usernames::Before(a.name, b.name); });
   return rows;
 }
 
@@ -132,8 +152,9 @@ QStringList Header() {
 
 QStringList Cells(const Row& row) {
   const QLocale locale;
-  if (row.trainings == 0) return {row.name, locale.toString(0), QString(), QString(), QString(), QString()};
-  return {row.name,
+  const QString name = usernames::Printable(row.name);
+  if (row.trainings == 0) return {name, locale.toString(0), QString(), QString(), QString(), QString()};
+  return {name,
           locale.toString(row.trainings),
           DateTimeText(row.last),
           locale.toString(row.lastScore, 'f', 2),

@@ -15,13 +15,14 @@
 #include "host/ProgressChart.h"
 #include "host/ProgressReport.h"
 #include "host/ResultsFormat.h"
+#include "host/UserNames.h"
 #include "host/WindowFit.h"
 
 HistoryView::HistoryView(const QString& user, const QString& exercise, const QList<RunRecord>& runs, QWidget* parent)
     : QDialog(parent), user_(user), exercise_(exercise), runs_(runs) {
   setWindowTitle(QStringLiteral("Historia treningów"));
   auto* layout = new QVBoxLayout(this);
-  heading_ = new QLabel(QStringLiteral("%1: %2").arg(user, exercise), this);
+  heading_ = new QLabel(QStringLiteral("%1: %2").arg(usernames::Printable(user), usernames::Printable(exercise)), this);
   heading_->setTextFormat(Qt::PlainText);
   heading_->setWordWrap(true);
   // A name from an older database may be one long word: it is cut at the window's edge rather
@@ -84,14 +85,15 @@ void HistoryView::SetRuns(const QList<RunRecord>& runs, const QString& note) {
   QChart* old = chart_->chart();
   chart_->setChart(progresschart::Make(runs));
   delete old;
-  const QStringList header = HistoryHeader(runs);
+  const QList<const ResultField*> columns = HistoryColumns(runs);
+  const QStringList header = HistoryHeader(columns);
   const int scoreColumn = static_cast<int>(header.indexOf(QStringLiteral("Wynik")));
   table_->clear();
   table_->setRowCount(static_cast<int>(runs.size()));
   table_->setColumnCount(static_cast<int>(header.size()));
   table_->setHorizontalHeaderLabels(header);
   for (int row = 0; row < runs.size(); ++row) {
-    const QStringList cells = HistoryRow(runs[row], runs);
+    const QStringList cells = HistoryRow(runs[row], columns);
     for (int col = 0; col < cells.size(); ++col) {
       QString text = cells[col].isNull() ? kNoValue : cells[col];
       if (col == scoreColumn && !runs[row].HasTasks()) text = kNoTasks;

@@ -306,6 +306,7 @@ bool HostContext::OpenStore(const StoreTarget& target) {
     bool open = false;
     StoreFault fault = StoreFault::None;
     QString error;
+    PendingResults kept;  // with the notice of what it set aside
   };
   PendingResults kept = pending;
   const int wait = lockWaitMs;
@@ -314,12 +315,14 @@ bool HostContext::OpenStore(const StoreTarget& target) {
   const auto opened = AskAndWait(
       [target, wait, kept](ResultsStore& s) mutable {
         s.SetLockWait(wait);
-        Opened o{s.Open(target), s.Fault(), s.Error()};
-        const PendingResults::Replayed replayed = kept.Replay(s);
+        Opened o{s.Open(target), s.Fault(), s.Error(), kept};
+        const PendingResults::Replayed replayed = o.kept.Replay(s);
         if (!replayed.error.isEmpty()) qWarning().noquote() << QStringLiteral("Odłożone wyniki: %1").arg(replayed.error);
+        if (replayed.setAside > 0) qWarning().noquote() << o.kept.Notice();
         return o;
       },
       bound, false);
+  if (opened) pending.TakeNotice(opened->kept);
   if (opened && opened->open) {
     OpenWindowStore(target);
   } else if (opened) {

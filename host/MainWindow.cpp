@@ -17,8 +17,10 @@
 #include "host/ClassView.h"
 #include "host/DatabaseDialog.h"
 #include "host/HistoryView.h"
+#include "host/IntegrityCheck.h"
 #include "host/LastUser.h"
 #include "host/PanelProperties.h"
+#include "host/ResultsFormat.h"
 #include "host/ResultsView.h"
 #include "host/ServerPassword.h"
 #include "host/SettingsDialog.h"
@@ -28,6 +30,7 @@
 #include "host/UserDialog.h"
 #include "host/UserNames.h"
 #include "host/WindowFit.h"
+#include "platform/Clock.h"
 
 namespace {
 constexpr int kModuleRole = Qt::UserRole + 1;
@@ -70,6 +73,10 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
   userRow->addWidget(change);
   auto* database = new QPushButton(QStringLiteral("&Baza wyników…"), central);
   userRow->addWidget(database);
+  checkButton_ = new QPushButton(QStringLiteral("Sp&rawdź bazę"), central);
+  checkButton_->setToolTip(QStringLiteral("Odczytuje całą bazę wyników i sprawdza, czy nie jest uszkodzona"));
+  userRow->addWidget(checkButton_);
+  check_ = new IntegrityCheck(this);
   layout->addLayout(userRow);
 
   storeNote_ = new QLabel(central);
@@ -113,10 +120,15 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
   layout->addLayout(buttons);
   // On a small screen or at a large scale the window scrolls rather than run off the screen.
   setCentralWidget(windowfit::Scrolled(central));
-  for (QPushButton* b : {change, database, start_, settings_, history_, class_, quit}) windowfit::EnterPresses(b);
+  for (QPushButton* b : {change, database, checkButton_, start_, settings_, history_, class_, quit}) windowfit::EnterPresses(b);
 
   connect(change, &QPushButton::clicked, this, &MainWindow::ChooseUser);
   connect(database, &QPushButton::clicked, this, &MainWindow::ChooseDatabase);
+  connect(checkButton_, &QPushButton::clicked, this, &MainWindow::CheckDatabase);
+  connect(check_, &IntegrityCheck::Finished, this,
+          [this](const QString& key, ResultsStore::Check result, const QString& damage, const QString& error) {
+            Checked(key, static_cast<int>(result), damage, error);
+          });
   connect(start_, &QPushButton::clicked, this, &MainWindow::StartRun);
   connect(settings_, &QPushButton::clicked, this, &MainWindow::ShowSettings);
   connect(history_, &QPushButton::clicked, this, &MainWindow::ShowHistory);
@@ -137,6 +149,52 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
   FillModules();
   UpdateUser();
   windowfit::FitToScreen(this, QSize(640, 420));
+  // After the window is up: the check reads the whole file.
+  QTimer::singleShot(0, this, &MainWindow::CheckDaily);
+}
+
+namespace {
+QDate Today() { return DayTimeToDateTime(platform::Now()).date(); }
+}  // namespace
+
+void MainWindow::CheckDaily() {
+  const ResultsStore& store = context_.store;
+  if (!store.IsWritable() || !IntegrityCheck::Due(context_.localSettings, store.Target().Key(), Today())) return;
+  if (check_->Start(store.Target())) UpdateButtons();
+}
+
+void MainWindow::CheckDatabase() {
+  if (!context_.store.IsOpen() || !check_->Start(context_.store.Target())) return;
+  checkAsked_ = true;
+  statusBar()->showMessage(QStringLiteral("Sprawdzanie bazy wyników…"));
+  UpdateButtons();
+}
+
+void MainWindow::Checked(const QString& key, int result, const QString& damage, const QString& error) {
+  const bool asked = checkAsked_;
+  checkAsked_ = false;
+  ResultsStore& store = context_.store;
+  // A check of the database used before "Baza wyników…" changed it says nothing of this one.
+  const bool same = store.IsOpen() && store.Target().Key() == key;
+  const auto check = static_cast<ResultsStore::Check>(result);
+  if (same && check != ResultsStore::Check::NotDone) IntegrityCheck::Done(context_.localSettings, key, Today());
+  if (same && check == ResultsStore::Check::Damaged) store.MarkDamaged(damage);
+  UpdateStore();
+  UpdateButtons();
+  if (!asked || !same) return;
+  if (check == ResultsStore::Check::Sound) {
+    ShowFocusedMessage(this, QMessageBox::Information, QStringLiteral("Sprawdź bazę"),
+                       QStringLiteral("Baza wyników „%1” jest w porządku.").arg(store.Path()));
+  } else if (check == ResultsStore::Check::Damaged) {
+    ShowFocusedMessage(this, QMessageBox::Warning, QStringLiteral("Sprawdź bazę"),
+                       store.Error() + QStringLiteral("\n\nProgram nie zapisuje już nic w tej bazie, żeby jej nie "
+                                                      "uszkodzić bardziej. Można ćwiczyć: wyniki są odkładane na tym "
+                                                      "komputerze. Bazę trzeba odtworzyć z kopii zapasowej albo wybrać "
+                                                      "inną („Baza wyników…”)."));
+  } else {
+    ShowFocusedMessage(this, QMessageBox::Warning, QStringLiteral("Sprawdź bazę"),
+                       QStringLiteral("Nie udało się sprawdzić bazy wyników.\n%1").arg(error));
+  }
 }
 
 void MainWindow::ReplayKept() {
@@ -204,6 +262,7 @@ void MainWindow::UpdateButtons() {
   // The runs kept so far stay open to look at when the exercise no longer starts.
   history_->setEnabled(m != nullptr && !context_.user.name.isEmpty() && context_.store.IsOpen());
   class_->setEnabled(context_.store.IsOpen());
+  checkButton_->setEnabled(context_.store.IsOpen() && !check_->Running());
   reason_->setVisible(m != nullptr && !m->Usable());
   if (m != nullptr && !m->Usable())
     reason_->setText((m->Title().isEmpty() ? m->FileName() : QStringLiteral("%1 (%2)").arg(m->Title(), m->FileName())) +
@@ -218,7 +277,10 @@ void MainWindow::UpdateStore() {
   if (waiting > 0) status += QStringLiteral(" · odłożone wyniki czekają na zapis: %1").arg(waiting);
   statusBar()->showMessage(status);
   QString note;
-  if (store.IsOpen() && !store.IsWritable()) {
+  if (store.IsDamaged()) {
+    note = QStringLiteral("%1\nProgram nic w niej nie zapisuje. Można ćwiczyć: wyniki są odkładane na tym komputerze.")
+               .arg(FirstLine(store.Error()));
+  } else if (store.IsOpen() && !store.IsWritable()) {
     note = QStringLiteral("Baza wyników jest tylko do odczytu. Można ćwiczyć: wyniki są odkładane na tym komputerze "
                           "i zostaną zapisane w bazie, gdy będzie można w niej zapisywać.");
   } else if (!store.IsOpen()) {
@@ -226,6 +288,8 @@ void MainWindow::UpdateStore() {
                           "gdy tylko będzie dostępna.")
                .arg(FirstLine(store.Error()));
   }
+  // Entries of the pending file that could not have been made stay in a file of their own.
+  if (!context_.pending.Notice().isEmpty()) note += (note.isEmpty() ? QString() : QStringLiteral("\n")) + context_.pending.Notice();
   storeNote_->setText(note);
   storeNote_->setVisible(!note.isEmpty());
 }
@@ -327,7 +391,7 @@ bool MainWindow::ChangeDatabase(const StoreTarget& target, bool rememberPassword
 
 void MainWindow::UpdateUser() {
   userLabel_->setText(context_.user.name.isEmpty() ? QStringLiteral("Nie wybrano użytkownika.")
-                                                   : QStringLiteral("Ćwiczy: %1").arg(context_.user.name));
+                                                   : QStringLiteral("Ćwiczy: %1").arg(usernames::Printable(context_.user.name)));
   UpdateButtons();
 }
 
@@ -414,14 +478,14 @@ void MainWindow::StartRun() {
   }
   lastuser::Save(context_.localSettings, context_.store.Path(), context_.user.name);
   // A run the database has not numbered yet shows no number rather than a wrong one.
-  const QString user = context_.user.name;
+  const QString user = usernames::Printable(context_.user.name);
   const QString title = m->Title();
   auto heading = [user, title](int number) {
     return number > 0 ? QStringLiteral("%1: %2, trening nr %3").arg(user, title).arg(number)
                       : QStringLiteral("%1: %2").arg(user, title);
   };
-  ResultsView view(heading(start.reserved ? outcome.runNumber : 0), *outcome.record, outcome.previous, QStringLiteral("Zapisywanie wyniku…"),
-                   m->Panel(), this);
+  ResultsView view(heading(start.reserved ? outcome.runNumber : 0), *outcome.record, outcome.previous,
+                   QStringLiteral("Zapisywanie wyniku…"), m->Panel(), this);
   bool saving = true;
   context_.Save(&view, m->Name(), start.token, outcome, [&, heading](const RunOutcome& saved, const QString& note) {
     saving = false;

@@ -3,6 +3,7 @@
 
 #include "host/HostContext.h"
 
+class IntegrityCheck;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
@@ -45,6 +46,10 @@ class MainWindow : public QMainWindow {
   // Uses that database from now on (see OpenDatabase); false, after telling the user, when it
   // cannot be opened.
   bool ChangeDatabase(const StoreTarget& target, bool rememberPassword = false);
+  // "Sprawdź bazę": the full check of the database, in the background; its outcome in a box.
+  void CheckDatabase();
+  IntegrityCheck* integrityCheck() const { return check_; }
+  QPushButton* checkButton() const { return checkButton_; }
 
   ExerciseModule* SelectedModule() const;
   QTreeWidget* modules() const { return modules_; }
@@ -63,6 +68,9 @@ class MainWindow : public QMainWindow {
   void UpdateStore();
   // Writes what waits on this computer, on the worker, when nothing else is under way there.
   void ReplayKept();
+  // The check that runs once a day, when the day's has not yet run on this computer.
+  void CheckDaily();
+  void Checked(const QString& key, int result, const QString& damage, const QString& error);
 
   HostContext& context_;
   QLabel* userLabel_;
@@ -73,4 +81,7 @@ class MainWindow : public QMainWindow {
   QPushButton* settings_;
   QPushButton* history_;
   QPushButton* class_;
+  QPushButton* checkButton_;
+  IntegrityCheck* check_;
+  bool checkAsked_ = false;  // the user asked, and hears the outcome
 };

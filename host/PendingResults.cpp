@@ -15,11 +15,30 @@
 
 #include <unistd.h>
 
+#include <cmath>
+
 #include "host/ResultsStore.h"
+#include "host/UserNames.h"
+#include "platform/Clock.h"
+
+// What the file holds: the entries that may be stored, and those that may not, as they were
+// written, each with its reason.
+struct PendingResults::Contents {
+  QList<PendingResults::Entry> entries;
+  QList<std::pair<QJsonValue, QString>> rejected;
+};
 
 namespace {
 
+using Contents = PendingResults::Contents;
 constexpr int kFormat = 1;
+// What an entry may hold: the limits of what the program itself writes.
+constexpr int kMaxModule = 200;
+constexpr int kMaxToken = 100;
+constexpr int kMaxText = 100000;
+constexpr double kMaxCount = 1e6;
+constexpr double kLongestRunDays = 7;
+constexpr double kLastDay = 2958465;  // 9999-12-31
 
 QJsonObject RecordToJson(const RunRecord& r) {
   return QJsonObject{
@@ -92,16 +111,23 @@ std::optional<PendingResults::Entry> EntryFromJson(const QJsonValue& value) {
   e.runNumber = o["runNumber"].toInt();
   e.record = RecordFromJson(o["record"].toObject());
   e.props = o["props"].toString();
-  if (e.user.trimmed().isEmpty() || e.module.isEmpty() ||
-      (e.kind == PendingResults::Entry::Kind::Run && e.token.isEmpty())) {
-    return std::nullopt;
-  }
   return e;
 }
 
-// Reads the file; a file that cannot be read as ours is put aside under a name of its own, so
-// that nothing written to the file later overwrites what it held.
-bool ReadFile(const QString& path, QList<PendingResults::Entry>* entries, QString* error) {
+// A file name beside `path` that no file has yet.
+QString FreeName(const QString& path, const QString& what) {
+  const QString stem =
+      path + u'.' + what + u'-' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString name = stem;
+  for (int n = 2; QFile::exists(name); ++n) name = stem + QStringLiteral("-%1").arg(n);
+  return name;
+}
+
+// Reads the file; a file that cannot be read as ours is put aside under a name of its own (never
+// one that exists), so that nothing written to the file later overwrites what it held. An entry
+// that could not have been made (a name against the rules, a number out of its range) is only
+// noted in `rejected`: the caller that rewrites the file puts it aside first.
+bool ReadFile(const QString& path, Contents* contents, QString* error) {
   QFile file(path);
   if (!file.exists()) return true;
   if (!file.open(QIODevice::ReadOnly)) {
@@ -111,22 +137,26 @@ bool ReadFile(const QString& path, QList<PendingResults::Entry>* entries, QStrin
   QJsonParseError parse{};
   const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parse);
   file.close();
-  const QJsonArray list = doc.object()["entries"].toArray();
-  bool ok = parse.error == QJsonParseError::NoError && doc.object()["format"].toInt() == kFormat;
-  QList<PendingResults::Entry> read;
-  for (const QJsonValue& v : list) {
+  if (parse.error != QJsonParseError::NoError || doc.object()["format"].toInt() != kFormat ||
+      !doc.object()["entries"].isArray()) {
+    // renameat2 without replacing: two programs that put files aside at once keep both.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const QString aside = FreeName(path, QStringLiteral("uszkodzony"));
+      if (QFile::rename(path, aside)) {
+        *error = QStringLiteral("plik odłożonych wyników był uszkodzony; odłożono go jako %1").arg(aside);
+        return true;
+      }
+      if (!QFile::exists(path)) return true;
+    }
+    *error = QStringLiteral("plik odłożonych wyników %1 jest uszkodzony i nie można go odłożyć").arg(path);
+    return false;
+  }
+  for (const QJsonValue& v : doc.object()["entries"].toArray()) {
     const auto entry = EntryFromJson(v);
-    if (!entry) ok = false;
-    else read << *entry;
+    const QString problem = entry ? PendingResults::Problem(*entry) : QStringLiteral("nieznany rodzaj wpisu");
+    if (problem.isEmpty()) contents->entries << *entry;
+    else contents->rejected.append({v, problem});
   }
-  if (!ok) {
-    const QString aside = path + QStringLiteral(".uszkodzony-") +
-                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QFile::rename(path, aside);
-    *error = QStringLiteral("plik odłożonych wyników był uszkodzony; odłożono go jako %1").arg(aside);
-    return true;
-  }
-  *entries = read;
   return true;
 }
 
@@ -152,6 +182,33 @@ bool WriteFile(const QString& path, const QString& key, const QList<PendingResul
     return false;
   }
   return true;
+}
+
+// Writes the rejected entries, each with its reason, to a file of their own beside the pending
+// file; never over one that exists. True once they are safely on disk.
+bool SetAside(const QString& path, const QString& key, const Contents& contents, QString* file, QString* error) {
+  QJsonArray list;
+  for (const auto& [entry, reason] : contents.rejected) list.append(QJsonObject{{"reason", reason}, {"entry", entry}});
+  const QByteArray bytes =
+      QJsonDocument(QJsonObject{{"format", kFormat}, {"database", key}, {"rejected", list}}).toJson(QJsonDocument::Indented);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QFile out(FreeName(path, QStringLiteral("odrzucone")));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+      if (out.exists()) continue;
+      *error = QStringLiteral("nie można odłożyć błędnych wpisów do pliku %1 (%2)").arg(out.fileName(), out.errorString());
+      return false;
+    }
+    if (out.write(bytes) != bytes.size() || !out.flush() || ::fsync(out.handle()) != 0) {
+      *error = QStringLiteral("nie można zapisać pliku %1 (%2)").arg(out.fileName(), out.errorString());
+      out.close();
+      out.remove();
+      return false;
+    }
+    *file = out.fileName();
+    return true;
+  }
+  *error = QStringLiteral("nie można znaleźć wolnej nazwy pliku obok %1").arg(path);
+  return false;
 }
 
 class FolderLock {
@@ -191,11 +248,24 @@ QString PendingResults::FileFor(const QString& key) const {
 }
 
 QList<PendingResults::Entry> PendingResults::Entries(const QString& key, QString* error) const {
-  QList<Entry> entries;
+  Contents contents;
   QString why;
-  ReadFile(FileFor(key), &entries, &why);
+  ReadFile(FileFor(key), &contents, &why);
   if (error != nullptr) *error = why;
-  return entries;
+  return contents.entries;
+}
+
+bool PendingResults::PutAsideRejected(const QString& path, const QString& key, const Contents& contents, QString* error) {
+  if (contents.rejected.isEmpty()) return true;
+  QString file;
+  if (!SetAside(path, key, contents, &file, error)) return false;
+  QStringList reasons;
+  for (const auto& rejected : contents.rejected) reasons << rejected.second;
+  notice_ = QStringLiteral("Odłożonych wyników, które nie mogły powstać w programie, nie zapisano w bazie (%1): %2. "
+                           "Zachowano je w pliku %3.")
+                .arg(contents.rejected.size())
+                .arg(reasons.join(QStringLiteral("; ")), file);
+  return true;
 }
 
 bool PendingResults::Add(const QString& key, const Entry& entry, QString* error) {
@@ -205,13 +275,19 @@ bool PendingResults::Add(const QString& key, const Entry& entry, QString* error)
   } else {
     const QString path = FileFor(key);
     FolderLock lock(path);
-    QList<Entry> entries;
+    Contents contents;
     if (!lock.locked()) {
       why = lock.Why();
-    } else if (ReadFile(path, &entries, &why)) {
-      entries << entry;
+    } else if (ReadFile(path, &contents, &why)) {
+      // What the file keeps is never dropped: a rejected entry goes aside first, or stays.
+      if (!PutAsideRejected(path, key, contents, &why)) {
+        for (const auto& rejected : contents.rejected) {
+          if (auto kept = EntryFromJson(rejected.first)) contents.entries << *kept;
+        }
+      }
+      contents.entries << entry;
       QString writeError;
-      if (WriteFile(path, key, entries, &writeError)) return true;
+      if (WriteFile(path, key, contents.entries, &writeError)) return true;
       why = writeError;
     }
   }
@@ -232,7 +308,17 @@ PendingResults::Replayed PendingResults::Replay(ResultsStore& store) {
       result.error = lock.Why();
       return result;
     }
-    if (!ReadFile(path, &entries, &result.error)) return result;
+    Contents contents;
+    if (!ReadFile(path, &contents, &result.error)) return result;
+    if (!PutAsideRejected(path, key, contents, &result.error)) {
+      // They stay in the file; the good ones are not written past them.
+      result.left = static_cast<int>(contents.entries.size() + contents.rejected.size());
+      return result;
+    }
+    result.setAside = static_cast<int>(contents.rejected.size());
+    // What was set aside leaves the file at once.
+    if (!contents.rejected.isEmpty() && !WriteFile(path, key, contents.entries, &result.error)) return result;
+    entries = contents.entries;
   }
   QList<QJsonObject> stored;
   for (const Entry& e : entries) {
@@ -259,15 +345,16 @@ PendingResults::Replayed PendingResults::Replay(ResultsStore& store) {
   // was stored is met again next time and found by its token; a settings text is written once
   // more, to the same value.
   FolderLock lock(path);
-  QList<Entry> now;
+  Contents now;
   QString readError;
-  if (!lock.locked() || !ReadFile(path, &now, &readError)) {
+  if (!lock.locked() || !ReadFile(path, &now, &readError) || !PutAsideRejected(path, key, now, &readError)) {
     result.left = static_cast<int>(entries.size()) - result.stored;
-    if (result.error.isEmpty()) result.error = readError;
+    if (result.error.isEmpty()) result.error = lock.locked() ? readError : lock.Why();
     return result;
   }
+  result.setAside += static_cast<int>(now.rejected.size());
   QList<Entry> left;
-  for (const Entry& e : now) {
+  for (const Entry& e : now.entries) {
     const qsizetype at = stored.indexOf(EntryToJson(e));
     if (at >= 0) stored.removeAt(at);
     else left << e;
@@ -276,4 +363,69 @@ PendingResults::Replayed PendingResults::Replay(ResultsStore& store) {
   QString writeError;
   if (!WriteFile(path, key, left, &writeError) && result.error.isEmpty()) result.error = writeError;
   return result;
+}
+
+namespace {
+
+bool HasControl(const QString& text) { return usernames::Printable(text) != text; }
+
+// A text the program writes: not longer than `limit`, no control character.
+QString TextProblem(const QString& text, const QString& what, int limit) {
+  if (text.size() > limit) return QStringLiteral("%1 jest za długi (%2 znaków)").arg(what).arg(text.size());
+  if (HasControl(text)) return QStringLiteral("%1 zawiera znaki sterujące").arg(what);
+  return QString();
+}
+
+}  // namespace
+
+QString PendingResults::Problem(const Entry& e) {
+  if (const QString refusal = usernames::Refusal(e.user); !refusal.isEmpty()) {
+    return QStringLiteral("uczeń „%1”: %2").arg(usernames::Printable(e.user.left(usernames::kMaxLength)), refusal);
+  }
+  if (e.module.trimmed().isEmpty()) return QStringLiteral("brak nazwy ćwiczenia");
+  if (QString why = TextProblem(e.module, QStringLiteral("nazwa ćwiczenia"), kMaxModule); !why.isEmpty()) return why;
+  if (e.kind == Entry::Kind::Settings) return TextProblem(e.props, QStringLiteral("tekst ustawień"), kMaxText);
+  if (e.token.isEmpty()) return QStringLiteral("brak znacznika treningu");
+  if (QString why = TextProblem(e.token, QStringLiteral("znacznik treningu"), kMaxToken); !why.isEmpty()) return why;
+  if (e.runNumber < 0) return QStringLiteral("numer treningu %1 jest ujemny").arg(e.runNumber);
+  const RunRecord& r = e.record;
+  // The ranges the module's record keeps: counts from zero, levels 1 to 99 or the reset values,
+  // the score from -100 to 100, times in seconds within a day.
+  struct Range {
+    const char* field;
+    double value, low, high;
+  };
+  const Range ranges[] = {
+      {"StartTime", r.StartTime, 0, kLastDay},
+      {"CzasPracy", r.CzasPracy, 0, kLongestRunDays},
+      {"PauseTime", r.PauseTime, 0, kLongestRunDays},
+      {"HostParam1", double(r.HostParam1), 0, kMaxCount},
+      {"HostParam2", double(r.HostParam2), 0, kMaxCount},
+      {"LevelStart", double(r.LevelStart), 0, 100},
+      {"LevelStop", double(r.LevelStop), 0, 100},
+      {"Correct", double(r.Correct), 0, kMaxCount},
+      {"Incorrect", double(r.Incorrect), 0, kMaxCount},
+      {"Total", double(r.Total), 0, kMaxCount},
+      {"TimeExp", double(r.TimeExp), 0, kMaxCount},
+      {"Pauses", double(r.Pauses), 0, kMaxCount},
+      {"Reserved", double(r.Reserved), 0, kMaxCount},
+      {"Corrections", double(r.Corrections), 0, kMaxCount},
+      {"Score", double(r.Score), -100, 100},
+      {"MinTime", double(r.MinTime), 0, platform::kSecondsPerDay},
+      {"MaxTime", double(r.MaxTime), 0, platform::kSecondsPerDay},
+      {"AvgTime", double(r.AvgTime), 0, platform::kSecondsPerDay},
+      {"Percent", r.Percent, 0, 100},
+  };
+  for (const Range& range : ranges) {
+    if (!std::isfinite(range.value)) return QStringLiteral("pole %1 nie jest liczbą skończoną").arg(QLatin1String(range.field));
+    if (range.value < range.low || range.value > range.high) {
+      return QStringLiteral("pole %1 = %2 jest poza zakresem od %3 do %4")
+          .arg(QLatin1String(range.field))
+          .arg(range.value)
+          .arg(range.low)
+          .arg(range.high);
+    }
+  }
+  if (QString why = TextProblem(r.Script, QStringLiteral("pole Script"), kMaxText); !why.isEmpty()) return why;
+  return TextProblem(r.Props, QStringLiteral("pole Props"), kMaxText);
 }

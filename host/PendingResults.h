@@ -24,9 +24,12 @@ class PendingResults {
     RunRecord record;
     QString props;   // settings only
   };
+  // What a file holds (PendingResults.cpp).
+  struct Contents;
   struct Replayed {
     int stored = 0;
     int left = 0;
+    int setAside = 0;  // entries that could not have been made, put in a file of their own
     QString error;  // why something is left, or why the file could not be read or written
     QHash<QString, int> numbers;  // the stored runs: token → run number
   };
@@ -47,6 +50,20 @@ class PendingResults {
   // ahead at once while another thread or program replays.
   Replayed Replay(ResultsStore& store);
 
+  // Why an entry read from the file could not have been made by the program (a name against
+  // the rules, a number out of its range, a value that is no number); empty when it could.
+  // Such an entry is put aside, with its reason, in a file of its own beside the pending file.
+  static QString Problem(const Entry& entry);
+  // What the last putting aside said, for the window; empty when nothing was put aside.
+  QString Notice() const { return notice_; }
+  // The same notice, from a copy that replayed on another thread.
+  void TakeNotice(const PendingResults& other) {
+    if (!other.notice_.isEmpty()) notice_ = other.notice_;
+  }
+
  private:
+  bool PutAsideRejected(const QString& path, const QString& key, const Contents& contents, QString* error);
+
   QString folder_;
+  QString notice_;
 };

@@ -15,6 +15,7 @@
 #include "host/FileDialogs.h"
 #include "host/ProgressChart.h"
 #include "host/ResultsFormat.h"
+#include "host/UserNames.h"
 #include "platform/Clock.h"
 
 namespace progressreport {
@@ -137,8 +138,11 @@ QStringList TableRow(int number, const RunRecord& r) {
           LevelsText(r), ScoreText(r)};
 }
 
-bool Write(const QString& path, const QString& user, const QString& exercise, const QList<RunRecord>& runs,
+bool Write(const QString& path, const QString& userName, const QString& exerciseName, const QList<RunRecord>& runs,
            QString* error) {
+  // Names from a database are outside input: no control character reaches the page.
+  const QString user = usernames::Printable(userName);
+  const QString exercise = usernames::Printable(exerciseName);
   {
     // QPdfWriter says nothing when its file cannot be made; find out first.
     QFile probe(path);

@@ -1,6 +1,7 @@
 #include "host/ResultsFormat.h"
 
 #include "host/SettingsCaptions.h"
+#include "host/UserNames.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -18,8 +19,13 @@ QString DaysAsMinutes(double days) { return MinutesSeconds(days * platform::kSec
 QString YesNo(bool on) { return on ? QStringLiteral("tak") : QStringLiteral("nie"); }
 QString Level(std::optional<int> level) { return level ? Whole(*level) : QString(); }
 
-QString CsvField(const QString& text) {
-  if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r')) return text;
+// A cell a spreadsheet would read as a formula starts with an apostrophe, the convention they all
+// take for "text as it stands"; control characters never reach the file.
+QString CsvField(const QString& raw) {
+  static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
+  QString text = usernames::Printable(raw);
+  if (!raw.isEmpty() && kFormulaStarts.contains(raw.front())) text.prepend(u'\'');
+  if (!text.contains(u';') && !text.contains(u'"')) return text;
   QString quoted = text;
   quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
   return u'"' + quoted + u'"';
@@ -153,18 +159,25 @@ QString ResultsTable(const RunRecord& record, const QWidget* settingsPage) {
   return out;
 }
 
-QStringList HistoryHeader(const QList<RunRecord>& runs) {
-  QStringList header;
+QList<const ResultField*> HistoryColumns(const QList<RunRecord>& runs) {
+  QList<const ResultField*> columns;
   for (const ResultField& f : ResultFields()) {
-    if (f.kind != ResultField::Kind::Long && FieldUsed(f, runs)) header << f.label;
+    if (f.kind != ResultField::Kind::Long && FieldUsed(f, runs)) columns << &f;
   }
+  return columns;
+}
+
+QStringList HistoryHeader(const QList<const ResultField*>& columns) {
+  QStringList header;
+  for (const ResultField* f : columns) header << f->label;
   return header;
 }
 
-QStringList HistoryRow(const RunRecord& record, const QList<RunRecord>& runs) {
+QStringList HistoryRow(const RunRecord& record, const QList<const ResultField*>& columns) {
   QStringList row;
-  for (const ResultField& f : ResultFields()) {
-    if (f.kind != ResultField::Kind::Long && FieldUsed(f, runs)) row << f.format(record);
+  for (const ResultField* f : columns) {
+    const QString text = f->format(record);
+    row << (text.isNull() ? text : usernames::Printable(text));
   }
   return row;
 }
@@ -176,7 +189,8 @@ QString CsvLine(const QStringList& fields) {
 }
 
 QString HistoryCsv(const QList<RunRecord>& runs) {
-  QString out = CsvLine(HistoryHeader(runs));
-  for (const RunRecord& r : runs) out += CsvLine(HistoryRow(r, runs));
+  const QList<const ResultField*> columns = HistoryColumns(runs);
+  QString out = CsvLine(HistoryHeader(columns));
+  for (const RunRecord& r : runs) out += CsvLine(HistoryRow(r, columns));
   return out;
 }

@@ -62,10 +62,14 @@ QString ResultsTable(const RunRecord& record, const QWidget* settingsPage = null
 bool FieldUsed(const ResultField& field, const QList<RunRecord>& runs);
 
 // The history table's columns (every field but the long texts, and rare ones only where a run
-// holds something) and its CSV form: a header line, one line per run, ";" between fields,
-// quotes where a field needs them, empty cells for placeholders.
-QStringList HistoryHeader(const QList<RunRecord>& runs);
-// A run's cells; placeholders are null texts.
-QStringList HistoryRow(const RunRecord& record, const QList<RunRecord>& runs);
+// holds something), found in one pass over the runs, and its CSV form: a header line, one line
+// per run, ";" between fields, quotes where a field needs them, empty cells for placeholders.
+QList<const ResultField*> HistoryColumns(const QList<RunRecord>& runs);
+QStringList HistoryHeader(const QList<const ResultField*>& columns);
+inline QStringList HistoryHeader(const QList<RunRecord>& runs) { return HistoryHeader(HistoryColumns(runs)); }
+// A run's cells, with control characters made harmless; placeholders are null texts.
+QStringList HistoryRow(const RunRecord& record, const QList<const ResultField*>& columns);
+// A CSV line: no control character in it, and a cell that starts as a formula would starts
+// with an apostrophe.
 QString CsvLine(const QStringList& fields);
 QString HistoryCsv(const QList<RunRecord>& runs);

@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "host/ResultsStoreRows.h"
@@ -169,6 +171,84 @@ bool NextNumber(QSqlQuery& q, int userId, const QString& module, int* number) {
   return true;
 }
 
+// The server's save and reservation, each one statement prepared once per connection, so that
+// either costs one round trip and is its own transaction. Values are bound; the casts give the
+// server the types it cannot infer from a SELECT list.
+const char* const kRecordTypes[kRecordFields] = {
+    "DOUBLE PRECISION", "DOUBLE PRECISION", "DOUBLE PRECISION", "INTEGER", "INTEGER", "INTEGER", "INTEGER",
+    "INTEGER",          "INTEGER",          "INTEGER",          "INTEGER", "INTEGER", "INTEGER", "INTEGER",
+    "DOUBLE PRECISION", "DOUBLE PRECISION", "DOUBLE PRECISION", "DOUBLE PRECISION", "TEXT", "TEXT",
+    "DOUBLE PRECISION", "INTEGER"};
+
+QStringList RecordColumns() { return QString::fromLatin1(kRunColumns).split(QStringLiteral(", ")); }
+
+QString RecordMarks() {
+  QStringList marks;
+  for (int i = 0; i < kRecordFields; ++i) marks << QStringLiteral("CAST(:v%1 AS %2)").arg(i).arg(QLatin1String(kRecordTypes[i]));
+  return marks.join(QStringLiteral(", "));
+}
+
+void BindRecord(QSqlQuery& q, const RunRecord& record) {
+  const QVariantList values = RecordValues(record);
+  for (int i = 0; i < kRecordFields; ++i) q.bindValue(QStringLiteral(":v%1").arg(i), values[i]);
+}
+
+// The learner the run is of: one merged into another goes on as that one. The row is locked, so
+// that a merge landing meanwhile is seen.
+const char* const kLearner =
+    "learner AS (SELECT COALESCE(merged_into, id) AS id FROM users WHERE id = CAST(:user AS INTEGER) FOR UPDATE)";
+
+// The next number of the user's runs of the module, taken by an insert of its own: two programs
+// that take the same number at once meet on the unique key, and the later one tries again.
+QString ServerReserveSql() {
+  return QStringLiteral(
+             "WITH %1"
+             " INSERT INTO runs (user_id, module, run_number, %2, finished, token)"
+             " SELECT (SELECT id FROM learner), CAST(:module AS TEXT), COALESCE(MAX(run_number), 0) + 1, %3, 0,"
+             " CAST(:token AS TEXT)"
+             " FROM runs WHERE user_id = (SELECT id FROM learner) AND module = :module"
+             " RETURNING run_number")
+      .arg(QLatin1String(kLearner), QLatin1String(kRunColumns), RecordMarks());
+}
+
+// The started row completed, or without one the run inserted under the next number; the settings
+// written only where the run was; a token finished before only gives its number back.
+QString ServerStoreSql() {
+  QStringList assignments;
+  const QStringList columns = RecordColumns();
+  for (int i = 0; i < kRecordFields; ++i) {
+    assignments << QStringLiteral("%1 = CAST(:v%2 AS %3)").arg(columns[i]).arg(i).arg(QLatin1String(kRecordTypes[i]));
+  }
+  return QStringLiteral(
+             "WITH %4,"
+             " completed AS ("
+             "  UPDATE runs SET %1, finished = 1 WHERE token = :token AND finished = 0 RETURNING run_number),"
+             " added AS ("
+             "  INSERT INTO runs (user_id, module, run_number, %2, finished, token)"
+             "  SELECT (SELECT id FROM learner), CAST(:module AS TEXT), COALESCE(MAX(run_number), 0) + 1, %3, 1,"
+             "  CAST(:token AS TEXT)"
+             "  FROM runs WHERE user_id = (SELECT id FROM learner) AND module = :module"
+             "  HAVING NOT EXISTS (SELECT 1 FROM runs WHERE token = :token)"
+             "  RETURNING run_number),"
+             " stored AS (SELECT run_number FROM completed UNION ALL SELECT run_number FROM added),"
+             " kept AS ("
+             "  INSERT INTO settings (user_id, module, props)"
+             "  SELECT (SELECT id FROM learner), CAST(:module AS TEXT), CAST(:props AS TEXT) FROM stored"
+             "  ON CONFLICT (user_id, module) DO UPDATE SET props = excluded.props)"
+             " SELECT run_number FROM stored"
+             " UNION ALL SELECT run_number FROM runs WHERE token = :token AND NOT EXISTS (SELECT 1 FROM stored)")
+      .arg(assignments.join(QStringLiteral(", ")), QLatin1String(kRunColumns), RecordMarks(), QLatin1String(kLearner));
+}
+
+// What another program doing the same at the same moment brings about, and the statement (its
+// own transaction, rolled back whole) may simply be run again: a unique key met by another
+// program's run of the same number, or a deadlock with a teacher's merge of the same learner.
+bool TryAgain(const QSqlError& error) {
+  const QString state = error.nativeErrorCode();
+  return state == QLatin1String("23505") || state == QLatin1String("40P01") || state == QLatin1String("40001");
+}
+constexpr int kNumberTries = 8;
+
 }  // namespace
 
 ResultsStore::ResultsStore() {
@@ -179,6 +259,7 @@ ResultsStore::ResultsStore() {
 ResultsStore::~ResultsStore() { Close(); }
 
 void ResultsStore::Close() {
+  ForgetStatements();
   if (QSqlDatabase::contains(connection_)) {
     {
       QSqlDatabase db = QSqlDatabase::database(connection_, false);
@@ -250,6 +331,8 @@ bool ResultsStore::Open(const StoreTarget& target) {
   error_.clear();
   fault_ = StoreFault::None;
   readOnly_ = false;
+  damaged_ = false;
+  damage_.clear();
   if (!target_.Valid()) return Fail(StoreFault::Other, QString(), target_.error);
   const QString driver = IsSqlite() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
   if (!QSqlDatabase::isDriverAvailable(driver)) {
@@ -329,33 +412,115 @@ bool ResultsStore::SetUpSession(QSqlQuery& q) {
          q.exec(QStringLiteral("SET client_min_messages = warning"));
 }
 
-int ResultsStore::CountTables(QSqlQuery& q, bool* ok) {
-  *ok = q.exec(IsSqlite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master")
-                          : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables"
-                                           " WHERE table_schema = current_schema()")) &&
-        q.next();
-  return *ok ? q.value(0).toInt() : 0;
+std::optional<ResultsStore::Survey> ResultsStore::Look(QSqlQuery& q, bool inTransaction) {
+  // SQLite: one read transaction for all of it, so that a migration another program commits
+  // meanwhile is seen whole or not at all.
+  // The transaction on a query of its own: `q` keeps the error of what failed.
+  const bool own = IsSqlite() && !inTransaction;
+  QSqlQuery control(Db());
+  if (own && !control.exec(QStringLiteral("BEGIN"))) {
+    q = std::move(control);
+    return std::nullopt;
+  }
+  std::optional<Survey> survey = LookInside(q);
+  if (own) {
+    q.finish();
+    control.exec(survey ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+  }
+  return survey;
 }
 
-std::optional<int> ResultsStore::ReadVersion(QSqlQuery& q) {
-  int version = 0;
-  if (IsSqlite()) {
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) return std::nullopt;
-    version = q.value(0).toInt();
-  }
-  if (!q.exec(IsSqlite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master"
-                                          " WHERE type = 'table' AND name = 'schema_version'")
-                         : QStringLiteral("SELECT COUNT(*) FROM information_schema.tables"
-                                          " WHERE table_schema = current_schema() AND table_name = 'schema_version'")) ||
+std::optional<ResultsStore::Survey> ResultsStore::LookInside(QSqlQuery& q) {
+  Survey survey;
+  if (!q.exec(IsSqlite() ? QStringLiteral("SELECT COUNT(*), group_concat(CASE WHEN type = 'table' THEN name END, ',')"
+                                          " FROM sqlite_master")
+                         : QStringLiteral("SELECT COUNT(*), string_agg(CASE WHEN relkind IN ('r', 'p') THEN relname END, ',')"
+                                          " FROM pg_class WHERE relnamespace = to_regnamespace(current_schema())"
+                                          " AND relkind IN ('r', 'p', 'v', 'm', 'f')")) ||
       !q.next()) {
     return std::nullopt;
   }
-  if (q.value(0).toInt() > 0) {
-    if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM schema_version")) || !q.next()) return std::nullopt;
-    version = std::max(version, q.value(0).toInt());
-  }
+  survey.objects = q.value(0).toInt();
+  survey.tables = q.value(1).toString().split(u',', Qt::SkipEmptyParts);
   q.finish();
-  return version;
+  qint64 pages = 0, size = 0;
+  if (IsSqlite()) {
+    // The file's length taken while the read holds the file: no writer changes it meanwhile, and
+    // a journal left by a program that died was rolled back.
+    if (!q.exec(QStringLiteral("PRAGMA page_count")) || !q.next()) return std::nullopt;
+    size = QFileInfo(target_.file).size();
+    pages = q.value(0).toLongLong();
+    q.finish();
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next()) return std::nullopt;
+    survey.version = q.value(0).toInt();
+    q.finish();
+  }
+  // Every version of ours sets the header's number too; the table holds it where it alone does.
+  if (survey.version == 0 && survey.tables.contains(QStringLiteral("schema_version"))) {
+    if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(version), 0) FROM schema_version")) || !q.next()) return std::nullopt;
+    survey.version = q.value(0).toInt();
+    q.finish();
+  }
+  // SQLite reads a short last page as zeros, and a check of the pages may pass over them; the
+  // file's length tells: whole pages of a size SQLite may have (a power of two from 512 B to
+  // 64 KiB), as many as the header counts. Pages may wait in a write-ahead log beside the file.
+  if (IsSqlite() && (pages > 0 || size > 0)) {
+    const qint64 pageSize = pages > 0 ? size / pages : 0;
+    const bool whole = pages > 0 && size % pages == 0 && pageSize >= 512 && pageSize <= 65536 &&
+                       (pageSize & (pageSize - 1)) == 0;
+    if (!whole && !QFileInfo::exists(target_.file + QStringLiteral("-wal"))) {
+      survey.damage = QStringLiteral("długość pliku (%1 B) nie zgadza się z jego nagłówkiem (%2 stron)").arg(size).arg(pages);
+      return survey;
+    }
+  }
+  // The tables each version has: a database of its version without one of them was damaged by
+  // hand or by another program, and is not ours to write.
+  QStringList missing;
+  for (const auto& [since, table] : {std::pair{1, "users"}, {1, "runs"}, {2, "settings"}, {3, "schema_version"}, {4, "teacher"}}) {
+    if (survey.version >= since && survey.version <= kSchemaVersion && !survey.tables.contains(QLatin1String(table))) {
+      missing << QString::fromLatin1(table);
+    }
+  }
+  if (!missing.isEmpty()) {
+    survey.damage =
+        QStringLiteral("w bazie w wersji %1 brakuje tabel: %2").arg(survey.version).arg(missing.join(QStringLiteral(", ")));
+  }
+  return survey;
+}
+
+ResultsStore::Check ResultsStore::CheckIntegrity() {
+  if (!open_) return Check::NotDone;
+  QSqlQuery q(Db());
+  const std::optional<Survey> survey = Look(q);
+  bool ok = survey.has_value();
+  QString damage = ok ? survey->damage : QString();
+  if (ok && damage.isEmpty() && IsSqlite()) {
+    // Every page, every index against its table: the pass that opening leaves out.
+    ok = q.exec(QStringLiteral("PRAGMA integrity_check(20)"));
+    QStringList problems;
+    while (ok && q.next()) problems << q.value(0).toString();
+    q.finish();
+    if (ok && problems != QStringList{QStringLiteral("ok")}) damage = problems.join(QStringLiteral("; "));
+  }
+  if (!damage.isEmpty()) {
+    MarkDamaged(damage);
+    return Check::Damaged;
+  }
+  if (!ok) {
+    // Busy or gone is no damage; a file the check cannot even read is.
+    const QSqlError error = q.lastError();
+    Failed(error);
+    if (fault_ != StoreFault::Damaged) return Check::NotDone;
+    MarkDamaged(error.text());
+    return Check::Damaged;
+  }
+  return Check::Sound;
+}
+
+void ResultsStore::MarkDamaged(const QString& detail) {
+  damaged_ = true;
+  damage_ = detail;
+  Fail(StoreFault::Damaged, detail);
 }
 
 bool ResultsStore::Prepare(QSqlDatabase& db) {
@@ -364,28 +529,22 @@ bool ResultsStore::Prepare(QSqlDatabase& db) {
     const StoreFault cause = ClassifyError(target_.backend, q.lastError());
     return Fail(cause == StoreFault::Other ? otherwise : cause, q.lastError().text());
   };
-  if (IsSqlite()) {
-    // Reading first: a file that is not a database, or a damaged one, fails here before
-    // anything is written to it. A lock held by another program is waited out, then reported
-    // as what it is.
-    if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next()) return failed(StoreFault::Damaged);
-    if (q.value(0).toString() != QStringLiteral("ok")) return Fail(StoreFault::Damaged, q.value(0).toString());
-    q.finish();
-  }
-  const std::optional<int> version = ReadVersion(q);
-  if (!version) return failed(StoreFault::Damaged);
-  if (*version > kSchemaVersion) {
+  // What opening needs, not a pass over the whole file: that runs in the background once a day.
+  // A file that is not a database fails here before anything is written to it; a lock held by
+  // another program is waited out, then reported as what it is.
+  const std::optional<Survey> survey = Look(q);
+  if (!survey) return failed(StoreFault::Damaged);
+  if (survey->version > kSchemaVersion) {
     return Fail(StoreFault::Newer, QString(),
-                QStringLiteral("zapisana przez nowszą wersję programu (wersja %1)").arg(*version));
+                QStringLiteral("zapisana przez nowszą wersję programu (wersja %1)").arg(survey->version));
   }
-  bool ok = false;
-  const int tables = CountTables(q, &ok);
-  if (!ok) return failed(StoreFault::Damaged);
+  if (!survey->damage.isEmpty()) return Fail(StoreFault::Damaged, survey->damage);
+  const int version = survey->version;
   // Tables without a version may be another program's migration landing between the two reads
   // above: where the file can be written, the migration's own exclusive check decides.
-  if (*version == 0 && tables != 0 && readOnly_) return Fail(StoreFault::Foreign, QString());
+  if (version == 0 && survey->objects != 0 && readOnly_) return Fail(StoreFault::Foreign, QString());
   if (IsSqlite() && !q.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) return failed(StoreFault::Other);
-  if (*version < kSchemaVersion) {
+  if (version < kSchemaVersion) {
     if (readOnly_) {
       return Fail(StoreFault::ReadOnly, QString(),
                   QStringLiteral("plik bazy jest tylko do odczytu, a trzeba go uaktualnić do wersji %1").arg(kSchemaVersion));
@@ -421,20 +580,18 @@ bool ResultsStore::Migrate(QSqlQuery& q) {
                                       q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(74617261)"));
   if (!began) return failed(QStringLiteral("nie można zacząć zmiany bazy"));
   q.finish();
-  const std::optional<int> version = ReadVersion(q);
-  if (!version) return failed(QStringLiteral("nie można odczytać wersji bazy"));
-  if (*version >= kSchemaVersion) {
+  const std::optional<Survey> survey = Look(q, true);
+  if (!survey) return failed(QStringLiteral("nie można odczytać wersji bazy"));
+  const int version = survey->version;
+  if (version >= kSchemaVersion) {
     Rollback(q);
     return true;
   }
-  bool ok = false;
-  const int tables = CountTables(q, &ok);
-  if (!ok) return failed(QStringLiteral("nie można odczytać zawartości bazy"));
-  if (*version == 0 && tables != 0) {
+  if (version == 0 && survey->objects != 0) {
     Rollback(q);
     return Fail(StoreFault::Foreign, QString());
   }
-  for (int v = *version; v < kSchemaVersion; ++v) {
+  for (int v = version; v < kSchemaVersion; ++v) {
     for (const Statement& s : MigrationSteps()[static_cast<size_t>(v)]) {
       if ((s.only == Statement::SqliteOnly && !IsSqlite()) || (s.only == Statement::PostgresOnly && IsSqlite())) continue;
       if (s.only == Statement::Program) {
@@ -452,6 +609,12 @@ bool ResultsStore::Migrate(QSqlQuery& q) {
   // The header's version too, so that an older program refuses the file as newer.
   if (IsSqlite() && !q.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion))) return failed(writeFailed);
   return Commit(q);
+}
+
+bool ResultsStore::RefuseWrite() {
+  // The reason a check gave stays as it was.
+  if (damaged_) return false;
+  return Fail(StoreFault::ReadOnly, QString());
 }
 
 bool ResultsStore::Begin(QSqlQuery& q) {
@@ -476,6 +639,7 @@ void ResultsStore::Rollback(QSqlQuery& q) {
 bool ResultsStore::Reconnect() {
   if (IsSqlite() || fault_ != StoreFault::Unreachable || !open_) return true;
   if (cancel_ != nullptr && cancel_->load()) return false;
+  ForgetStatements();
   QSqlDatabase db = Db();
   db.close();
   if (!db.open()) {
@@ -560,8 +724,8 @@ std::optional<ResultsStore::User> ResultsStore::UserOnce(const QString& name) {
   if (!open_ || trimmed.isEmpty() || !Reconnect()) return std::nullopt;
   QSqlQuery q(Db());
   if (auto found = SelectUser(q, trimmed)) return found;
-  if (readOnly_) {
-    Fail(StoreFault::ReadOnly, QString());
+  if (!IsWritable()) {
+    RefuseWrite();
     return std::nullopt;
   }
   // Another program adding the same learner at the same moment is refused by the key's index.
@@ -578,6 +742,41 @@ int ResultsStore::NextRunNumber(int userId, const QString& module) {
   QSqlQuery q(Db());
   int number = 1;
   return NextNumber(q, userId, module, &number) ? number : 1;
+}
+
+QSqlQuery* ResultsStore::ServerStatement(std::unique_ptr<QSqlQuery>& kept, QString (*sql)()) {
+  if (!kept) {
+    auto q = std::make_unique<QSqlQuery>(Db());
+    if (!q->prepare(sql())) {
+      Failed(q->lastError());
+      return nullptr;
+    }
+    kept = std::move(q);
+  }
+  return kept.get();
+}
+
+void ResultsStore::ForgetStatements() {
+  reserveQuery_.reset();
+  storeQuery_.reset();
+}
+
+// Runs a kept statement; what another program did at the same moment is tried again.
+bool ResultsStore::RunServerStatement(QSqlQuery& q, int* number) {
+  for (int attempt = 0; attempt < kNumberTries; ++attempt) {
+    if (q.exec()) {
+      const bool got = q.next();
+      if (got) *number = q.value(0).toInt();
+      q.finish();
+      if (got) return true;
+      return Fail(StoreFault::Other, QString(), QStringLiteral("serwer nie zwrócił numeru treningu"));
+    }
+    if (!TryAgain(q.lastError())) break;
+  }
+  const QSqlError error = q.lastError();
+  // A statement of a lost connection is gone with it: prepared again on the next one.
+  ForgetStatements();
+  return Failed(error);
 }
 
 bool ResultsStore::Twice(const std::function<bool()>& attempt) {
@@ -602,6 +801,21 @@ std::optional<ResultsStore::Reservation> ResultsStore::ReserveRun(int userId, co
 std::optional<ResultsStore::Reservation> ResultsStore::ReserveOnce(int userId, const QString& module,
                                                                    const QString& token) {
   if (!IsWritable()) return std::nullopt;
+  if (!IsSqlite()) {
+    if (!Reconnect()) return std::nullopt;
+    QSqlQuery* q = ServerStatement(reserveQuery_, ServerReserveSql);
+    if (q == nullptr) return std::nullopt;
+    Reservation r;
+    r.token = token.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : token;
+    RunRecord started;
+    started.StartTime = platform::Now();
+    q->bindValue(QStringLiteral(":user"), userId);
+    q->bindValue(QStringLiteral(":module"), module);
+    q->bindValue(QStringLiteral(":token"), r.token);
+    BindRecord(*q, started);
+    if (!RunServerStatement(*q, &r.runNumber)) return std::nullopt;
+    return r;
+  }
   QSqlQuery q(Db());
   if (!Begin(q)) return std::nullopt;
   auto failed = [&] {
@@ -612,10 +826,6 @@ std::optional<ResultsStore::Reservation> ResultsStore::ReserveOnce(int userId, c
   };
   // A learner merged into another one while this program trained goes on as that one.
   if (!ResolveMerged(q, &userId)) return failed();
-  if (!IsSqlite()) {
-    // Programs numbering the same user's runs take turns on the user's row.
-    if (!Exec(q, QStringLiteral("SELECT id FROM users WHERE id = ? FOR UPDATE"), {userId})) return failed();
-  }
   Reservation r;
   r.token = token.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : token;
   if (!NextNumber(q, userId, module, &r.runNumber)) return failed();
@@ -647,7 +857,21 @@ bool ResultsStore::StoreRun(int userId, const QString& module, const QString& to
 bool ResultsStore::StoreOnce(int userId, const QString& module, const QString& token, const RunRecord& record,
                              int* storedNumber) {
   if (!open_) return false;
-  if (readOnly_) return Fail(StoreFault::ReadOnly, QString());
+  if (!IsWritable()) return RefuseWrite();
+  if (!IsSqlite()) {
+    if (!Reconnect()) return false;
+    QSqlQuery* s = ServerStatement(storeQuery_, ServerStoreSql);
+    if (s == nullptr) return false;
+    s->bindValue(QStringLiteral(":user"), userId);
+    s->bindValue(QStringLiteral(":module"), module);
+    s->bindValue(QStringLiteral(":token"), token);
+    s->bindValue(QStringLiteral(":props"), NotNull(record.Props));
+    BindRecord(*s, record);
+    int number = 0;
+    if (!RunServerStatement(*s, &number)) return false;
+    if (storedNumber != nullptr) *storedNumber = number;
+    return true;
+  }
   QSqlQuery q(Db());
   if (!Begin(q)) return false;
   auto failed = [&] {
@@ -681,9 +905,6 @@ bool ResultsStore::StoreOnce(int userId, const QString& module, const QString& t
     }
   } else {
     q.finish();
-    if (!IsSqlite()) {
-      if (!Exec(q, QStringLiteral("SELECT id FROM users WHERE id = ? FOR UPDATE"), {userId})) return failed();
-    }
     if (!NextNumber(q, userId, module, &number)) return failed();
     if (!InsertRun(q, userId, module, number, record, true, token)) return failed();
   }
@@ -695,6 +916,7 @@ bool ResultsStore::StoreOnce(int userId, const QString& module, const QString& t
 
 bool ResultsStore::AddRun(int userId, const QString& module, int runNumber, const RunRecord& record) {
   if (!open_) return false;
+  if (!IsWritable()) return RefuseWrite();
   QSqlQuery q(Db());
   if (!Begin(q)) return false;
   if (!InsertRun(q, userId, module, runNumber, record, true, QString()) ||
@@ -772,7 +994,7 @@ bool ResultsStore::SaveSettings(int userId, const QString& module, const QString
 
 bool ResultsStore::SaveSettingsOnce(int userId, const QString& module, const QString& props) {
   if (!open_) return false;
-  if (readOnly_) return Fail(StoreFault::ReadOnly, QString());
+  if (!IsWritable()) return RefuseWrite();
   if (!Reconnect()) return false;
   QSqlQuery q(Db());
   return UpsertSettings(q, userId, module, props) || Failed(q.lastError());

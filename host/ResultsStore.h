@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -88,7 +89,9 @@ class ResultsStore {
   void Refuse(const StoreTarget& target, StoreFault fault, const QString& error);
   bool IsOpen() const { return open_; }
   // Open, and the program may write to it.
-  bool IsWritable() const { return open_ && !readOnly_; }
+  bool IsWritable() const { return open_ && !readOnly_ && !damaged_; }
+  // A check found the database damaged: it is still read, never written.
+  bool IsDamaged() const { return damaged_; }
   const StoreTarget& Target() const { return target_; }
   // The database as the user reads it (never with a password).
   QString Path() const { return target_.Text(); }
@@ -102,6 +105,16 @@ class ResultsStore {
   // The server connection's socket (-1 for a file): shut from another thread, it ends a call
   // that waits on a server gone silent, which then fails as a lost connection.
   int Socket() const;
+
+  // The full check that opening leaves out (on SQLite every page and index; on a server, which
+  // keeps its own files whole, what opening checks): slow on a large file, so it runs on a thread
+  // of its own (IntegrityCheck). Damage found makes the store refuse every write from then on.
+  enum class Check { Sound, Damaged, NotDone };
+  Check CheckIntegrity();
+  // What a check on another connection to the same database found.
+  void MarkDamaged(const QString& detail);
+  // What the check found, in a few words; empty while nothing was.
+  QString Damage() const { return damage_; }
 
   // The learners on the lists (not removed), in name order.
   QList<User> Users();
@@ -174,8 +187,19 @@ class ResultsStore {
   bool SetUpSession(QSqlQuery& q);
   bool Prepare(QSqlDatabase& db);
   bool Migrate(QSqlQuery& q);
-  std::optional<int> ReadVersion(QSqlQuery& q);
-  int CountTables(QSqlQuery& q, bool* ok);
+  // What opening reads of a database: its version, how many tables (and views) it holds and
+  // which, and why it cannot be ours as it is (a file whose length does not agree with its
+  // header, a table of its version missing). Nothing when it cannot be read at all.
+  struct Survey {
+    int version = 0;
+    int objects = 0;
+    QStringList tables;
+    QString damage;
+  };
+  std::optional<Survey> Look(QSqlQuery& q, bool inTransaction = false);
+  std::optional<Survey> LookInside(QSqlQuery& q);
+  // Why nothing may be written now (read-only or damaged); always false.
+  bool RefuseWrite();
   // A write transaction: SQLite takes the write lock at once, so that a writer waits for
   // another one instead of failing half-way.
   bool Begin(QSqlQuery& q);
@@ -193,6 +217,10 @@ class ResultsStore {
   std::optional<User> SelectUser(QSqlQuery& q, const QString& name);
   bool UpsertSettings(QSqlQuery& q, int userId, const QString& module, const QString& props);
   QList<StoredRun> SelectRuns(const QString& condition, const QVariantList& values, bool* ok = nullptr);
+  // The server's statements of a run, prepared on first use and kept while the connection lasts.
+  QSqlQuery* ServerStatement(std::unique_ptr<QSqlQuery>& kept, QString (*sql)());
+  bool RunServerStatement(QSqlQuery& q, int* number);
+  void ForgetStatements();
   // Gives every user without a name key theirs; look-alikes after the first get one of their own.
   bool FillNameKeys(QSqlQuery& q);
   // The learner a merged one went into (the same id when not merged).
@@ -209,4 +237,8 @@ class ResultsStore {
   bool readOnly_ = false;
   const std::atomic<bool>* cancel_ = nullptr;
   bool reconnectFailed_ = false;  // in the operation under way
+  bool damaged_ = false;
+  QString damage_;
+  std::unique_ptr<QSqlQuery> reserveQuery_;
+  std::unique_ptr<QSqlQuery> storeQuery_;
 };

@@ -17,6 +17,7 @@
 #include "host/ResultsFormat.h"
 #include "host/SettingsCaptions.h"
 #include "host/StoreMessage.h"
+#include "host/UserNames.h"
 #include "host/WindowFit.h"
 #include "platform/Clock.h"
 
@@ -177,7 +178,7 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
     details_->setItem(row, 0, new QTableWidgetItem(now));
     details_->setItem(row, 1, new QTableWidgetItem(before));
   };
-  auto shown = [](const QString& text) { return text.isNull() ? kNoValue : text; };
+  auto shown = [](const QString& text) { return text.isNull() ? kNoValue : usernames::Printable(text); };
   for (const ResultField& f : ResultFields()) {
     if (!FieldUsed(f, both)) continue;
     if (f.kind == ResultField::Kind::Long) {

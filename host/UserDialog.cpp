@@ -42,8 +42,12 @@ UserDialog::UserDialog(const QStringList& known, const QString& preselected, QWi
   group_->hide();
   layout->addLayout(listRow);
   list_ = new QListWidget(this);
-  // Names are shown as they are: a list item is never rich text.
-  list_->addItems(users);
+  // Names are shown as they are (a list item is never rich text), with control characters made
+  // harmless; choosing one takes the name itself.
+  for (const QString& name : users) {
+    auto* item = new QListWidgetItem(usernames::Printable(name), list_);
+    item->setData(Qt::UserRole, name);
+  }
   listLabel->setBuddy(list_);
   layout->addWidget(list_, 1);
   auto* buttons = new QDialogButtonBox(this);
@@ -74,8 +78,8 @@ UserDialog::UserDialog(const QStringList& known, const QString& preselected, QWi
     reason_->setVisible(!why.isEmpty());
     choose_->setEnabled(usernames::Refusal(edit_->text()).isEmpty());
   };
-  connect(list_, &QListWidget::currentTextChanged, this, [this](const QString& name) {
-    if (!name.isEmpty()) edit_->setText(name);
+  connect(list_, &QListWidget::currentItemChanged, this, [this](const QListWidgetItem* item) {
+    if (item != nullptr) edit_->setText(item->data(Qt::UserRole).toString());
   });
   connect(edit_, &QLineEdit::textChanged, this, update);
   connect(list_, &QListWidget::itemDoubleClicked, this, [this] {

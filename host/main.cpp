@@ -1,5 +1,5 @@
 // trening: the reading-training host. Without arguments it opens its window; --autoplay plays
-// one short training by itself and prints the results (no display needed).
+// one short training by itself and prints the results, --export prints a CSV (no display needed).
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -27,7 +27,9 @@
 #include "host/HostContext.h"
 #include "host/Localization.h"
 #include "host/MainWindow.h"
+#include "host/ResultsExport.h"
 #include "host/StoreMessage.h"
+#include "host/UserNames.h"
 
 namespace {
 
@@ -48,6 +50,13 @@ bool HasArgument(int argc, char** argv, std::initializer_list<const char*> names
   return false;
 }
 
+bool HasArgumentPrefix(int argc, char** argv, const char* prefix) {
+  for (int i = 1; i < argc; ++i) {
+    if (QByteArray(argv[i]).startsWith(prefix)) return true;
+  }
+  return false;
+}
+
 struct Options {
   QCommandLineOption db{QStringLiteral("db"),
                         QStringLiteral("Baza wyników: plik SQLite albo serwer PostgreSQL, "
@@ -63,8 +72,21 @@ struct Options {
                                             "czasem samego treningu, który kończy się sam; inny czas kończy automat "
                                             "klawiszem Esc."),
                              QStringLiteral("SEKUNDY"), QStringLiteral("60")};
-  QCommandLineOption user{QStringLiteral("user"), QStringLiteral("Użytkownik treningu z --autoplay (Demo)."),
+  QCommandLineOption user{QStringLiteral("user"),
+                          QStringLiteral("Użytkownik treningu z --autoplay (Demo); z --export uczeń, którego wyniki "
+                                         "wypisać."),
                           QStringLiteral("IMIĘ"), QStringLiteral("Demo")};
+  QCommandLineOption exportKind{QStringLiteral("export"),
+                                QStringLiteral("Wypisz na standardowe wyjście plik CSV taki jak „Eksportuj do CSV…” w "
+                                               "oknie (bez okna): runs – treningi ucznia (--user), class – klasa, "
+                                               "jeden wiersz na ucznia."),
+                                QStringLiteral("runs|class")};
+  QCommandLineOption exercise{QStringLiteral("exercise"),
+                              QStringLiteral("Ćwiczenie eksportu (bez tej opcji: jedyne ćwiczenie w bazie)."),
+                              QStringLiteral("NAZWA")};
+  QCommandLineOption from{QStringLiteral("from"), QStringLiteral("Eksport od tego dnia włącznie."),
+                          QStringLiteral("RRRR-MM-DD")};
+  QCommandLineOption to{QStringLiteral("to"), QStringLiteral("Eksport do tego dnia włącznie."), QStringLiteral("RRRR-MM-DD")};
   QCommandLineOption addUsers{QStringLiteral("add-users"),
                               QStringLiteral("Dodaj uczniów z pliku UTF-8 (imię w wierszu albo pierwsza kolumna CSV) "
                                              "i wypisz, kogo dodano, a kogo nie i dlaczego (bez ekranu). Status: 0 – "
@@ -86,7 +108,7 @@ struct Options {
     parser.setApplicationDescription(description);
     parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addOptions({db, play, seconds, user, addUsers, group, resetPassword});
+    parser.addOptions({db, play, seconds, user, exportKind, exercise, from, to, addUsers, group, resetPassword});
     if (!parser.parse(QCoreApplication::arguments())) {
       std::fprintf(stderr, "trening: %s\n", qPrintable(parser.errorText()));
       std::exit(2);
@@ -94,7 +116,9 @@ struct Options {
     if (parser.isSet(help)) {
       const QString program = QCoreApplication::arguments().value(0, QStringLiteral("trening"));
       std::fputs(qPrintable(commandline::HelpText(program, description,
-                                                       {help, version, db, play, seconds, user, addUsers, group, resetPassword})), stdout);
+                                                  {help, version, db, play, seconds, user, exportKind, exercise, from, to,
+                                                   addUsers, group, resetPassword})),
+                 stdout);
       std::exit(0);
     }
     if (parser.isSet(version)) {
@@ -186,20 +210,52 @@ int RunClassCommand(const QCommandLineParser& parser, const Options& options) {
   return classcommands::AddUsers(store, parser.value(options.addUsers), parser.value(options.group), out, err);
 }
 
+// trening --export: the CSV on standard output, a Polish sentence on standard error.
+int Export(const QCommandLineParser& parser, const Options& options) {
+  resultsexport::Request request;
+  request.kind = parser.value(options.exportKind);
+  if (parser.isSet(options.user)) request.user = parser.value(options.user);
+  request.exercise = parser.value(options.exercise);
+  for (const auto& [option, day] : {std::pair{&options.from, &request.from}, {&options.to, &request.to}}) {
+    if (!parser.isSet(*option)) continue;
+    *day = resultsexport::ParseDay(parser.value(*option));
+    if (!day->isValid()) {
+      std::fprintf(stderr, "trening: niepoprawna data „%s” (--%s): potrzebna RRRR-MM-DD.\n",
+                   qPrintable(usernames::Printable(parser.value(*option))), qPrintable(option->names().front()));
+      return resultsexport::kWrongUse;
+    }
+  }
+  QByteArray csv;
+  QString error;
+  QSettings settings(QStringLiteral("trening"), QStringLiteral("trening"));
+  const DatabaseChoice choice = ChooseDatabase(parser, options, settings);
+  if (const QString refusal = choice.Warning(); !refusal.isEmpty()) std::fprintf(stderr, "trening: %s\n", qPrintable(refusal));
+  const int status = resultsexport::Write(choice.target, request, &csv, &error);
+  if (status != resultsexport::kDone) {
+    std::fprintf(stderr, "trening: %s\n", qPrintable(error));
+    return status;
+  }
+  std::fwrite(csv.constData(), 1, static_cast<size_t>(csv.size()), stdout);
+  return std::fflush(stdout) == 0 ? 0 : resultsexport::kRefused;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   localization::QuietStartupNotices();
   const bool autoplay = HasArgument(argc, argv, {"--autoplay"});
   const bool textOnly = HasArgument(argc, argv, {"-h", "--help", "-?", "-v", "--version"});
+  const bool exporting = HasArgument(argc, argv, {"--export"}) || HasArgumentPrefix(argc, argv, "--export=");
   const bool command = HasArgument(argc, argv, {"--add-users", "--reset-teacher-password"});
-  if (textOnly || command || (!HasDisplay() && !autoplay)) {
-    // Help, the version, a wrong option and the administrator's commands need no display.
+  if (textOnly || exporting || command || (!HasDisplay() && !autoplay)) {
+    // Help, the version, a wrong option, an export and the administrator's commands need no
+    // display.
     QCoreApplication app(argc, argv);
     Name(app);
     QCommandLineParser parser;
     Options options;
     options.Process(parser);
+    if (exporting) return Export(parser, options);
     if (parser.isSet(options.addUsers) || parser.isSet(options.resetPassword)) return RunClassCommand(parser, options);
     if (!HasDisplay()) {
       std::fputs("trening: brak ekranu (DISPLAY ani WAYLAND_DISPLAY nie są ustawione).\n"

@@ -94,6 +94,13 @@ TEST(UserNames, NamesAreListedInThePolishAlphabetsOrder) {
   EXPECT_EQ(quoted.size(), usernames::kMaxLength + 1);
   EXPECT_TRUE(quoted.endsWith(QChar(0x2026)));
   EXPECT_EQ(usernames::Quoted(QStringLiteral("Ala\x1b")), QStringLiteral("Ala\uFFFD"));
+
+  // A name an older database holds with a control character in it is listed harmless; choosing
+  // it takes the name itself, which is then refused as any typed one.
+  UserDialog older({QStringLiteral("Ola\x1b[2J")}, QString());
+  EXPECT_EQ(older.list()->item(0)->text(), QStringLiteral("Ola\uFFFD[2J"));
+  older.list()->setCurrentRow(0);
+  EXPECT_EQ(older.Name(), QStringLiteral("Ola\x1b[2J"));
 }
 
 TEST(UserNames, ANewNameFindsItsUserByTheFoldedLetters) {

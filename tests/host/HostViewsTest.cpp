@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "host/ClassQuery.h"
 #include "host/HistoryView.h"
 #include "host/ResultsFormat.h"
 #include "host/ResultsView.h"
@@ -99,6 +100,36 @@ TEST(ResultsFormat, EveryFieldHasALabelAndTheHistoryLeavesOutTheLongAndUnusedOne
   // The cause in Polish first; the system's English only on the detail line.
   EXPECT_TRUE(error.startsWith(QStringLiteral("nie ma folderu "))) << error.toStdString();
   QLocale::setDefault(QLocale::system());
+}
+
+TEST(ResultsFormat, ACsvCellIsNeverAFormulaNorCarriesAControlCharacter) {
+  struct Case {
+    QString cell, written;
+  };
+  const QString bad = QString(QChar(0xFFFD));
+  const std::vector<Case> cases = {
+      {QStringLiteral("=HYPERLINK(\"x\")"), QStringLiteral("\"'=HYPERLINK(\"\"x\"\")\"")},
+      {QStringLiteral("+48 600"), QStringLiteral("'+48 600")},
+      {QStringLiteral("-5,00"), QStringLiteral("'-5,00")},
+      {QStringLiteral("@SUM(A1)"), QStringLiteral("'@SUM(A1)")},
+      {QStringLiteral("\tAla"), QStringLiteral("'") + bad + QStringLiteral("Ala")},
+      {QStringLiteral("\rAla"), QStringLiteral("'") + bad + QStringLiteral("Ala")},
+      {QStringLiteral("Ala\x1b[31m"), QStringLiteral("Ala") + bad + QStringLiteral("[31m")},
+      {QStringLiteral("Ala\nOla"), QStringLiteral("Ala") + bad + QStringLiteral("Ola")},
+      {QStringLiteral("Ala = Ola; -1"), QStringLiteral("\"Ala = Ola; -1\"")},
+      {QStringLiteral("Zosia"), QStringLiteral("Zosia")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CsvLine({c.cell}), c.written + QStringLiteral("\r\n")) << c.cell.toStdString();
+  }
+  // The same for a learner's history and the class, whatever the text came from.
+  RunRecord r = Trained(1);
+  r.Script = QStringLiteral("=1+1\x07");
+  const QString history = HistoryCsv({r});
+  EXPECT_NE(history.indexOf(QStringLiteral(";'=1+1") + bad), -1) << history.toStdString();
+  classquery::Row row;
+  row.name = QStringLiteral("@Ala\x1b");
+  EXPECT_TRUE(classquery::Csv({row}).section(QStringLiteral("\r\n"), 1).startsWith(QStringLiteral("'@Ala") + bad + u';'));
 }
 
 TEST(ResultsView, ReadsAtAGlanceBesideThePreviousRun) {

@@ -6,6 +6,7 @@
 
 #include "host/ResultsStore.h"
 #include "tests/common/TestFiles.h"
+#include "tests/host/DamagedFile.h"
 #include "tests/host/SqlFile.h"
 
 namespace {
@@ -80,27 +81,23 @@ TEST(ResultsStore, MigratesAFileOfTheFirstVersion) {
 TEST(ResultsStore, RefusesFilesItCannotUseAndLeavesThemAsTheyWere) {
   testfiles::TempDir dir;
   const std::string good = dir.file("good.sqlite");
-  {
-    ResultsStore store;
-    ASSERT_TRUE(store.Open(QString::fromStdString(good)));
-    const auto user = store.UserNamed(QStringLiteral("Ala"));
-    for (int n = 1; n <= 60; ++n) {
-      ASSERT_TRUE(store.AddRun(user->id, QStringLiteral("K"), n, SampleRun(n, QString(300, u'x'))));
-    }
-  }
-  const std::string goodBytes = testfiles::ReadBytes(good);
+  const std::string goodBytes = damagedfile::Sound(good);
   ASSERT_GT(goodBytes.size(), 4u * 4096u);
 
+  // Refused when opened, or (pages damaged inside, which only a pass over the whole file sees)
+  // by the check that runs in the background; either way never written.
   struct Case {
     const char* name;
     std::string bytes;
     const char* reason;
+    bool foundByCheck = false;
   };
-  std::string damaged = goodBytes;
-  for (size_t i = 4096; i < 3 * 4096; ++i) damaged[i] = static_cast<char>(0xA5);
+  const std::string damaged = damagedfile::PagesOverwritten(goodBytes);
   std::vector<Case> cases = {
       {"garbage", std::string(5000, 'z'), "uszkodzony"},
-      {"damaged", damaged, "uszkodzony"},
+      // SQLite reads the missing byte as a zero, and its own checks pass.
+      {"one_byte_short", goodBytes.substr(0, goodBytes.size() - 1), "długość pliku"},
+      {"damaged_pages", damaged, "uszkodzony", true},
   };
   {
     const std::string newer = dir.file("newer.sqlite");
@@ -109,20 +106,42 @@ TEST(ResultsStore, RefusesFilesItCannotUseAndLeavesThemAsTheyWere) {
     const std::string foreign = dir.file("foreign.sqlite");
     SqlFile(foreign).Exec(QStringLiteral("CREATE TABLE notes (t TEXT)"));
     cases.push_back({"foreign", testfiles::ReadBytes(foreign), "nie jest baza programu"});
+    const std::string dropped = dir.file("dropped.sqlite");
+    testfiles::WriteBytes(dropped, goodBytes);
+    SqlFile(dropped).Exec(QStringLiteral("DROP TABLE settings"));
+    cases.push_back({"settings_dropped", testfiles::ReadBytes(dropped), "brakuje tabel: settings"});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.file(std::string(c.name) + ".db");
     testfiles::WriteBytes(path, c.bytes);
     ResultsStore store;
-    EXPECT_FALSE(store.Open(QString::fromStdString(path)));
-    EXPECT_FALSE(store.IsOpen());
+    EXPECT_EQ(store.Open(QString::fromStdString(path)), c.foundByCheck) << store.Error().toStdString();
+    if (c.foundByCheck) {
+      EXPECT_EQ(store.CheckIntegrity(), ResultsStore::Check::Damaged);
+      EXPECT_TRUE(store.IsOpen());
+      EXPECT_FALSE(store.IsWritable());
+      EXPECT_FALSE(store.ReserveRun(1, QStringLiteral("K")));
+      EXPECT_FALSE(store.StoreRun(1, QStringLiteral("K"), QStringLiteral("t"), SampleRun(1)));
+      EXPECT_FALSE(store.SaveSettings(1, QStringLiteral("K"), QStringLiteral("a=1; ")));
+      EXPECT_FALSE(store.UserNamed(QStringLiteral("Nowy")));
+      EXPECT_EQ(store.Fault(), StoreFault::Damaged);
+    } else {
+      EXPECT_FALSE(store.IsOpen());
+    }
     EXPECT_NE(store.Error().indexOf(QString::fromStdString(path)), -1) << store.Error().toStdString();
     EXPECT_NE(store.Error().indexOf(QString::fromUtf8(c.reason)), -1) << store.Error().toStdString();
     EXPECT_FALSE(store.AddRun(1, QStringLiteral("K"), 1, SampleRun(1)));
     store.Close();
     EXPECT_EQ(testfiles::ReadBytes(path), c.bytes);
   }
+  // A sound file passes the check and stays writable.
+  ResultsStore sound;
+  ASSERT_TRUE(sound.Open(QString::fromStdString(good)));
+  EXPECT_EQ(sound.CheckIntegrity(), ResultsStore::Check::Sound);
+  EXPECT_TRUE(sound.IsWritable());
+  sound.Close();
+
   ResultsStore store;
   EXPECT_FALSE(store.Open(QString::fromStdString(dir.str())));  // a folder
   EXPECT_FALSE(store.Open(QString::fromStdString(dir.file("no/such/folder/db.sqlite"))));

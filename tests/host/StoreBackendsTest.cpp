@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 
@@ -154,11 +155,31 @@ TEST_P(Both, AKeptRecordThatHadLandedIsNotStoredAgain) {
   EXPECT_FALSE(QFile::exists(pending.FileFor(store.Target().Key())));
 }
 
+// The names a file put aside would get in this second and the next: taken beforehand, so
+// that the test sees nothing overwritten whenever the second turns.
+std::vector<std::string> TakeAsideNames(const QString& pendingFile, const char* what) {
+  std::vector<std::string> taken;
+  const QDateTime now = QDateTime::currentDateTime();
+  for (int s = 0; s <= 1; ++s) {
+    taken.push_back((pendingFile + u'.' + QLatin1String(what) + u'-' +
+                     now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss"))).toStdString());
+    testfiles::WriteBytes(taken.back(), "zajęte");
+  }
+  return taken;
+}
+
+int FilesWith(const std::filesystem::path& dir, const std::string& part) {
+  int n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) n += e.path().filename().string().find(part) != std::string::npos;
+  return n;
+}
+
 TEST(PendingResults, ADamagedFileIsPutAsideNotOverwritten) {
   testfiles::TempDir dir;
   PendingResults pending(QString::fromStdString(dir.str()));
   const QString key = QStringLiteral("/szkola/wyniki.sqlite");
   testfiles::WriteBytes(pending.FileFor(key).toStdString(), "{\"format\": 1, \"entries\": [{\"kind\": \"run\"");
+  const std::vector<std::string> taken = TakeAsideNames(pending.FileFor(key), "uszkodzony");
   PendingResults::Entry entry;
   entry.kind = PendingResults::Entry::Kind::Settings;
   entry.user = QStringLiteral("Ala");
@@ -167,14 +188,78 @@ TEST(PendingResults, ADamagedFileIsPutAsideNotOverwritten) {
   QString error;
   ASSERT_TRUE(pending.Add(key, entry, &error)) << error.toStdString();
   EXPECT_EQ(pending.Entries(key).size(), 1);
+  // Under a name of its own: files put aside before keep what they held.
   int aside = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
     if (e.path().string().find(".uszkodzony-") != std::string::npos) {
-      ++aside;
-      EXPECT_EQ(testfiles::ReadBytes(e.path().string()), "{\"format\": 1, \"entries\": [{\"kind\": \"run\"");
+      const bool before = std::find(taken.begin(), taken.end(), e.path().string()) != taken.end();
+      EXPECT_EQ(testfiles::ReadBytes(e.path().string()),
+                before ? "zajęte" : "{\"format\": 1, \"entries\": [{\"kind\": \"run\"");
+      aside += before ? 0 : 1;
     }
   }
   EXPECT_EQ(aside, 1);
+}
+
+TEST(PendingResults, AnEntryThatCouldNotHaveBeenMadeIsPutAsideAloneAndTheRestStored) {
+  testfiles::TempDir dir;
+  ResultsStore store;
+  ASSERT_TRUE(store.Open(QString::fromStdString(dir.file("wyniki.sqlite"))));
+  PendingResults pending(QString::fromStdString(dir.file("dane")));
+  std::filesystem::create_directory(dir.file("dane"));
+  const QString path = pending.FileFor(store.Target().Key());
+  auto run = [](const char* user, const char* token, const char* record) {
+    return QStringLiteral(R"({"kind": "run", "user": "%1", "module": "Kormelandistavur", "token": "%2",
+                             "runNumber": 0, "record": {"StartTime": 46014.25, "Total": 3, "Correct": 2, "Score": 33.3,
+                             "LevelStart": 1, "LevelStop": 2, "MinTime": 2, "MaxTime": 9 %3}})")
+        .arg(QString::fromUtf8(user), QLatin1String(token), QLatin1String(record));
+  };
+  // The faults found in files that were tampered with, each beside good entries.
+  struct Bad {
+    QString entry;
+    const char* reason;
+  };
+  const std::vector<Bad> bad = {
+      {run("Ala\\u001b[2J", "t1", ""), "znaków sterujących"},
+      {run(std::string(10000, 'x').c_str(), "t2", ""), "najwyżej 60 znaków"},
+      {run("Ola", "t3", R"(, "Total": -5)"), "Total = -5"},
+      {run("Ola", "t4", R"(, "Score": 1e39)"), "Score nie jest liczbą"},
+      {run("Ola", "t5", R"(, "CzasPracy": -1)"), "CzasPracy"},
+      {run("Ola", "", ""), "brak znacznika"},
+      {QStringLiteral(R"({"kind": "settings", "user": "Ola", "module": "K\u0007", "props": ""})"), "nazwa ćwiczenia"},
+      {QStringLiteral(R"({"kind": "cos"})"), "nieznany rodzaj"},
+  };
+  QStringList entries{run("Ala", "g1", "")};
+  for (const Bad& b : bad) entries << b.entry;
+  entries << run("Ola", "g2", "") << QStringLiteral(R"({"kind": "settings", "user": "Ola", "module": "Kormelandistavur",
+                                                        "props": "KormelandistavurCkPoziom=4; "})");
+  testfiles::WriteBytes(path.toStdString(),
+                        QStringLiteral(R"({"format": 1, "entries": [%1]})").arg(entries.join(u',')).toStdString());
+  const std::vector<std::string> taken = TakeAsideNames(path, "odrzucone");
+
+  const PendingResults::Replayed replayed = pending.Replay(store);
+  EXPECT_EQ(replayed.stored, 3) << replayed.error.toStdString();
+  EXPECT_EQ(replayed.left, 0);
+  EXPECT_EQ(replayed.setAside, static_cast<int>(bad.size()));
+  EXPECT_FALSE(QFile::exists(path));
+  const auto ola = store.FindUser(QStringLiteral("Ola"));
+  ASSERT_TRUE(ola && store.FindUser(QStringLiteral("Ala")));
+  EXPECT_EQ(store.Users().size(), 2);
+  EXPECT_EQ(store.Runs(ola->id, kModule).size(), 1);
+  EXPECT_EQ(store.Settings(ola->id, kModule), QStringLiteral("KormelandistavurCkPoziom=4; "));
+  // The window's line names the file; the file holds every rejected entry with its reason.
+  EXPECT_NE(pending.Notice().indexOf(QString::number(bad.size())), -1) << pending.Notice().toStdString();
+  for (const std::string& t : taken) EXPECT_EQ(testfiles::ReadBytes(t), "zajęte");
+  ASSERT_EQ(FilesWith(dir.file("dane"), ".odrzucone-"), 3);
+  std::string aside;
+  for (const auto& e : std::filesystem::directory_iterator(dir.file("dane"))) {
+    const std::string name = e.path().string();
+    if (name.find(".odrzucone-") != std::string::npos && std::find(taken.begin(), taken.end(), name) == taken.end()) {
+      aside = testfiles::ReadBytes(name);
+    }
+  }
+  EXPECT_NE(pending.Notice().indexOf(QStringLiteral(".odrzucone-")), -1);
+  for (const Bad& b : bad) EXPECT_NE(aside.find(b.reason), std::string::npos) << b.reason << "\n" << aside;
 }
 
 TEST_P(Both, EightProgramsOpenANewDatabaseAtOnce) {

@@ -7,10 +7,12 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -20,11 +22,15 @@
 #include <functional>
 
 #include "host/HostContext.h"
+#include "host/IntegrityCheck.h"
 #include "host/MainWindow.h"
+#include "host/ResultsFormat.h"
 #include "host/StoreMessage.h"
 #include "host/ServerPassword.h"
 #include "tests/common/PgServer.h"
 #include "tests/common/TestFiles.h"
+#include "tests/host/DamagedFile.h"
+#include "platform/Clock.h"
 #include "tests/host/ReadOnlyFolder.h"
 
 namespace {
@@ -224,6 +230,61 @@ TEST(StoreWindow, AServerPasswordIsTriedBeforeTheSwitchAndLasts) {
     EXPECT_EQ(answerer.passwordsAsked, 0);
   }
   qunsetenv("PGPASSFILE");
+}
+
+// The daily check runs once a day after the window is up, and "Sprawdź bazę" whenever asked; a
+// file whose pages are damaged opens, is found out, and is written no more.
+TEST(MainWindow, TheDailyCheckAndTheUsersFindADamagedFileAndWritingStops) {
+  testfiles::TempDir data;
+  const std::string path = data.file("wyniki.sqlite");
+  const std::string sound = damagedfile::Sound(path);
+  const std::string damaged = damagedfile::PagesOverwritten(sound);
+  const QString settings = QString::fromStdString(data.file("trening.conf"));
+  const QDate today = DayTimeToDateTime(platform::Now()).date();
+
+  struct Case {
+    const std::string* bytes;
+    bool damaged;
+    const char* said;
+  };
+  for (const Case& c : {Case{&sound, false, "jest w porządku"}, Case{&damaged, true, "nie zapisuje już nic"}}) {
+    SCOPED_TRACE(c.damaged ? "damaged" : "sound");
+    testfiles::WriteBytes(path, *c.bytes);
+    QFile::remove(settings);
+    HostContext context;
+    context.localSettings = settings;
+    context.pending.SetFolder(QString::fromStdString(data.file("dane")));
+    ASSERT_TRUE(context.OpenStore(QString::fromStdString(path))) << context.store.Error().toStdString();
+    const QString key = context.store.Target().Key();
+    ASSERT_TRUE(IntegrityCheck::Due(settings, key, today));
+    {
+      MainWindow window(context);
+      QSignalSpy finished(window.integrityCheck(), &IntegrityCheck::Finished);
+      ASSERT_TRUE(finished.wait(60000));
+      EXPECT_FALSE(IntegrityCheck::Due(settings, key, today));
+      EXPECT_TRUE(IntegrityCheck::Due(settings, key, today.addDays(1)));
+      EXPECT_EQ(context.store.IsWritable(), !c.damaged);
+      EXPECT_EQ(!window.storeNote()->isHidden(), c.damaged);
+      EXPECT_EQ(window.storeNote()->text().contains(QStringLiteral("uszkodzony")), c.damaged);
+
+      ModalAnswerer answerer;
+      window.checkButton()->click();
+      EXPECT_FALSE(window.checkButton()->isEnabled());
+      ASSERT_TRUE(finished.wait(60000));
+      ASSERT_EQ(answerer.messages.size(), 1);
+      EXPECT_NE(answerer.messages[0].indexOf(QString::fromUtf8(c.said)), -1) << answerer.messages[0].toStdString();
+      EXPECT_TRUE(window.checkButton()->isEnabled());
+    }
+    // The same day, a new start checks no more.
+    MainWindow again(context);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(again.integrityCheck()->Running());
+    EXPECT_EQ(context.store.AddRun(1, QStringLiteral("K"), 99, RunRecord()), !c.damaged);
+    context.store.Close();
+    if (c.damaged) {
+      EXPECT_EQ(testfiles::ReadBytes(path), *c.bytes);
+    }
+  }
 }
 
 }  // namespace

@@ -97,7 +97,11 @@ std::vector<Variant> Variants(const std::string& whole) {
     }
     add(n + ": spare bytes", withInt(r.spareAt, -1));
     add(n + ": kind", withInt(r.kindAt, 3));
-    for (std::int32_t size : {0, 1, 8, r.size - 1, r.size - 2, r.size - 40, r.size / 2, r.size + 1, r.size + 7,
+    // Half the file, cut inside a line: a cut that happens to fall on a line end leaves a whole,
+    // shorter material, which nothing in the bytes can tell from the real one.
+    const std::string data = whole.substr(static_cast<std::size_t>(r.offset), static_cast<std::size_t>(r.size));
+    const auto half = static_cast<std::int32_t>(data.find(' ', data.size() / 2));
+    for (std::int32_t size : {0, 1, 8, r.size - 1, r.size - 2, r.size - 40, half, r.size + 1, r.size + 7,
                               r.size + 1000})
       add(n + ": size " + std::to_string(size), withInt(r.sizeAt, size));
     for (int bit : flips) add(n + ": size bit " + std::to_string(bit), withInt(r.sizeAt, r.size ^ (1 << bit)));
@@ -106,7 +110,6 @@ std::vector<Variant> Variants(const std::string& whole) {
     for (int bit : flips) add(n + ": offset bit " + std::to_string(bit), withInt(r.offsetAt, r.offset ^ (1 << bit)));
 
     // The file's own bytes: a line end lost, one added, a byte that no text holds.
-    const std::string data = whole.substr(static_cast<std::size_t>(r.offset), static_cast<std::size_t>(r.size));
     const std::size_t lf = data.find('\n', data.size() / 2);
     const std::size_t blank = data.find(' ', data.size() / 3);
     for (const auto& [what, at, byte] : {std::tuple{"a line end lost", lf, 'X'}, std::tuple{"a line end added", blank, '\n'},

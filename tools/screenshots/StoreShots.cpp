@@ -1,5 +1,5 @@
 // Where results go: the main window while its database cannot be reached (results kept aside),
-// and "Baza wyników…" with a school's server chosen.
+// once a check found its file damaged, and "Baza wyników…" with a school's server chosen.
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -33,6 +33,23 @@ KV_SHOT("trening-main-kept-aside", 1024, 768) {
   MainWindow window(context);
   window.show();
   return shots::Save(window, folder, QStringLiteral("trening-main-kept-aside"));
+}
+
+KV_SHOT("trening-main-damaged-store", 1024, 768) {
+  QTemporaryDir modules;
+  QTemporaryDir data;
+  QFile::copy(QStringLiteral(KV_BUILD_DIR "/tests/fake-modules/qev_Fake.so"), modules.filePath(QStringLiteral("qev_Fake.so")));
+  HostContext context;
+  context.pending.SetFolder(data.path());
+  context.store.Open(data.filePath(QStringLiteral("trening.sqlite")));
+  context.LoadModules(modules.path(), qApp, QGuiApplication::primaryScreen());
+  context.SetUser(QStringLiteral("Zosia"));
+  // What the day's check finds in a file whose pages were overwritten.
+  context.store.MarkDamaged(QStringLiteral("*** in database main ***\nPage 3: btreeInitPage() returns error code 11"));
+  MainWindow window(context);
+  window.show();
+  window.statusBar()->showMessage(QStringLiteral("Baza wyników: ~/.local/share/trening/trening.sqlite"));
+  return shots::Save(window, folder, QStringLiteral("trening-main-damaged-store"));
 }
 
 KV_SHOT("trening-database", 1024, 768) {
