@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/MaterialLines.h"
 #include "engine/SettingsPage.h"
@@ -45,7 +46,7 @@ CZestaw PackedTask::Unpack(const char* text) const {
   t.kind = kind_;
   t.fileLevel = fileLevel_;
   t.place = place_;
-  t.key = key_;
+  t.key = Key(text);
   return t;
 }
 
@@ -71,7 +72,8 @@ void TaskList::push_back(const CZestaw& t) {
   std::size_t size = 0;
   for (const std::string* field : in) size += field->size();
   if (size > PackedTask::kMaxText) throw std::length_error("the texts of a task take more than 65,535 bytes");
-  char* out = TextRoom(size);
+  // A key other than none is kept after the text: such a task has no line to work it out from.
+  char* out = TextRoom(size + PackedTask::kKeptKeyBytes);
   std::array<PackedTask::Piece, PackedTask::kFields> fields{};
   std::size_t at = 0;
   for (std::size_t i = 0; i < in.size(); ++i) {
@@ -80,7 +82,8 @@ void TaskList::push_back(const CZestaw& t) {
     at += in[i]->size();
   }
   PackedTask packed(size, fields, t.lineCount, t.answerCount, t.kind);
-  packed.SetOrigin(t.fileLevel, t.place, t.key);
+  packed.SetOrigin(t.fileLevel, t.place);
+  if (t.key != 0) packed.KeepKey(out, t.key);
   Append(packed);
 }
 
@@ -182,19 +185,29 @@ constexpr std::array<bool, 256> kBlank = MakeBlankTable();
 
 bool IsBlank(char c) { return kBlank[static_cast<unsigned char>(c)]; }
 
-// Per byte: blank, or the word marks it gives.
-constexpr std::uint8_t kClassBlank = 0x80;
-constexpr std::array<std::uint8_t, 256> MakeByteClass() {
-  std::array<std::uint8_t, 256> t{};
+// The five bytes Windows-1250 leaves unassigned (the code page converter gives U+FFFD for them).
+constexpr std::array<unsigned char, 5> kUnassigned = {0x81, 0x83, 0x88, 0x90, 0x98};
+
+// Per byte: whether it is blank (the top bit), what a line that holds it gets in its kSaw...
+// flags (the next byte up), and the marks it gives a word (the low byte).
+constexpr std::uint16_t kClassBlank = 0x8000;
+constexpr int kSawShift = 8;
+constexpr std::array<std::uint16_t, 256> MakeByteClass() {
+  std::array<std::uint16_t, 256> t{};
   for (int b = 0x80; b < 256; ++b) t[static_cast<std::size_t>(b)] = kMarkHigh;
   t[','] = kMarkComma;
   t['-'] = kMarkDash;
   t['('] = kMarkOpen;
   t[')'] = kMarkClose;
   for (unsigned char c : {' ', '\t', '\r', '\n', '\v', '\f', '\0'}) t[c] = kClassBlank;
+  for (int b = 0; b < 0x20; ++b) {
+    if (b != '\t' && b != '\r' && b != '\v' && b != '\f') t[static_cast<std::size_t>(b)] |= kSawControl << kSawShift;
+  }
+  t['\r'] |= kSawCr << kSawShift;
+  for (unsigned char c : kUnassigned) t[c] |= kSawUnassigned << kSawShift;
   return t;
 }
-constexpr std::array<std::uint8_t, 256> kByteClass = MakeByteClass();
+constexpr std::array<std::uint16_t, 256> kByteClass = MakeByteClass();
 
 // The pieces searched are a few words long: a plain loop beats a library call here.
 std::size_t Find(std::string_view s, char c) {
@@ -224,6 +237,68 @@ const Utf8Of& Utf8Table() {
     return t;
   }();
   return table;
+}
+
+// The way back: the Windows-1250 byte of each UTF-8 form of Utf8Table above 0x7F, so that a
+// task's key can be worked out from its stored words.
+struct Cp1250Of {
+  // A form as a number (its bytes in order, after its length) and its byte, sorted by form.
+  std::vector<std::pair<std::uint32_t, unsigned char>> byForm;
+  // Every assigned byte has a form of its own: the words of a line without an unassigned byte
+  // convert back to the line's bytes. (Not so only when the converter lacks the code page.)
+  bool exact = true;
+};
+
+std::uint32_t FormNumber(const char* form, std::size_t length) {
+  std::uint32_t n = static_cast<std::uint32_t>(length);
+  for (std::size_t i = 0; i < length; ++i) n = (n << 8) | static_cast<unsigned char>(form[i]);
+  return n;
+}
+
+const Cp1250Of& Cp1250Table() {
+  static const Cp1250Of table = [] {
+    Cp1250Of t;
+    const Utf8Of& utf8 = Utf8Table();
+    for (int b = 0x80; b < 256; ++b) {
+      if (std::find(kUnassigned.begin(), kUnassigned.end(), b) != kUnassigned.end()) continue;
+      const auto i = static_cast<std::size_t>(b);
+      t.byForm.emplace_back(FormNumber(utf8.bytes[i].data(), utf8.length[i]), static_cast<unsigned char>(b));
+    }
+    std::sort(t.byForm.begin(), t.byForm.end());
+    const std::uint32_t replacement = FormNumber("\xEF\xBF\xBD", 3);
+    for (std::size_t i = 0; i < t.byForm.size(); ++i) {
+      if (t.byForm[i].first == replacement || (i > 0 && t.byForm[i].first == t.byForm[i - 1].first)) t.exact = false;
+    }
+    return t;
+  }();
+  return table;
+}
+
+// TaskKey of a line, from its words as a task keeps them: in UTF-8, the numbering word left
+// out, a blank after each (the `bytes` given end with one).
+std::uint64_t KeyOfWords(const char* words, std::size_t bytes) {
+  const Cp1250Of& table = Cp1250Table();
+  std::uint64_t hash = kTaskKeyStart;
+  const std::size_t end = bytes > 0 ? bytes - 1 : 0;  // the last blank is no separator
+  for (std::size_t i = 0; i < end;) {
+    const auto lead = static_cast<unsigned char>(words[i]);
+    if (lead < 0x80) {
+      hash = TaskKeyStep(hash, lead);
+      ++i;
+      continue;
+    }
+    const std::size_t length = std::min<std::size_t>(lead >= 0xE0 ? 3 : 2, end - i);
+    const std::uint32_t form = FormNumber(words + i, length);
+    const auto it = std::lower_bound(table.byForm.begin(), table.byForm.end(), std::make_pair(form, std::uint8_t{0}));
+    hash = TaskKeyStep(hash, it != table.byForm.end() && it->first == form ? it->second : '?');
+    i += length;
+  }
+  return hash;
+}
+
+// Whether the words of a line, as a task keeps them, are all the key is taken over.
+bool KeyFromWordsHolds(const LineWords& words) {
+  return !words.wordCut && !words.moreWords && (words.saw & kSawUnassigned) == 0 && Cp1250Table().exact;
 }
 
 // A word of at most 32 bytes, in a few moves of fixed size: a call to memcpy costs more than the
@@ -289,10 +364,13 @@ class TaskText {
       *o++ = ' ';
     }
     used_ = static_cast<std::size_t>(o - out);
+    wordBytes_ = used_;
   }
 
   int n() const { return n_; }
   std::size_t used() const { return used_; }
+  // The words with their blanks, before any piece added after them.
+  std::size_t wordBytes() const { return wordBytes_; }
   // Word i; empty outside the line.
   Span Word(int i) const {
     return In(i) ? Span{at_[static_cast<std::size_t>(i)], size_[static_cast<std::size_t>(i)]} : Span{};
@@ -339,6 +417,7 @@ class TaskText {
 
   char* out_;
   std::size_t used_ = 0;
+  std::size_t wordBytes_ = 0;
   int n_ = 0;
   // Only the first n_ entries are ever set or read; left uninitialised, as this runs per line.
   std::size_t at_[kMaxWords];
@@ -348,7 +427,9 @@ class TaskText {
 };
 // Every word at three bytes a character with its blank, and at most two pieces added after them
 // (the pairs' words cut at a dash, each joined to the word after it).
-static_assert(kMaxWords * (3 * kMaxWordBytes + 1) + 2 * (2 * 3 * kMaxWordBytes + 1) <= kMaxTaskText);
+// A kept key after them (PackedTask::KeepKey) fits too.
+static_assert(kMaxWords * (3 * kMaxWordBytes + 1) + 2 * (2 * 3 * kMaxWordBytes + 1) + PackedTask::kKeptKeyBytes <=
+              kMaxTaskText);
 
 using Span = TaskText::Span;
 
@@ -423,31 +504,42 @@ LineWords SplitWords(std::string_view line) {
   std::size_t i = 0;
   const std::size_t size = line.size();
   const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+  std::uint16_t saw = 0;  // the classes of all bytes looked at
+  std::uint16_t c;
   for (;;) {
-    while (i < size && (kByteClass[bytes[i]] & kClassBlank) != 0) ++i;
+    while (i < size && ((c = kByteClass[bytes[i]]) & kClassBlank) != 0) {
+      saw |= c;
+      ++i;
+    }
     if (i >= size) break;
     if (out.count == kMaxWords) {
       out.moreWords = true;
+      // The words are all read; the rest of the line only for what it holds.
+      for (; i < size; ++i) saw |= kByteClass[bytes[i]];
       break;
     }
     // The word's marks come with the same look at each byte that finds its end.
     const std::size_t start = i;
     const std::size_t readEnd = std::min(size, start + kMaxWordBytes);
-    std::uint8_t marks = 0;
-    std::uint8_t c;
+    std::uint16_t marks = 0;
     while (i < readEnd && ((c = kByteClass[bytes[i]]) & kClassBlank) == 0) {
       marks |= c;
       ++i;
     }
     const std::size_t length = i - start;
     if (i == readEnd) {
-      while (i < size && !IsBlank(line[i])) ++i;
+      while (i < size && ((c = kByteClass[bytes[i]]) & kClassBlank) == 0) {
+        saw |= c;
+        ++i;
+      }
       if (i > readEnd) out.wordCut = true;
     }
+    saw |= marks;
     const auto slot = static_cast<std::size_t>(out.count++);
     out.word[slot] = {line.data() + start, length};
-    out.marks[slot] = marks;
+    out.marks[slot] = static_cast<std::uint8_t>(marks);
   }
+  out.saw = static_cast<std::uint8_t>((saw & ~kClassBlank) >> kSawShift);
   return out;
 }
 
@@ -517,10 +609,30 @@ PackedTask ParsePackedTaskLine(const LineWords& words, int kind, char* text, boo
   return PackedTask(T.used(),
                     {piece(before), {}, {}, {}, piece(pair[0]), piece(pair[1]), piece(pair[2]), {}, piece(correct),
                      piece(wrong[0]), piece(wrong[1]), piece(wrong[2]), piece(correct)},
-                    kind, 4, kind);
+                    kind, 4, kind, T.wordBytes());
 }
 
 }  // namespace material
+
+void PackedTask::KeepKey(char* text, std::uint64_t key) {
+  std::memcpy(text + textSize_, &key, sizeof key);
+  key_ = KeyWay::kKept;
+}
+
+std::uint64_t PackedTask::Key(const char* text) const {
+  switch (key_) {
+    case KeyWay::kNone:
+      break;
+    case KeyWay::kFromWords:
+      return material::KeyOfWords(text, wordBytes_);
+    case KeyWay::kKept: {
+      std::uint64_t key;
+      std::memcpy(&key, text + textSize_, sizeof key);
+      return key;
+    }
+  }
+  return 0;
+}
 
 // ---- loading ----
 
@@ -536,19 +648,9 @@ const char* const kDoneText[] = {"", "Ładowanie zasobów zakończone pomyślnie
 const char* const kErrorText[] = {"", "Wystąpił błąd przy ładowaniu zasobów (część 1).",
                                   "Wystąpił błąd przy ładowaniu zasobów (część 2)."};
 
-// Control bytes that no text holds (white space aside): a material entry whose size or offset
-// was damaged reads into the bytes of a picture or a sound, which are full of them.
-bool HasForeignByte(std::string_view line) {
-  unsigned bad = 0;
-  // Branch-free, so that the compiler can do whole words at once: this looks at every byte.
-  for (const char ch : line) {
-    const auto c = static_cast<unsigned char>(ch);
-    bad |= static_cast<unsigned>(c < 0x20) & static_cast<unsigned>(c != '\t') & static_cast<unsigned>(c != '\r') &
-           static_cast<unsigned>(c != '\v') & static_cast<unsigned>(c != '\f');
-  }
-  return bad != 0;
-}
-
+// The first control byte that no text holds (white space aside), as the log names it: a
+// material entry whose size or offset was damaged reads into the bytes of a picture or a sound,
+// which are full of them.
 std::string FirstForeignByte(std::string_view line) {
   for (const char ch : line) {
     const auto c = static_cast<unsigned char>(ch);
@@ -647,9 +749,11 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
           cause = "wiersz dłuższy niż " + std::to_string(kMaxLineBytes) + " bajtów (" + Where(part, lineNumber) + ")";
           break;
         }
+        // The words, and what the line holds, in one look at each byte.
+        const LineWords words = SplitWords(line.substr(0, body));
         // Line ends of one kind throughout, and a CR only in one: a line end lost or one added
         // (a damaged byte) shows as the other kind, or as a CR inside a line.
-        if (body > 0 && std::memchr(line.data(), '\r', body) != nullptr) {
+        if ((words.saw & kSawCr) != 0) {
           cause = "znak CR w środku wiersza: koniec wiersza jest uszkodzony (" + Where(part, lineNumber) + ")";
           break;
         }
@@ -664,12 +768,11 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
           }
           lineEnd = thisEnd;
         }
-        if (HasForeignByte(line)) {
+        if ((words.saw & kSawControl) != 0) {
           cause = "bajt " + FirstForeignByte(line) + ", którego nie ma w tekście: plik jest uszkodzony (" +
                   Where(part, lineNumber) + ")";
           break;
         }
-        const LineWords words = SplitWords(line);
         const LineKind kind = Classify(words);
         if (lastUnended && CutShort(line, kind)) {
           cause = "plik urywa się w pół wiersza (" + Where(part, lineNumber) + ")";
@@ -697,7 +800,13 @@ bool LoadMaterial(RESDATFILE& archive, CVektorPoziomow& levels, std::array<std::
             // Parsed straight into its level's store; kept there only when AddTask takes it.
             char* text = currentLevel >= 0 ? levels.TaskTextRoom(currentLevel, kMaxTaskText) : unkept.data();
             PackedTask task = ParsePackedTaskLine(words, part, text);
-            task.SetOrigin(levelCount[static_cast<std::size_t>(part)], ++place, TaskKey(line));
+            task.SetOrigin(levelCount[static_cast<std::size_t>(part)], ++place);
+            // The key is worked out when a task is read (for an answer), not for every line here;
+            // only a line whose words the task does not keep whole keeps its key.
+            if (KeyFromWordsHolds(words))
+              task.KeyFromWords();
+            else
+              task.KeepKey(text, TaskKey(line));
             // A task without its correct word cannot be answered: it is left out.
             const bool answerable = task.FieldSize(PackedTask::kAnswers + 3) != 0;
             if (!answerable)

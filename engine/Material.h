@@ -48,11 +48,13 @@ class PackedTask {
   };
 
   PackedTask() = default;
-  // A text of `size` bytes (at most kMaxText), and where in it each field lies.
+  // A text of `size` bytes (at most kMaxText), and where in it each field lies; a task read from
+  // a line has its words (each in UTF-8 with a blank after it) in the first wordBytes bytes.
   PackedTask(std::size_t size, const std::array<Piece, kFields>& fields, std::int32_t lineCount,
-             std::int32_t answerCount, std::int32_t kind)
-      : fields_(fields), textSize_(static_cast<std::uint16_t>(size)), lineCount_(static_cast<std::int8_t>(lineCount)),
-        answerCount_(static_cast<std::int8_t>(answerCount)), kind_(static_cast<std::int8_t>(kind)) {}
+             std::int32_t answerCount, std::int32_t kind, std::size_t wordBytes = 0)
+      : fields_(fields), textSize_(static_cast<std::uint16_t>(size)), wordBytes_(static_cast<std::uint16_t>(wordBytes)),
+        lineCount_(static_cast<std::int8_t>(lineCount)), answerCount_(static_cast<std::int8_t>(answerCount)),
+        kind_(static_cast<std::int8_t>(kind)) {}
 
   // Field i of the task whose text begins at `text`.
   std::string_view Field(const char* text, int i) const {
@@ -61,25 +63,37 @@ class PackedTask {
   }
   std::size_t FieldSize(int i) const { return fields_[static_cast<std::size_t>(i)].size; }
   CZestaw Unpack(const char* text) const;
-  // Where the task's line is in its file, and its key (CZestaw's fields of the same names).
-  void SetOrigin(std::int32_t fileLevel, std::int32_t place, std::uint64_t key) {
+  // Where the task's line is in its file (CZestaw's fields of the same names).
+  void SetOrigin(std::int32_t fileLevel, std::int32_t place) {
     fileLevel_ = fileLevel;
     place_ = place;
-    key_ = key;
   }
+  // The task's key (CZestaw::key), in one of two ways. Worked out again from the task's words
+  // whenever it is read: for a line whose words were all read whole and convert back to the
+  // same bytes, the words are what the key is taken over. Otherwise kept after the text:
+  // `text` is where the task's text begins, with room for kKeptKeyBytes past TextBytes().
+  void KeyFromWords() { key_ = KeyWay::kFromWords; }
+  void KeepKey(char* text, std::uint64_t key);
+  std::uint64_t Key(const char* text) const;
+  static constexpr std::size_t kKeptKeyBytes = sizeof(std::uint64_t);
   std::int32_t kind() const { return kind_; }
   std::size_t TextBytes() const { return textSize_; }
+  // What the task takes of its list's store: its text and a kept key.
+  std::size_t StoredBytes() const { return textSize_ + (key_ == KeyWay::kKept ? kKeptKeyBytes : 0); }
 
  private:
   friend class TaskList;
+  enum class KeyWay : std::uint8_t { kNone, kFromWords, kKept };
+  // 80 bytes on a 64-bit build: a level of a large material holds a million records.
   std::size_t at_ = 0;  // where the text begins in its list's store
-  std::uint64_t key_ = 0;
   std::array<Piece, kFields> fields_{};
   std::uint16_t textSize_ = 0;
+  std::uint16_t wordBytes_ = 0;
   // A task's counts are a few (at most 4): a byte each leaves room for its origin.
   std::int8_t lineCount_ = 0;
   std::int8_t answerCount_ = 0;
   std::int8_t kind_ = 0;
+  KeyWay key_ = KeyWay::kNone;
   std::int32_t fileLevel_ = 0;
   std::int32_t place_ = 0;
 };
@@ -127,11 +141,11 @@ class TaskList {
   // read from a material comes near: its words are few and short).
   void push_back(const CZestaw& task);
   // The loader's way in, without a copy: the task's text is written at TextRoom(n), then the
-  // task (TextBytes() <= n) is added with Append.
+  // task (StoredBytes() <= n) is added with Append.
   char* TextRoom(std::size_t n) { return text_.Room(n); }
   void Append(const PackedTask& task) {
     tasks_.push_back(task);
-    tasks_.back().at_ = text_.Commit(task.TextBytes());
+    tasks_.back().at_ = text_.Commit(task.StoredBytes());
   }
   // Gives back the room held for tasks and texts that did not come.
   void ShrinkToFit();

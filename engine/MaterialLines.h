@@ -27,6 +27,12 @@ inline constexpr std::uint8_t kMarkDash = 4;    // "-"
 inline constexpr std::uint8_t kMarkOpen = 8;    // "("
 inline constexpr std::uint8_t kMarkClose = 16;  // ")"
 
+// What the splitting saw among all the bytes of a line, noted with the same look at each byte
+// that finds the words, so that the loader's checks of damaged material need no pass of their own.
+inline constexpr std::uint8_t kSawCr = 1;          // a CR
+inline constexpr std::uint8_t kSawControl = 2;     // a control byte no text holds (white space aside)
+inline constexpr std::uint8_t kSawUnassigned = 4;  // a byte Windows-1250 leaves unassigned
+
 struct LineWords {
   // A word as a plain pair, so that the array is left unset past the words read: a line is split
   // once per line, and most lines use few of the 20 slots.
@@ -39,6 +45,7 @@ struct LineWords {
   int count = 0;           // words read; only the first `count` slots of word and marks are set
   bool wordCut = false;    // some word was longer than 25 bytes
   bool moreWords = false;  // words from the 21st on were ignored
+  std::uint8_t saw = 0;    // kSaw... of all the line's bytes, the words' and the blanks' alike
 
   // Empty outside the words read, so no index reads past the line.
   std::string_view operator[](int i) const {

@@ -8,9 +8,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' ||
 }  // namespace
 
 std::uint64_t TaskKey(std::string_view line) {
-  constexpr std::uint64_t kOffsetBasis = 14695981039346656037ULL;
-  constexpr std::uint64_t kPrime = 1099511628211ULL;
-  std::uint64_t hash = kOffsetBasis;
+  std::uint64_t hash = kTaskKeyStart;
   bool first = true;
   bool hashed = false;
   std::size_t i = 0;
@@ -23,8 +21,8 @@ std::uint64_t TaskKey(std::string_view line) {
     const bool numbering = first && (word.back() == '.' || word.back() == ',');
     first = false;
     if (numbering) continue;
-    if (hashed) hash = (hash ^ static_cast<unsigned char>(' ')) * kPrime;
-    for (const char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * kPrime;
+    if (hashed) hash = TaskKeyStep(hash, ' ');
+    for (const char c : word) hash = TaskKeyStep(hash, static_cast<unsigned char>(c));
     hashed = true;
   }
   return hash;

@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Material.h"
 #include "engine/MaterialLines.h"
 #include "engine/SettingsPage.h"
+#include "engine/TaskKey.h"
 #include "platform/HostDir.h"
 #include "support/ResDatFile.h"
 #include "tests/common/TestFiles.h"
@@ -76,11 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input(reinterpret_cast<const char*>(data), size);
 
   // Lines as the loader reads them: up to the LF, cut at the byte limit.
+  std::vector<std::string_view> lines;
   std::size_t from = 0;
   while (from < input.size()) {
     std::size_t end = input.find('\n', from);
     if (end == std::string::npos) end = input.size();
-    CheckLine(std::string_view(input).substr(from, std::min(end - from, material::kMaxLineBytes)));
+    lines.push_back(std::string_view(input).substr(from, end - from));
+    CheckLine(lines.back().substr(0, std::min(lines.back().size(), material::kMaxLineBytes)));
     from = end + 1;
   }
 
@@ -102,8 +106,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int l = 0; l < levels.size(); ++l) {
     if (levels[l].number != l) std::abort();
     if (diag.sources[static_cast<std::size_t>(l)].size() != levels[l].tasks.size()) std::abort();
-    for (const CZestaw& t : levels[l].tasks)
+    std::size_t i = 0;
+    for (const CZestaw& t : levels[l].tasks) {
       if (t.answers[3].empty()) std::abort();  // a task without its correct answer is never stored
+      // Its key is its line's, however the task came by it.
+      const MaterialSource& source = diag.sources[static_cast<std::size_t>(l)][i++];
+      if (source.line < 1 || static_cast<std::size_t>(source.line) > lines.size() ||
+          t.key != TaskKey(lines[static_cast<std::size_t>(source.line - 1)]))
+        std::abort();
+    }
     tasks += levels.TaskCount(l);
   }
   if (loaded && tasks == 0) std::abort();

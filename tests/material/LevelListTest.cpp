@@ -23,6 +23,32 @@ CPoziom Level(int number) {
   return l;
 }
 
+// A task added as a record keeps where its line is and its key, through copies of its list;
+// a task without a key takes no room for one.
+TEST(LevelList, TasksKeepTheirOriginAndKey) {
+  TaskList tasks;
+  CZestaw keyed = Task("kota");
+  keyed.fileLevel = 3;
+  keyed.place = 7;
+  keyed.key = 0xFEDCBA9876543210ULL;
+  for (int i = 0; i < 3; ++i) {
+    tasks.push_back(keyed);
+    tasks.push_back(Task("psa"));
+  }
+  TaskList copy = tasks;
+  copy.ShrinkToFit();
+  for (const TaskList* list : {&tasks, &copy}) {
+    for (std::size_t i = 0; i < list->size(); ++i) {
+      const CZestaw t = (*list)[i];
+      EXPECT_EQ(t.correctAnswer, i % 2 == 0 ? "kota" : "psa");
+      EXPECT_EQ(t.key, i % 2 == 0 ? keyed.key : 0u);
+      EXPECT_EQ(t.fileLevel, i % 2 == 0 ? 3 : 0);
+      EXPECT_EQ(t.place, i % 2 == 0 ? 7 : 0);
+    }
+  }
+  EXPECT_EQ(copy.HeldBytes(), 6 * sizeof(PackedTask) + 3 * (4 + 4 + sizeof keyed.key) + 3 * (3 + 3));
+}
+
 TEST(LevelList, AddsALevelOnlyWhenItsNumberIsNotYetHeld) {
   CVektorPoziomow v;
   v.AddLevel(Level(0));

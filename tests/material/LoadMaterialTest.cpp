@@ -289,6 +289,18 @@ TEST(LoadMaterial, DamagedFilesAreRefusedWithThePartAndTheLine) {
       {"cut inside the marker", two + "POZ", pair, "Plik urywa się w pół wiersza (część 1, wiersz 5)."},
       {"a complete last line without its line end", two, "POZIOM\nkot - miauczy, pies - szczeka (a, b, c)", ""},
       {"a marker without its line end", two + "POZIOM", pair, ""},
+      // Bytes where the word splitting reads no word: past the twentieth word, past a word's
+      // 25th byte, among the blanks.
+      {"a control byte past the twentieth word", two,
+       "POZIOM\nkot - miauczy, pies - szczeka (a, b, c) w w w w w w w w w w w w w\x1b\n",
+       "Bajt 0x1B, którego nie ma w tekście: plik jest uszkodzony (część 2, wiersz 2)."},
+      {"a CR past the twentieth word", two,
+       "POZIOM\nkot - miauczy, pies - szczeka (a, b, c) w w w w w w w w w w w w\rw\n",
+       "Znak CR w środku wiersza: koniec wiersza jest uszkodzony (część 2, wiersz 2)."},
+      {"a control byte past a word's 25th byte", "POZIOM\n1. Ala ma " + std::string(30, 'k') + "\x7k (a, b, c)\n" + two,
+       pair, "Bajt 0x07, którego nie ma w tekście: plik jest uszkodzony (część 1, wiersz 2)."},
+      {"a zero byte between words", two, std::string("POZIOM\nkot - miauczy,\0pies - szczeka (a, b, c)\n", 46),
+       "Bajt 0x00, którego nie ma w tekście: plik jest uszkodzony (część 2, wiersz 2)."},
   };
   for (const RefusalCase& c : cases) ExpectLoadedOrRefused(c);
 }
@@ -390,6 +402,50 @@ TEST(LoadMaterial, TasksKeepTheirLevelPlaceAndKeyAsTheFileHasThem) {
     EXPECT_EQ(t.place, e.place);
     EXPECT_EQ(t.key, TaskKey(platform::ToCp1250(e.line)));
   }
+}
+
+// A task's key is its line's, whatever the task keeps of the line: words cut or beyond the
+// twentieth, letters of two and three bytes in UTF-8, bytes the code page leaves unassigned.
+TEST(LoadMaterial, EveryTaskHasTheKeyOfItsLine) {
+  using platform::ToCp1250;
+  std::string many = "5.";
+  for (int i = 0; i < 25; ++i) many += " s" + std::to_string(i);
+  const std::vector<std::string> sentences = {
+      "POZIOM",
+      ToCp1250("1. Źrebię ćwiczy „w cudzysłowie” za 5 € (żółw, Łódź, ‰)"),
+      "2. Ala ma k\x81ta (psa, r\x98" "be, ptaka)",
+      "3. Ala ma " + std::string(30, 'k') + " (psa, rybe, ptaka)",
+      "1234567890123456789012345678. Ala ma kota (a, b, c)",
+      many + " (a, b, c)",
+      "\t 12,  Ala\v\fma\t\tkota   (a,b,c)  ",
+      "POZIOM",
+      ToCp1250("Ola\xC2\xA0ma psa (kota, rybę, ptaka)"),
+      "1. " + std::string(25, 'x') + " (a, b, c)",
+  };
+  const std::vector<std::string> pairs = {
+      "POZIOM",
+      ToCp1250("1. czarny kot - miauczy, pies - głośno szczeka (warczy, skomle, wyje)"),
+      ToCp1250("2. Źrebię - rży, pies - szczeka (a, b, c) ") + std::string(40, 'z'),
+      "3. kot - mia\x90uczy, pies - szczeka (a, b, c)",
+  };
+  const auto join = [](const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+  };
+  Loaded r(join(sentences), join(pairs), /*rawBytes=*/true);
+  ASSERT_TRUE(r.ok);
+  int tasks = 0;
+  for (int level = 0; level < r.levels.size(); ++level) {
+    for (int i = 0; i < r.levels.TaskCount(level); ++i) {
+      const MaterialSource& from = r.diag.sources[static_cast<std::size_t>(level)][static_cast<std::size_t>(i)];
+      const std::string& line = (from.part == 1 ? sentences : pairs)[static_cast<std::size_t>(from.line - 1)];
+      EXPECT_EQ(r.task(level, i).key, TaskKey(line)) << platform::FromCp1250(line);
+      EXPECT_EQ(r.levels.GetTask(i, level).key, TaskKey(line)) << platform::FromCp1250(line);
+      ++tasks;
+    }
+  }
+  EXPECT_EQ(tasks, static_cast<int>(sentences.size() + pairs.size()) - 3);
 }
 
 TEST(TaskKey, NumberAndBlanksKeepTheKeyAWordChangesIt) {
