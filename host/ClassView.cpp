@@ -11,11 +11,13 @@
 #include <QScrollArea>
 #include <QSqlDatabase>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "host/HistoryView.h"
 #include "host/ResultsFormat.h"
 #include "host/ResultsStore.h"
+#include "host/StoreWorker.h"
 #include "host/UserNames.h"
 #include "host/WindowFit.h"
 
@@ -47,7 +49,15 @@ double TrendKey(classquery::Trend t) {
 
 }  // namespace
 
-ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent) : QDialog(parent), store_(store) {
+ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent, StoreWorker* worker, int readWaitMs)
+    : QDialog(parent),
+      store_(store),
+      worker_(worker),
+      bound_(new QTimer(this)),
+      again_(new QTimer(this)),
+      readWaitMs_(readWaitMs) {
+  bound_->setSingleShot(true);
+  again_->setSingleShot(true);
   setWindowTitle(QStringLiteral("Klasa"));
   auto* outer = new QVBoxLayout(this);
   auto* content = new QWidget();
@@ -56,10 +66,7 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
 
   auto* filters = new QHBoxLayout();
   exercise_ = new QComboBox(content);
-  QStringList modules = classquery::Exercises(Database());
-  if (!module.isEmpty() && !modules.contains(module)) modules.prepend(module);
-  exercise_->addItems(modules);
-  exercise_->setCurrentIndex(std::max<int>(0, static_cast<int>(modules.indexOf(module))));
+  if (!module.isEmpty()) exercise_->addItem(module);
   from_ = new QDateEdit(content);
   to_ = new QDateEdit(content);
   for (QDateEdit* edit : {from_, to_}) {
@@ -147,7 +154,7 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   FillGroups();
   connect(from_, &QDateEdit::dateChanged, this, &ClassView::Refresh);
   connect(to_, &QDateEdit::dateChanged, this, &ClassView::Refresh);
-  ExerciseChanged();
+  Load(true, true);
   windowfit::FitToScreen(this, QSize(900, 600));
 }
 
@@ -174,20 +181,93 @@ void ClassView::FillGroups() {
 
 QSqlDatabase ClassView::Database() const { return QSqlDatabase::database(store_.ConnectionName(), false); }
 
-void ClassView::ExerciseChanged() {
-  // The period starts as the whole of the exercise's runs.
-  auto [first, last] = classquery::Span(Database(), exercise_->currentText());
-  const QDate today = QDate::currentDate();
-  if (!first.isValid()) first = last = today;
-  const QSignalBlocker a(from_), b(to_);
-  from_->setDate(first);
-  to_->setDate(std::max(last, today));
-  Refresh();
+ClassView::Read ClassView::ReadClass(const QSqlDatabase& db, const QString& module, QDate from, QDate to,
+                                    const QString& group, bool period, bool exercises) {
+  Read read;
+  if (exercises) read.exercises = classquery::Exercises(db, &read.error);
+  const QString shown = module.isEmpty() && !read.exercises.isEmpty() ? read.exercises.front() : module;
+  if (period) {
+    // The period starts as the whole of the exercise's runs.
+    auto [first, last] = classquery::Span(db, shown);
+    const QDate today = QDate::currentDate();
+    if (!first.isValid()) first = last = today;
+    from = first;
+    to = std::max(last, today);
+  }
+  read.from = from;
+  read.to = to;
+  QString error;
+  read.rows = classquery::Rows(db, {shown, from, to, group}, &error);
+  if (read.error.isEmpty()) read.error = error;
+  return read;
 }
 
-void ClassView::Refresh() {
-  QString error;
-  rows_ = classquery::Rows(Database(), {exercise_->currentText(), from_->date(), to_->date(), group_->currentData().toString()}, &error);
+void ClassView::Load(bool period, bool exercises) {
+  const QString module = exercise_->currentText();
+  const QDate from = from_->date();
+  const QDate to = to_->date();
+  const QString group = group_->currentData().toString();
+  if (worker_ == nullptr) {
+    Show(ReadClass(Database(), module, from, to, group, period, exercises), period, exercises);
+    return;
+  }
+  status_->setText(QStringLiteral("Wczytywanie…"));
+  const int ticket = ++reading_;
+  again_->stop();
+  bound_->disconnect();
+  connect(bound_, &QTimer::timeout, this, [this, period, exercises] {
+    worker_->Interrupt();
+    Unavailable(QStringLiteral("baza wyników nie odpowiada"), period, exercises);
+  });
+  bound_->start(readWaitMs_);
+  worker_->Ask(
+      this,
+      [module, from, to, group, period, exercises](ResultsStore& s) {
+        if (!s.Ping()) {
+          Read none;
+          none.error = s.Error().section(u'\n', 0, 0);
+          return none;
+        }
+        return ReadClass(QSqlDatabase::database(s.ConnectionName(), false), module, from, to, group, period,
+                         exercises);
+      },
+      [this, ticket, period, exercises](const Read& read) {
+        if (ticket != reading_) return;
+        bound_->stop();
+        if (!read.error.isEmpty()) Unavailable(read.error, period, exercises);
+        else Show(read, period, exercises);
+      });
+}
+
+void ClassView::Unavailable(const QString& why, bool period, bool exercises) {
+  QString reason = why;
+  if (reason.endsWith(u'.')) reason.chop(1);
+  status_->setText(QStringLiteral("Serwer niedostępny: %1. Tabela odświeży się sama, gdy baza odpowie.").arg(reason));
+  again_->disconnect();
+  connect(again_, &QTimer::timeout, this, [this, period, exercises] {
+    // One read at a time: a read still under way answers for itself.
+    if (worker_->Waiting() == 0) Load(period, exercises);
+    else again_->start(kRetryMs);
+  });
+  again_->start(kRetryMs);
+}
+
+void ClassView::Show(const Read& read, bool period, bool exercises) {
+  if (exercises) {
+    const QSignalBlocker blocker(exercise_);
+    const QString module = exercise_->currentText();
+    QStringList modules = read.exercises;
+    if (!module.isEmpty() && !modules.contains(module)) modules.prepend(module);
+    exercise_->clear();
+    exercise_->addItems(modules);
+    exercise_->setCurrentIndex(std::max<int>(0, static_cast<int>(modules.indexOf(module))));
+  }
+  if (period) {
+    const QSignalBlocker a(from_), b(to_);
+    from_->setDate(read.from);
+    to_->setDate(read.to);
+  }
+  rows_ = read.rows;
   table_->setSortingEnabled(false);
   table_->setRowCount(static_cast<int>(rows_.size()));
   for (int r = 0; r < rows_.size(); ++r) {
@@ -207,11 +287,11 @@ void ClassView::Refresh() {
   table_->sortByColumn(table_->horizontalHeader()->sortIndicatorSection(), table_->horizontalHeader()->sortIndicatorOrder());
   table_->resizeColumnsToContents();
   if (table_->rowCount() > 0) table_->selectRow(0);
-  if (!error.isEmpty()) {
+  if (!read.error.isEmpty()) {
     // The driver's own words, often English, only in the tooltip.
     status_->setText(QStringLiteral("Nie można teraz odczytać bazy wyników: baza nie odpowiada, jest zajęta albo "
                                     "uszkodzona. Spróbuj otworzyć to okno ponownie."));
-    status_->setToolTip(error);
+    status_->setToolTip(read.error);
   } else {
     int trained = 0;
     for (const auto& row : rows_) trained += row.trainings > 0 ? 1 : 0;
@@ -221,13 +301,33 @@ void ClassView::Refresh() {
   history_->setEnabled(table_->currentRow() >= 0);
 }
 
+void ClassView::ExerciseChanged() { Load(true, false); }
+
+void ClassView::Refresh() { Load(false, false); }
+
 void ClassView::OpenHistory(int row) {
   const QTableWidgetItem* item = table_->item(row, 0);
   if (item == nullptr) return;
   const classquery::Row& learner = rows_.at(item->data(kUserRole).toInt());
-  QList<RunRecord> runs;
-  for (const auto& r : store_.Runs(learner.userId, exercise_->currentText())) runs << r.record;
-  HistoryView view(learner.name, exercise_->currentText(), runs, this);
+  const QString module = exercise_->currentText();
+  const int id = learner.userId;
+  auto read = [id, module](ResultsStore& s) {
+    bool ok = false;
+    QList<RunRecord> runs;
+    for (const auto& r : s.Runs(id, module, &ok)) runs << r.record;
+    return std::make_pair(ok, runs);
+  };
+  if (worker_ == nullptr) {
+    HistoryView view(learner.name, module, read(store_).second, this);
+    view.exec();
+    return;
+  }
+  HistoryView view(learner.name, module, {}, this);
+  view.SetRuns({}, QStringLiteral("Wczytywanie…"));
+  worker_->Ask(&view, read, [&view](const std::pair<bool, QList<RunRecord>>& answer) {
+    if (answer.first) view.SetRuns(answer.second);
+    else view.SetRuns({}, HistoryView::UnavailableNote());
+  });
   view.exec();
 }
 

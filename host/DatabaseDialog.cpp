@@ -1,5 +1,6 @@
 #include "host/DatabaseDialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -51,15 +52,18 @@ DatabaseDialog::DatabaseDialog(const StoreTarget& current, QWidget* parent) : QD
   user_ = new QLineEdit(this);
   password_ = new QLineEdit(this);
   password_->setEchoMode(QLineEdit::Password);
-  password_->setPlaceholderText(QStringLiteral("tylko na tę sesję; nie jest zapamiętywane"));
+  remember_ = new QCheckBox(QStringLiteral("Zapamiętaj hasło na tym komputerze"), this);
+  remember_->setChecked(true);
   form->addRow(QStringLiteral("Serwer:"), host_);
   form->addRow(QStringLiteral("Port:"), port_);
   form->addRow(QStringLiteral("Baza danych:"), database_);
   form->addRow(QStringLiteral("Użytkownik:"), user_);
   form->addRow(QStringLiteral("Hasło:"), password_);
+  form->addRow(QString(), remember_);
   layout->addLayout(form);
-  auto* note = new QLabel(QStringLiteral("Bez hasła program bierze je z pliku haseł PostgreSQL (~/.pgpass) "
-                                         "albo ze zmiennej PGPASSWORD."),
+  auto* note = new QLabel(QStringLiteral("Połączenie jest sprawdzane przed zmianą bazy. Zapamiętane hasło trafia do "
+                                         "schowka haseł pulpitu, a bez niego do pliku haseł PostgreSQL (~/.pgpass); "
+                                         "nigdy do ustawień programu."),
                           this);
   note->setWordWrap(true);
   layout->addWidget(note);
@@ -95,7 +99,9 @@ void DatabaseDialog::Browse() {
 void DatabaseDialog::UpdateFields() {
   const bool file = file_->isChecked();
   path_->setEnabled(file);
-  for (QWidget* w : std::initializer_list<QWidget*>{host_, port_, database_, user_, password_}) w->setEnabled(!file);
+  for (QWidget* w : std::initializer_list<QWidget*>{host_, port_, database_, user_, password_, remember_}) {
+    w->setEnabled(!file);
+  }
 }
 
 StoreTarget DatabaseDialog::Target() const {

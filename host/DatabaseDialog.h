@@ -3,6 +3,7 @@
 
 #include "host/StoreTarget.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -10,8 +11,8 @@ class QSettings;
 class QSpinBox;
 
 // "Baza wyników": where this computer keeps its results, a file here or a school's PostgreSQL
-// server. The password is for this session only; the choice itself is remembered per computer
-// (without any password).
+// server. The choice is remembered per computer without any password; a password typed here is
+// kept, when asked, in the desktop's secret store or the PostgreSQL password file.
 class DatabaseDialog : public QDialog {
   Q_OBJECT
  public:
@@ -27,6 +28,7 @@ class DatabaseDialog : public QDialog {
   QLineEdit* database() const { return database_; }
   QLineEdit* user() const { return user_; }
   QLineEdit* password() const { return password_; }
+  QCheckBox* rememberPassword() const { return remember_; }
   QLabel* origin() const { return origin_; }
   // Which database applies and why (DatabaseChoice::Why).
   void ShowOrigin(const QString& why);
@@ -48,5 +50,6 @@ class DatabaseDialog : public QDialog {
   QLineEdit* database_;
   QLineEdit* user_;
   QLineEdit* password_;
+  QCheckBox* remember_;
   QLabel* origin_;
 };

@@ -25,14 +25,9 @@ int PlayDemo(HostContext& context, const DemoOptions& options, QTextStream& out,
   if (!context.SetUser(options.user)) {
     const QString refusal = usernames::Refusal(options.user);
     err << QStringLiteral("Nie można wybrać użytkownika „%1”: %2\n")
-               .arg(usernames::Quoted(options.user), refusal.isEmpty() ? context.store.Error() : refusal);
+               .arg(usernames::Quoted(options.user), refusal.isEmpty() ? context.error : refusal);
     return 1;
   }
-  out << QStringLiteral("Ćwiczenie: %1 (%2), użytkownik: %3, trening trwa %4 s w szybkim tempie\n")
-             .arg(module->Title(), module->Group(), context.user.name)
-             .arg(options.seconds);
-  out.flush();
-
   // A time the settings page takes (whole minutes from 5 to 60) is the training's own: it ends
   // by itself, and the player's Esc only follows a training that did not.
   const bool ownTime = options.seconds % 60 == 0 && options.seconds >= 5 * 60 && options.seconds <= 60 * 60;
@@ -40,6 +35,11 @@ int PlayDemo(HostContext& context, const DemoOptions& options, QTextStream& out,
   Autoplayer player(module->ExerForm(), ownTime ? options.seconds + kGraceSeconds : options.seconds, options.seed);
   module->SetAnswerHandler([&player](const TaskAnswer& answer) { player.TakeAnswer(answer); });
   const RunOutcome outcome = context.Run(*module, [&] {
+    // Told as the form shows: from here on the training runs.
+    out << QStringLiteral("Ćwiczenie: %1 (%2), użytkownik: %3, trening trwa %4 s w szybkim tempie\n")
+               .arg(module->Title(), module->Group(), context.user.name)
+               .arg(options.seconds);
+    out.flush();
     // The user's settings are in place; the demo plays at the fast tempo.
     QString settings = module->Name() + QStringLiteral("CBSzybkosc=szybkie; ");
     if (ownTime) {

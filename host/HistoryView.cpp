@@ -40,33 +40,15 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
   layout->addWidget(note_);
 
   auto* splitter = new QSplitter(Qt::Vertical, this);
-  chart_ = new QChartView(progresschart::Make(runs), splitter);
+  chart_ = new QChartView(splitter);
   chart_->setRenderHint(QPainter::Antialiasing);
   // Below this the chart's labels shrink to "…": a small screen scrolls instead.
   chart_->setMinimumHeight(260);
-  const QList<const ResultField*> columns = HistoryColumns(runs);
-  const QStringList header = HistoryHeader(columns);
-  const int scoreColumn = static_cast<int>(header.indexOf(QStringLiteral("Wynik")));
-  table_ = new QTableWidget(static_cast<int>(runs.size()), static_cast<int>(header.size()), splitter);
-  table_->setHorizontalHeaderLabels(header);
+  chart_->setToolTip(kScoreMeaning);
+  table_ = new QTableWidget(splitter);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setMinimumHeight(120);
-  for (int row = 0; row < runs.size(); ++row) {
-    const QStringList cells = HistoryRow(runs[row], columns);
-    for (int col = 0; col < cells.size(); ++col) {
-      QString text = cells[col].isNull() ? kNoValue : cells[col];
-      if (col == scoreColumn && !runs[row].HasTasks()) text = kNoTasks;
-      table_->setItem(row, col, new QTableWidgetItem(text));
-    }
-  }
-  // Every row is this user's: their number says nothing here (the CSV keeps it for merging).
-  if (const qsizetype user = header.indexOf(QStringLiteral("Numer użytkownika")); user >= 0) {
-    table_->setColumnHidden(static_cast<int>(user), true);
-  }
-  if (scoreColumn >= 0) table_->horizontalHeaderItem(scoreColumn)->setToolTip(kScoreMeaning);
-  chart_->setToolTip(kScoreMeaning);
   table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  table_->resizeColumnsToContents();
   splitter->addWidget(chart_);
   splitter->addWidget(table_);
   splitter->setStretchFactor(0, 3);
@@ -82,20 +64,59 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
   meaning->setMinimumWidth(1);
   inner->addWidget(meaning);
   layout->addWidget(windowfit::Scrolled(content), 1);
-  if (runs.isEmpty()) layout->addWidget(new QLabel(QStringLiteral("Ten użytkownik nie ma jeszcze treningów."), this));
+  empty_ = new QLabel(QStringLiteral("Ten użytkownik nie ma jeszcze treningów."), this);
+  layout->addWidget(empty_);
 
   auto* buttons = new QDialogButtonBox(this);
-  QPushButton* csv = buttons->addButton(QStringLiteral("&Eksportuj do CSV…"), QDialogButtonBox::ActionRole);
-  QPushButton* pdf = buttons->addButton(QStringLiteral("&Raport PDF…"), QDialogButtonBox::ActionRole);
-  csv->setEnabled(!runs.isEmpty());
-  pdf->setEnabled(!runs.isEmpty());
+  csv_ = buttons->addButton(QStringLiteral("&Eksportuj do CSV…"), QDialogButtonBox::ActionRole);
+  pdf_ = buttons->addButton(QStringLiteral("&Raport PDF…"), QDialogButtonBox::ActionRole);
   QPushButton* close = buttons->addButton(QStringLiteral("&Zamknij"), QDialogButtonBox::RejectRole);
   close->setDefault(true);
-  connect(csv, &QPushButton::clicked, this, &HistoryView::Export);
-  connect(pdf, &QPushButton::clicked, this, &HistoryView::Report);
+  connect(csv_, &QPushButton::clicked, this, &HistoryView::Export);
+  connect(pdf_, &QPushButton::clicked, this, &HistoryView::Report);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   layout->addWidget(buttons);
+  SetRuns(runs);
   windowfit::FitToScreen(this, QSize(980, 720));
+}
+
+void HistoryView::SetRuns(const QList<RunRecord>& runs, const QString& note) {
+  runs_ = runs;
+  QChart* old = chart_->chart();
+  chart_->setChart(progresschart::Make(runs));
+  delete old;
+  const QList<const ResultField*> columns = HistoryColumns(runs);
+  const QStringList header = HistoryHeader(columns);
+  const int scoreColumn = static_cast<int>(header.indexOf(QStringLiteral("Wynik")));
+  table_->clear();
+  table_->setRowCount(static_cast<int>(runs.size()));
+  table_->setColumnCount(static_cast<int>(header.size()));
+  table_->setHorizontalHeaderLabels(header);
+  for (int row = 0; row < runs.size(); ++row) {
+    const QStringList cells = HistoryRow(runs[row], columns);
+    for (int col = 0; col < cells.size(); ++col) {
+      QString text = cells[col].isNull() ? kNoValue : cells[col];
+      if (col == scoreColumn && !runs[row].HasTasks()) text = kNoTasks;
+      table_->setItem(row, col, new QTableWidgetItem(text));
+    }
+  }
+  // Every row is this user's: their number says nothing here (the CSV keeps it for merging).
+  for (int col = 0; col < header.size(); ++col) {
+    table_->setColumnHidden(col, header[col] == QStringLiteral("Numer użytkownika"));
+  }
+  if (scoreColumn >= 0) table_->horizontalHeaderItem(scoreColumn)->setToolTip(kScoreMeaning);
+  table_->resizeColumnsToContents();
+  // "No trainings" only where the database said so, never while it is read or cannot be.
+  empty_->setVisible(runs.isEmpty() && note.isEmpty());
+  csv_->setEnabled(!runs.isEmpty());
+  pdf_->setEnabled(!runs.isEmpty());
+  note_->setText(note);
+  note_->setVisible(!note.isEmpty());
+}
+
+QString HistoryView::UnavailableNote() {
+  return QStringLiteral("Serwer niedostępny: baza wyników nie odpowiada. Widać tylko wyniki odłożone na tym "
+                        "komputerze; historia odświeży się sama, gdy baza odpowie.");
 }
 
 void HistoryView::AddNote(const QString& text) {

@@ -8,6 +8,7 @@
 class QTableWidget;
 class QChartView;
 class QLabel;
+class QPushButton;
 
 // "Historia": a user's runs of one module as a table, and a chart of the score and the end
 // level over the runs. The table can be saved as CSV, the whole as a printed report (PDF).
@@ -19,6 +20,12 @@ class HistoryView : public QDialog {
   QLabel* heading() const { return heading_; }
   // A line under the heading (plain text).
   void AddNote(const QString& text);
+  // Shows these runs instead, with `note` under the heading in place of any before.
+  void SetRuns(const QList<RunRecord>& runs, const QString& note = QString());
+  QLabel* note() const { return note_; }
+  // The note while the database cannot be read and only what waits on this computer shows.
+  static QString UnavailableNote();
+  QLabel* emptyNote() const { return empty_; }
   QTableWidget* table() const { return table_; }
   QChartView* chart() const { return chart_; }
   // Writes the table as CSV (UTF-8 with a byte-order mark, for spreadsheets); false with a reason.
@@ -34,6 +41,9 @@ class HistoryView : public QDialog {
   QLabel* note_;
   QTableWidget* table_;
   QChartView* chart_;
+  QLabel* empty_;
+  QPushButton* csv_;
+  QPushButton* pdf_;
 };
 
 // Writes UTF-8 text with a byte-order mark, whole or not at all; false with a reason.

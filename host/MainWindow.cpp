@@ -1,6 +1,7 @@
 #include "host/MainWindow.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "host/PanelProperties.h"
 #include "host/ResultsFormat.h"
 #include "host/ResultsView.h"
+#include "host/ServerPassword.h"
 #include "host/SettingsDialog.h"
 #include "host/SettingsRestore.h"
 #include "host/StoreMessage.h"
@@ -32,8 +34,19 @@
 
 namespace {
 constexpr int kModuleRole = Qt::UserRole + 1;
+// How often a view that could not read the database tries again.
+constexpr int kHistoryRetryMs = 5000;
+constexpr int kReplayMs = 15000;
 
 QSettings ComputerSettings() { return QSettings(QStringLiteral("trening"), QStringLiteral("trening")); }
+
+// Keeps the target's password on this computer; a failure is told, and the next start asks.
+void KeepPassword(QWidget* parent, const StoreTarget& target) {
+  QString why;
+  if (serverpassword::Remember(target, target.password, &why) != serverpassword::Kept::Nowhere) return;
+  ShowFocusedMessage(parent, QMessageBox::Warning, QStringLiteral("Baza wyników"),
+                     QStringLiteral("Hasła nie zapamiętano: %1. Przy następnym uruchomieniu program zapyta o nie.").arg(why));
+}
 
 // The store's reason without the driver's detail line.
 QString FirstLine(const QString& text) { return text.section(u'\n', 0, 0); }
@@ -126,6 +139,12 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
     if (start_->isEnabled()) StartRun();
   });
 
+  // What waits on this computer is tried again while the program runs, not only at the next start.
+  auto* retry = new QTimer(this);
+  retry->setInterval(kReplayMs);
+  connect(retry, &QTimer::timeout, this, &MainWindow::ReplayKept);
+  retry->start();
+
   UpdateStore();
   FillModules();
   UpdateUser();
@@ -176,6 +195,18 @@ void MainWindow::Checked(const QString& key, int result, const QString& damage, 
     ShowFocusedMessage(this, QMessageBox::Warning, QStringLiteral("Sprawdź bazę"),
                        QStringLiteral("Nie udało się sprawdzić bazy wyników.\n%1").arg(error));
   }
+}
+
+void MainWindow::ReplayKept() {
+  const ResultsStore& store = context_.store;
+  if (!store.Target().Valid() || context_.worker.Waiting() > 0 ||
+      context_.pending.Entries(store.Target().Key()).isEmpty()) {
+    return;
+  }
+  context_.Replay(this, [this] {
+    UpdateStore();
+    UpdateButtons();
+  });
 }
 
 void MainWindow::FillModules() {
@@ -253,14 +284,30 @@ void MainWindow::UpdateStore() {
     note = QStringLiteral("Baza wyników jest tylko do odczytu. Można ćwiczyć: wyniki są odkładane na tym komputerze "
                           "i zostaną zapisane w bazie, gdy będzie można w niej zapisywać.");
   } else if (!store.IsOpen()) {
-    note = QStringLiteral("%1\nMożna ćwiczyć: wyniki są odkładane na tym komputerze i zostaną zapisane w bazie "
-                          "przy następnym uruchomieniu, gdy baza będzie dostępna.")
+    note = QStringLiteral("%1\nMożna ćwiczyć: wyniki są odkładane na tym komputerze i zostaną zapisane w bazie, "
+                          "gdy tylko będzie dostępna.")
                .arg(FirstLine(store.Error()));
   }
   // Entries of the pending file that could not have been made stay in a file of their own.
   if (!context_.pending.Notice().isEmpty()) note += (note.isEmpty() ? QString() : QStringLiteral("\n")) + context_.pending.Notice();
   storeNote_->setText(note);
   storeNote_->setVisible(!note.isEmpty());
+}
+
+bool MainWindow::OpenAtStart(HostContext& context, StoreTarget target, bool window) {
+  const bool server = target.backend == StoreTarget::Backend::PostgreSQL;
+  if (server && target.password.isEmpty()) target.password = serverpassword::Recall(target);
+  if (context.OpenStore(target)) return true;
+  if (!server || !window || context.store.Fault() != StoreFault::LoginRefused) return false;
+  QString password;
+  bool remember = false;
+  QString why = FaultSentence(StoreFault::LoginRefused, StoreTarget::Backend::PostgreSQL) + u'.';
+  why[0] = why[0].toUpper();
+  if (!serverpassword::Ask(nullptr, target, why, &password, &remember)) return false;
+  target.password = password;
+  if (!context.OpenStore(target)) return false;
+  if (remember) KeepPassword(nullptr, target);
+  return true;
 }
 
 void MainWindow::ChooseDatabase() {
@@ -280,7 +327,7 @@ bool MainWindow::PickDatabase(HostContext& context, QWidget* parent) {
     ShowFocusedMessage(parent, QMessageBox::Warning, QStringLiteral("Baza wyników"), target.error);
     return false;
   }
-  if (OpenDatabase(context, target, parent)) {
+  if (OpenDatabase(context, target, parent, dialog.rememberPassword()->isChecked())) {
     QSettings settings = ComputerSettings();
     context.databaseChoice.Chose(target.Text());
     // The computer's database chosen again follows the administrator from now on.
@@ -293,8 +340,35 @@ bool MainWindow::PickDatabase(HostContext& context, QWidget* parent) {
   return true;
 }
 
-bool MainWindow::OpenDatabase(HostContext& context, const StoreTarget& target, QWidget* parent) {
+bool MainWindow::OpenDatabase(HostContext& context, const StoreTarget& target, QWidget* parent,
+                              bool rememberPassword) {
+  // Tried on the worker first, so that a wrong password or an unreachable server leaves the
+  // database in use as it is.
+  const int bound = target.backend == StoreTarget::Backend::PostgreSQL
+                        ? target.ConnectTimeout() * 1000 + ResultsStore::kStatementWaitMs
+                        : context.lockWaitMs + ResultsStore::kStatementWaitMs;
+  const int lockWait = context.lockWaitMs;
+  const auto tried = context.AskAndWait(
+      [target, lockWait](ResultsStore&) {
+        ResultsStore probe;
+        probe.SetLockWait(lockWait);
+        const bool opened = probe.Open(target);
+        return std::make_pair(opened, probe.Error());
+      },
+      bound, false);
+  if (!tried || !tried->first) {
+    const QString why = tried ? tried->second
+                              : QStringLiteral("Baza wyników „%1” nie odpowiedziała w ciągu %2 s.")
+                                    .arg(target.Text())
+                                    .arg(bound / 1000);
+    ShowFocusedMessage(parent, QMessageBox::Warning, QStringLiteral("Baza wyników"),
+                       QStringLiteral("Nie można użyć tej bazy.\n%1\n\nWyniki nadal trafiają tam, gdzie dotąd: %2")
+                           .arg(why, context.store.IsOpen() ? context.store.Path()
+                                                            : QStringLiteral("na ten komputer (bez bazy wyników)")));
+    return false;
+  }
   const bool opened = context.OpenStore(target);
+  if (opened && rememberPassword && !target.password.isEmpty()) KeepPassword(parent, target);
   // Another database has a password of its own.
   context.teacher.Forget();
   // The same learner goes on, as that database knows them.
@@ -303,13 +377,13 @@ bool MainWindow::OpenDatabase(HostContext& context, const StoreTarget& target, Q
     ShowFocusedMessage(parent, QMessageBox::Warning, QStringLiteral("Baza wyników"),
                        context.store.Error() +
                            QStringLiteral("\n\nTreningi będą działać, a ich wyniki zostaną odłożone na tym komputerze "
-                                          "i zapisane w bazie przy następnym uruchomieniu."));
+                                          "i zapisane w bazie, gdy będzie dostępna."));
   }
   return opened;
 }
 
-bool MainWindow::ChangeDatabase(const StoreTarget& target) {
-  const bool opened = OpenDatabase(context_, target, this);
+bool MainWindow::ChangeDatabase(const StoreTarget& target, bool rememberPassword) {
+  const bool opened = OpenDatabase(context_, target, this, rememberPassword);
   UpdateStore();
   UpdateUser();
   return opened;
@@ -333,7 +407,11 @@ bool MainWindow::ChooseUser() {
 bool MainWindow::AskForUser(HostContext& context, QWidget* parent) {
   QString preselected = context.user.name;
   if (preselected.isEmpty()) preselected = lastuser::Load(context.localSettings, context.store.Path());
-  UserDialog dialog(Names(context.store.Users()), preselected, parent);
+  // The list is read on the worker, within the start's bound.
+  const auto users = context.store.IsOpen()
+                         ? context.AskAndWait([](ResultsStore& s) { return s.Users(); }, context.startWaitMs)
+                         : std::nullopt;
+  UserDialog dialog(Names(users.value_or(QList<ResultsStore::User>())), preselected, parent);
   // Before anyone is chosen, closing the dialog (Esc) ends the program.
   if (context.user.name.isEmpty()) dialog.cancel()->setText(QStringLiteral("Zak&ończ"));
   auto fill = [&context, &dialog] {
@@ -364,20 +442,19 @@ void MainWindow::ShowSettings() {
   ExerciseModule* m = SelectedModule();
   if (m == nullptr || !m->Usable()) return;
   QWidget* panel = m->Panel();
-  RestoreSettings(panel, UserSettings(context_.store, *m, context_.user, context_.Defaults(*m)));
+  RestoreSettings(panel, context_.UserSettingsOf(*m));
   SettingsDialog dialog(panel, QStringLiteral("Ustawienia: %1 (%2)").arg(m->Title(), context_.user.name), this);
   dialog.exec();
   if (panel == nullptr) return;
   bool keptAside = false;
   QString error;
   // A change that the database cannot take is kept aside, and the user hears of it either way.
-  if (!SaveUserSettings(context_.store, &context_.pending, context_.user, m->Name(), panelprops::Read(panel),
-                        &keptAside, &error)) {
+  if (!context_.SaveSettings(m->Name(), panelprops::Read(panel), &keptAside, &error)) {
     ShowFocusedMessage(this, QMessageBox::Warning, QStringLiteral("Ustawienia"),
                        QStringLiteral("Ustawień nie zapisano.\n%1").arg(error));
   } else if (keptAside) {
     ShowFocusedMessage(this, QMessageBox::Information, QStringLiteral("Ustawienia"),
-                       QStringLiteral("Ustawienia zachowano i zostaną zapisane w bazie przy następnym uruchomieniu.\n%1")
+                       QStringLiteral("Ustawienia zachowano i zostaną zapisane w bazie, gdy tylko będzie dostępna.\n%1")
                            .arg(error));
   }
   UpdateStore();
@@ -386,7 +463,12 @@ void MainWindow::ShowSettings() {
 void MainWindow::StartRun() {
   ExerciseModule* m = SelectedModule();
   if (m == nullptr || !m->Usable() || context_.user.name.isEmpty()) return;
-  const RunOutcome outcome = context_.Run(*m);
+  // The start waits a moment for the database while the window goes on; nothing else starts
+  // meanwhile, and the learner stays who they are.
+  centralWidget()->setEnabled(false);
+  const RunStart start = context_.Start(*m);
+  centralWidget()->setEnabled(true);
+  const RunOutcome outcome = context_.Train(*m, start);
   UpdateStore();
   if (!outcome.record) {
     windowfit::Warning(this, QStringLiteral("Trening"),
@@ -395,28 +477,82 @@ void MainWindow::StartRun() {
     return;
   }
   lastuser::Save(context_.localSettings, context_.store.Path(), context_.user.name);
-  // A training without tasks is no measure: the run is compared with the last one that had some.
-  const std::optional<RunRecord> previous =
-      context_.store.IsOpen() ? context_.PreviousWithTasks(*m, outcome.runNumber) : outcome.previous;
-  ResultsView view(QStringLiteral("%1: %2, trening nr %3").arg(usernames::Printable(context_.user.name), m->Title()).arg(outcome.runNumber),
-                   *outcome.record, previous, HostContext::StoreNote(outcome, context_.store), m->Panel(), this);
+  // A run the database has not numbered yet shows no number rather than a wrong one.
+  const QString user = usernames::Printable(context_.user.name);
+  const QString title = m->Title();
+  auto heading = [user, title](int number) {
+    return number > 0 ? QStringLiteral("%1: %2, trening nr %3").arg(user, title).arg(number)
+                      : QStringLiteral("%1: %2").arg(user, title);
+  };
+  ResultsView view(heading(start.reserved ? outcome.runNumber : 0), *outcome.record, outcome.previous,
+                   QStringLiteral("Zapisywanie wyniku…"), m->Panel(), this);
+  bool saving = true;
+  context_.Save(&view, m->Name(), start.token, outcome, [&, heading](const RunOutcome& saved, const QString& note) {
+    saving = false;
+    view.SetStoreNote(note);
+    if (saved.stored) view.heading()->setText(heading(saved.runNumber));
+    UpdateStore();
+  });
+  QTimer::singleShot(context_.saveWaitMs, &view, [&] {
+    if (!saving) return;
+    // The record is in the pending file since the training ended; the worker goes on with it.
+    RunOutcome kept = outcome;
+    kept.pending = outcome.writtenAhead;
+    kept.storeError = context_.Unanswered();
+    view.SetStoreNote(HostContext::StoreNote(kept, context_.store));
+    context_.worker.Interrupt();
+  });
   view.exec();
 }
 
 void MainWindow::ShowHistory() {
   ExerciseModule* m = SelectedModule();
   if (m == nullptr || !context_.store.IsOpen()) return;
-  QList<RunRecord> runs;
-  for (const auto& r : context_.store.Runs(context_.user.id, m->Name())) runs << r.record;
-  QStringList interrupted;
-  // A run that took its number and never delivered a record: its program died on the way.
-  for (const auto& r : context_.store.Interrupted(context_.user.id, m->Name())) {
-    interrupted << QStringLiteral("nr %1").arg(r.runNumber);
-  }
-  HistoryView view(context_.user.name, m->Title(), runs, this);
-  if (!interrupted.isEmpty()) {
-    view.AddNote(QStringLiteral("Treningi przerwane, bez wyników: %1").arg(interrupted.join(QStringLiteral(", "))));
-  }
+  HistoryView view(context_.user.name, m->Title(), {}, this);
+  view.SetRuns({}, QStringLiteral("Wczytywanie…"));
+  const QString module = m->Name();
+  // Read on the worker; while the database does not answer, what waits on this computer shows,
+  // and the view reads again by itself until it does.
+  QTimer bound;
+  bound.setSingleShot(true);
+  QTimer again;
+  again.setSingleShot(true);
+  bool answered = false;
+  auto unavailable = [&] {
+    view.SetRuns(context_.KeptRuns(module),
+                 HistoryView::UnavailableNote());
+    again.start(kHistoryRetryMs);
+  };
+  std::function<void()> read = [&] {
+    answered = false;
+    bound.start(context_.readWaitMs);
+    context_.ReadHistory(&view, module, [&](const HostContext::History& history) {
+      answered = true;
+      bound.stop();
+      if (!history.read) {
+        unavailable();
+        return;
+      }
+      view.SetRuns(history.runs);
+      QStringList interrupted;
+      // A run that took its number and never delivered a record: its program died on the way.
+      for (const auto& r : history.interrupted) interrupted << QStringLiteral("nr %1").arg(r.runNumber);
+      if (!interrupted.isEmpty()) {
+        view.AddNote(QStringLiteral("Treningi przerwane, bez wyników: %1").arg(interrupted.join(QStringLiteral(", "))));
+      }
+    });
+  };
+  connect(&bound, &QTimer::timeout, &view, [&] {
+    if (answered) return;
+    context_.worker.Interrupt();
+    unavailable();
+  });
+  connect(&again, &QTimer::timeout, &view, [&] {
+    // One read at a time: a read still under way answers for itself.
+    if (context_.worker.Waiting() == 0) read();
+    else again.start(kHistoryRetryMs);
+  });
+  read();
   view.exec();
 }
 
@@ -427,11 +563,13 @@ void MainWindow::ShowClass() {
 
 void MainWindow::OpenClass(HostContext& context, const QString& module, QWidget* parent) {
   if (!context.store.IsOpen() || !teacheraccess::LetIn(parent, context)) return;
-  ClassView view(context.store, module, parent);
-  auto passwordText = [&context] {
-    return teacheraccess::IsSet(context) ? QStringLiteral("Zmień &hasło nauczyciela…")
-                                         : QStringLiteral("Ustaw &hasło nauczyciela…");
+  auto passwordText = [](bool set) {
+    return set ? QStringLiteral("Zmień &hasło nauczyciela…") : QStringLiteral("Ustaw &hasło nauczyciela…");
   };
+  // Asked before the view starts its own read on the worker.
+  const QString firstPasswordText = passwordText(teacheraccess::IsSet(context));
+  context.FollowStore();
+  ClassView view(context.store, module, parent, &context.worker, context.readWaitMs);
   std::function<void()> roster, password;
   if (context.store.IsWritable()) {
     roster = [&] {
@@ -440,12 +578,12 @@ void MainWindow::OpenClass(HostContext& context, const QString& module, QWidget*
     };
     password = [&] {
       if (teacheraccess::SetPassword(&view, context)) {
-        view.SetPasswordText(passwordText());
+        view.SetPasswordText(passwordText(true));
         ShowFocusedMessage(&view, QMessageBox::Information, QStringLiteral("Hasło nauczyciela"),
                            QStringLiteral("Hasło nauczyciela ustawiono. Obowiązuje na każdym komputerze tej bazy wyników."));
       }
     };
   }
-  view.SetTeacherActions(roster, password, passwordText());
+  view.SetTeacherActions(roster, password, firstPasswordText);
   view.exec();
 }

@@ -22,6 +22,10 @@ class MainWindow : public QMainWindow {
   // The same before any main window exists: at the start the dialog is the first window, and
   // the main window is built once someone is chosen.
   static bool AskForUser(HostContext& context, QWidget* parent);
+  // Opens the database at the start; a server that wants a password this computer does not
+  // have (or has a wrong one for) is asked for it once when there is a window, and the password
+  // is kept when the user says so.
+  static bool OpenAtStart(HostContext& context, StoreTarget target, bool window);
   void ShowSettings();
   void StartRun();
   void ShowHistory();
@@ -33,11 +37,15 @@ class MainWindow : public QMainWindow {
   static bool PickDatabase(HostContext& context, QWidget* parent);
   // Opens that database for the context (the learner goes on as it knows them); false, after
   // telling the user, when it cannot be opened.
-  static bool OpenDatabase(HostContext& context, const StoreTarget& target, QWidget* parent);
+  // A connection to it is tried first: a wrong password or a server that does not answer leaves
+  // the database in use as it is. Its password is kept on this computer when `rememberPassword`.
+  static bool OpenDatabase(HostContext& context, const StoreTarget& target, QWidget* parent,
+                           bool rememberPassword = false);
   // "Klasa" behind the teacher's password, with the class list and the password's button.
   static void OpenClass(HostContext& context, const QString& module, QWidget* parent);
-  // Uses that database from now on; false (after telling the user) when it cannot be opened.
-  bool ChangeDatabase(const StoreTarget& target);
+  // Uses that database from now on (see OpenDatabase); false, after telling the user, when it
+  // cannot be opened.
+  bool ChangeDatabase(const StoreTarget& target, bool rememberPassword = false);
   // "Sprawdź bazę": the full check of the database, in the background; its outcome in a box.
   void CheckDatabase();
   IntegrityCheck* integrityCheck() const { return check_; }
@@ -58,6 +66,8 @@ class MainWindow : public QMainWindow {
   void UpdateButtons();
   // Where results go, in the status line and, when they are kept aside, above the list.
   void UpdateStore();
+  // Writes what waits on this computer, on the worker, when nothing else is under way there.
+  void ReplayKept();
   // The check that runs once a day, when the day's has not yet run on this computer.
   void CheckDaily();
   void Checked(const QString& key, int result, const QString& damage, const QString& error);

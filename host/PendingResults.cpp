@@ -301,37 +301,66 @@ PendingResults::Replayed PendingResults::Replay(ResultsStore& store) {
   const QString key = store.Target().Key();
   const QString path = FileFor(key);
   if (!QFile::exists(path)) return result;
-  FolderLock lock(path);
-  if (!lock.locked()) {
-    result.error = lock.Why();
-    return result;
-  }
-  Contents contents;
-  if (!ReadFile(path, &contents, &result.error)) return result;
-  if (!PutAsideRejected(path, key, contents, &result.error)) {
-    // They stay in the file; the good ones are not written past them.
-    result.left = static_cast<int>(contents.entries.size() + contents.rejected.size());
-    return result;
-  }
-  result.setAside = static_cast<int>(contents.rejected.size());
-  QList<Entry> left;
-  for (const Entry& e : contents.entries) {
-    // Once one fails the rest wait too, so that they land in the order they came.
-    bool stored = false;
-    if (left.isEmpty()) {
-      if (const auto user = store.UserNamed(e.user)) {
-        stored = e.kind == Entry::Kind::Run ? store.StoreRun(user->id, e.module, e.token, e.record)
-                                            : store.SaveSettings(user->id, e.module, e.props);
-      }
-      if (!stored) result.error = store.Error();
+  QList<Entry> entries;
+  {
+    FolderLock lock(path);
+    if (!lock.locked()) {
+      result.error = lock.Why();
+      return result;
     }
-    if (stored) ++result.stored;
+    Contents contents;
+    if (!ReadFile(path, &contents, &result.error)) return result;
+    if (!PutAsideRejected(path, key, contents, &result.error)) {
+      // They stay in the file; the good ones are not written past them.
+      result.left = static_cast<int>(contents.entries.size() + contents.rejected.size());
+      return result;
+    }
+    result.setAside = static_cast<int>(contents.rejected.size());
+    // What was set aside leaves the file at once.
+    if (!contents.rejected.isEmpty() && !WriteFile(path, key, contents.entries, &result.error)) return result;
+    entries = contents.entries;
+  }
+  QList<QJsonObject> stored;
+  for (const Entry& e : entries) {
+    // Once one fails the rest wait too, so that they land in the order they came.
+    bool done = false;
+    int number = 0;
+    if (const auto user = store.UserNamed(e.user)) {
+      done = e.kind == Entry::Kind::Run ? store.StoreRun(user->id, e.module, e.token, e.record, &number)
+                                        : store.SaveSettings(user->id, e.module, e.props);
+    }
+    if (!done) {
+      result.error = store.Error();
+      break;
+    }
+    ++result.stored;
+    stored << EntryToJson(e);
+    if (e.kind == Entry::Kind::Run) result.numbers.insert(e.token, number);
+  }
+  if (stored.isEmpty()) {
+    result.left = static_cast<int>(entries.size());
+    return result;
+  }
+  // What came meanwhile stays; only what was stored goes. Should the file not be rewritten, what
+  // was stored is met again next time and found by its token; a settings text is written once
+  // more, to the same value.
+  FolderLock lock(path);
+  Contents now;
+  QString readError;
+  if (!lock.locked() || !ReadFile(path, &now, &readError) || !PutAsideRejected(path, key, now, &readError)) {
+    result.left = static_cast<int>(entries.size()) - result.stored;
+    if (result.error.isEmpty()) result.error = lock.locked() ? readError : lock.Why();
+    return result;
+  }
+  result.setAside += static_cast<int>(now.rejected.size());
+  QList<Entry> left;
+  for (const Entry& e : now.entries) {
+    const qsizetype at = stored.indexOf(EntryToJson(e));
+    if (at >= 0) stored.removeAt(at);
     else left << e;
   }
   result.left = static_cast<int>(left.size());
   QString writeError;
-  // Should the file not be rewritten, what was stored is met again next time and found by its
-  // token; a settings text is written once more, to the same value.
   if (!WriteFile(path, key, left, &writeError) && result.error.isEmpty()) result.error = writeError;
   return result;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -30,6 +31,7 @@ class PendingResults {
     int left = 0;
     int setAside = 0;  // entries that could not have been made, put in a file of their own
     QString error;  // why something is left, or why the file could not be read or written
+    QHash<QString, int> numbers;  // the stored runs: token → run number
   };
 
   // The user's data folder unless one is given.
@@ -43,7 +45,9 @@ class PendingResults {
   // Appends the entry; true once it is safely on disk.
   bool Add(const QString& key, const Entry& entry, QString* error);
   // Writes what waits for the store's database, oldest first, and keeps what still cannot be
-  // written. Nothing happens when the store cannot be written.
+  // written. Nothing happens when the store cannot be written. The file is locked only while it
+  // is read and rewritten, never while the database is waited for, so that a record is written
+  // ahead at once while another thread or program replays.
   Replayed Replay(ResultsStore& store);
 
   // Why an entry read from the file could not have been made by the program (a name against
@@ -52,6 +56,10 @@ class PendingResults {
   static QString Problem(const Entry& entry);
   // What the last putting aside said, for the window; empty when nothing was put aside.
   QString Notice() const { return notice_; }
+  // The same notice, from a copy that replayed on another thread.
+  void TakeNotice(const PendingResults& other) {
+    if (!other.notice_.isEmpty()) notice_ = other.notice_;
+  }
 
  private:
   bool PutAsideRejected(const QString& path, const QString& key, const Contents& contents, QString* error);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 
 #include "host/RunRecord.h"
@@ -11,7 +12,8 @@ void DeliverResults(TRN_RESULTS* results);
 // One capture is active at a time (runs are modal and the callback carries no context).
 class ResultsCapture {
  public:
-  explicit ResultsCapture(ResultsStringFn resolve);
+  // `arrived` runs with each record as soon as it is copied, while the module still waits.
+  explicit ResultsCapture(ResultsStringFn resolve, std::function<void(const RunRecord&)> arrived = {});
   ~ResultsCapture();
   ResultsCapture(const ResultsCapture&) = delete;
   ResultsCapture& operator=(const ResultsCapture&) = delete;
@@ -26,6 +28,7 @@ class ResultsCapture {
  private:
   friend void DeliverResults(TRN_RESULTS* results);
   ResultsStringFn resolve_;
+  std::function<void(const RunRecord&)> arrived_;
   std::optional<RunRecord> last_;
   int count_ = 0;
   ResultsCapture* previous_;

@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "host/ResultsStoreRows.h"
 #include "host/UserNames.h"
 #include "platform/Clock.h"
+
+#include <libpq-fe.h>
 
 namespace {
 
@@ -266,7 +270,24 @@ void ResultsStore::Close() {
   open_ = false;
 }
 
+void ResultsStore::Refuse(const StoreTarget& target, StoreFault fault, const QString& error) {
+  Close();
+  target_ = target;
+  fault_ = fault;
+  error_ = error;
+  readOnly_ = false;
+}
+
 QSqlDatabase ResultsStore::Db() const { return QSqlDatabase::database(connection_, false); }
+
+int ResultsStore::Socket() const {
+  if (!open_ || IsSqlite()) return -1;
+  const QVariant handle = Db().driver()->handle();
+  // Qt's driver names libpq's connection by its struct.
+  if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0) return -1;
+  PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+  return connection != nullptr ? PQsocket(connection) : -1;
+}
 
 bool ResultsStore::Fail(StoreFault fault, const QString& detail, const QString& what) {
   fault_ = fault;
@@ -363,23 +384,32 @@ bool ResultsStore::Connect(QSqlDatabase& db) {
   db.setUserName(target_.user);
   // Empty: libpq takes PGPASSWORD or its password file itself.
   db.setPassword(target_.password);
-  QString options = target_.options;
-  if (!options.contains(QLatin1String("connect_timeout"))) {
-    options += QStringLiteral("%1connect_timeout=10").arg(options.isEmpty() ? "" : ";");
-  }
-  db.setConnectOptions(options);
+  // A server or a network that stops answering is noticed: the connection gives up after its
+  // timeout, and the system probes an idle or unanswered connection and drops it.
+  QStringList options = target_.options.split(u';', Qt::SkipEmptyParts);
+  options << QStringLiteral("connect_timeout=%1").arg(target_.ConnectTimeout())
+          << QStringLiteral("keepalives=1") << QStringLiteral("keepalives_idle=5")
+          << QStringLiteral("keepalives_interval=2") << QStringLiteral("keepalives_count=3")
+          << QStringLiteral("tcp_user_timeout=%1").arg(kStatementWaitMs);
+  db.setConnectOptions(options.join(u';'));
   if (!db.open()) {
     Failed(db.lastError());
     return Fail(fault_ == StoreFault::Other ? StoreFault::Unreachable : fault_, db.lastError().text());
   }
   QSqlQuery q(db);
-  // Whole milliseconds of our own, not outside input.
-  if (!q.exec(QStringLiteral("SET lock_timeout = %1").arg(lockWaitMs_)) ||
-      !q.exec(QStringLiteral("SET client_min_messages = warning"))) {
+  if (!SetUpSession(q)) {
     Failed(q.lastError());
     return Fail(fault_, q.lastError().text());
   }
   return true;
+}
+
+bool ResultsStore::SetUpSession(QSqlQuery& q) {
+  // Whole milliseconds of our own, not outside input. A statement never outlasts the lock wait
+  // by much, so that the server ends what a program gave up on.
+  return q.exec(QStringLiteral("SET lock_timeout = %1").arg(lockWaitMs_)) &&
+         q.exec(QStringLiteral("SET statement_timeout = %1").arg(lockWaitMs_ + kStatementWaitMs)) &&
+         q.exec(QStringLiteral("SET client_min_messages = warning"));
 }
 
 std::optional<ResultsStore::Survey> ResultsStore::Look(QSqlQuery& q, bool inTransaction) {
@@ -608,22 +638,35 @@ void ResultsStore::Rollback(QSqlQuery& q) {
 
 bool ResultsStore::Reconnect() {
   if (IsSqlite() || fault_ != StoreFault::Unreachable || !open_) return true;
+  if (cancel_ != nullptr && cancel_->load()) return false;
   ForgetStatements();
   QSqlDatabase db = Db();
   db.close();
   if (!db.open()) {
+    reconnectFailed_ = true;
     Failed(db.lastError());
     if (fault_ == StoreFault::Other) Fail(StoreFault::Unreachable, db.lastError().text());
     return false;
   }
   QSqlQuery q(db);
-  q.exec(QStringLiteral("SET lock_timeout = %1").arg(lockWaitMs_));
-  q.exec(QStringLiteral("SET client_min_messages = warning"));
+  SetUpSession(q);
   fault_ = StoreFault::None;
   return true;
 }
 
-QList<ResultsStore::User> ResultsStore::Users() { return Learners(QString()); }
+bool ResultsStore::Ping() {
+  return open_ && Twice([&] {
+    if (!Reconnect()) return false;
+    QSqlQuery q(Db());
+    return q.exec(QStringLiteral("SELECT 1")) || Failed(q.lastError());
+  });
+}
+
+QList<ResultsStore::User> ResultsStore::Users() {
+  // A server connection lost on the way is opened again first.
+  if (open_) Reconnect();
+  return Learners(QString());
+}
 
 std::optional<ResultsStore::User> ResultsStore::SelectUser(QSqlQuery& q, const QString& name) {
   // The exact name first: look-alikes kept from before the key was unique are reached so.
@@ -653,14 +696,30 @@ std::optional<ResultsStore::User> ResultsStore::SelectUser(QSqlQuery& q, const Q
   return std::nullopt;
 }
 
-std::optional<ResultsStore::User> ResultsStore::FindUser(const QString& name) {
+std::optional<ResultsStore::User> ResultsStore::FindUser(const QString& name, bool* ok) {
   const QString trimmed = usernames::Cleaned(name);
-  if (!open_ || trimmed.isEmpty()) return std::nullopt;
-  QSqlQuery q(Db());
-  return SelectUser(q, trimmed);
+  std::optional<User> user;
+  const bool read = open_ && !trimmed.isEmpty() && Twice([&] {
+    if (!Reconnect()) return false;
+    QSqlQuery q(Db());
+    user = SelectUser(q, trimmed);
+    // Nobody of that name, or a read that failed.
+    return user.has_value() || q.lastError().type() == QSqlError::NoError;
+  });
+  if (ok != nullptr) *ok = read;
+  return user;
 }
 
 std::optional<ResultsStore::User> ResultsStore::UserNamed(const QString& name) {
+  std::optional<User> user;
+  Twice([&] {
+    user = UserOnce(name);
+    return user.has_value();
+  });
+  return user;
+}
+
+std::optional<ResultsStore::User> ResultsStore::UserOnce(const QString& name) {
   const QString trimmed = usernames::Cleaned(name);
   if (!open_ || trimmed.isEmpty() || !Reconnect()) return std::nullopt;
   QSqlQuery q(Db());
@@ -720,14 +779,34 @@ bool ResultsStore::RunServerStatement(QSqlQuery& q, int* number) {
   return Failed(error);
 }
 
-std::optional<ResultsStore::Reservation> ResultsStore::ReserveRun(int userId, const QString& module) {
+bool ResultsStore::Twice(const std::function<bool()>& attempt) {
+  reconnectFailed_ = false;
+  if (attempt()) return true;
+  // The server may have dropped the connection (a restart, an idle cut): opened again once,
+  // unless that was tried already and the server did not answer.
+  if (IsSqlite() || !open_ || fault_ != StoreFault::Unreachable || reconnectFailed_) return false;
+  return attempt();
+}
+
+std::optional<ResultsStore::Reservation> ResultsStore::ReserveRun(int userId, const QString& module,
+                                                                  const QString& token) {
+  std::optional<Reservation> made;
+  Twice([&] {
+    made = ReserveOnce(userId, module, token);
+    return made.has_value();
+  });
+  return made;
+}
+
+std::optional<ResultsStore::Reservation> ResultsStore::ReserveOnce(int userId, const QString& module,
+                                                                   const QString& token) {
   if (!IsWritable()) return std::nullopt;
   if (!IsSqlite()) {
     if (!Reconnect()) return std::nullopt;
     QSqlQuery* q = ServerStatement(reserveQuery_, ServerReserveSql);
     if (q == nullptr) return std::nullopt;
     Reservation r;
-    r.token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    r.token = token.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : token;
     RunRecord started;
     started.StartTime = platform::Now();
     q->bindValue(QStringLiteral(":user"), userId);
@@ -748,7 +827,7 @@ std::optional<ResultsStore::Reservation> ResultsStore::ReserveRun(int userId, co
   // A learner merged into another one while this program trained goes on as that one.
   if (!ResolveMerged(q, &userId)) return failed();
   Reservation r;
-  r.token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+  r.token = token.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : token;
   if (!NextNumber(q, userId, module, &r.runNumber)) return failed();
   RunRecord started;
   started.StartTime = platform::Now();
@@ -772,6 +851,11 @@ bool ResultsStore::UpsertSettings(QSqlQuery& q, int userId, const QString& modul
 
 bool ResultsStore::StoreRun(int userId, const QString& module, const QString& token, const RunRecord& record,
                             int* storedNumber) {
+  return Twice([&] { return StoreOnce(userId, module, token, record, storedNumber); });
+}
+
+bool ResultsStore::StoreOnce(int userId, const QString& module, const QString& token, const RunRecord& record,
+                             int* storedNumber) {
   if (!open_) return false;
   if (!IsWritable()) return RefuseWrite();
   if (!IsSqlite()) {
@@ -844,22 +928,27 @@ bool ResultsStore::AddRun(int userId, const QString& module, int runNumber, cons
   return Commit(q);
 }
 
-QList<ResultsStore::StoredRun> ResultsStore::SelectRuns(const QString& condition, const QVariantList& values) {
+QList<ResultsStore::StoredRun> ResultsStore::SelectRuns(const QString& condition, const QVariantList& values, bool* ok) {
   QList<StoredRun> runs;
-  if (!open_) return runs;
-  QSqlQuery q(Db());
-  if (!Exec(q,
-            QStringLiteral("SELECT id, run_number, %1 FROM runs WHERE user_id = ? AND module = ? AND finished = 1 %2")
-                .arg(QLatin1String(kRunColumns), condition),
-            values)) {
-    return runs;
-  }
-  while (q.next()) runs.append({q.value(0).toLongLong(), q.value(1).toInt(), ReadRecord(q, 2)});
+  const bool read = Twice([&] {
+    runs.clear();
+    if (!open_ || !Reconnect()) return false;
+    QSqlQuery q(Db());
+    if (!Exec(q,
+              QStringLiteral("SELECT id, run_number, %1 FROM runs WHERE user_id = ? AND module = ? AND finished = 1 %2")
+                  .arg(QLatin1String(kRunColumns), condition),
+              values)) {
+      return Failed(q.lastError());
+    }
+    while (q.next()) runs.append({q.value(0).toLongLong(), q.value(1).toInt(), ReadRecord(q, 2)});
+    return true;
+  });
+  if (ok != nullptr) *ok = read;
   return runs;
 }
 
-QList<ResultsStore::StoredRun> ResultsStore::Runs(int userId, const QString& module) {
-  return SelectRuns(QStringLiteral("ORDER BY run_number"), {userId, module});
+QList<ResultsStore::StoredRun> ResultsStore::Runs(int userId, const QString& module, bool* ok) {
+  return SelectRuns(QStringLiteral("ORDER BY run_number"), {userId, module}, ok);
 }
 
 std::optional<ResultsStore::StoredRun> ResultsStore::RunBefore(int userId, const QString& module, int runNumber) {
@@ -870,22 +959,27 @@ std::optional<ResultsStore::StoredRun> ResultsStore::RunBefore(int userId, const
   return runs.front();
 }
 
-QList<ResultsStore::InterruptedRun> ResultsStore::Interrupted(int userId, const QString& module) {
+QList<ResultsStore::InterruptedRun> ResultsStore::Interrupted(int userId, const QString& module, bool* ok) {
   QList<InterruptedRun> runs;
-  if (!open_) return runs;
-  QSqlQuery q(Db());
-  if (!Exec(q,
-            QStringLiteral("SELECT run_number, start_time FROM runs WHERE user_id = ? AND module = ? AND finished = 0"
-                           " ORDER BY run_number"),
-            {userId, module})) {
-    return runs;
-  }
-  while (q.next()) runs.append({q.value(0).toInt(), q.value(1).toDouble()});
+  const bool read = Twice([&] {
+    runs.clear();
+    if (!open_ || !Reconnect()) return false;
+    QSqlQuery q(Db());
+    if (!Exec(q,
+              QStringLiteral("SELECT run_number, start_time FROM runs WHERE user_id = ? AND module = ? AND finished = 0"
+                             " ORDER BY run_number"),
+              {userId, module})) {
+      return Failed(q.lastError());
+    }
+    while (q.next()) runs.append({q.value(0).toInt(), q.value(1).toDouble()});
+    return true;
+  });
+  if (ok != nullptr) *ok = read;
   return runs;
 }
 
 QString ResultsStore::Settings(int userId, const QString& module) {
-  if (!open_) return QString();
+  if (!open_ || !Reconnect()) return QString();
   QSqlQuery q(Db());
   if (!Exec(q, QStringLiteral("SELECT props FROM settings WHERE user_id = ? AND module = ?"), {userId, module}) ||
       !q.next()) {
@@ -895,6 +989,10 @@ QString ResultsStore::Settings(int userId, const QString& module) {
 }
 
 bool ResultsStore::SaveSettings(int userId, const QString& module, const QString& props) {
+  return Twice([&] { return SaveSettingsOnce(userId, module, props); });
+}
+
+bool ResultsStore::SaveSettingsOnce(int userId, const QString& module, const QString& props) {
   if (!open_) return false;
   if (!IsWritable()) return RefuseWrite();
   if (!Reconnect()) return false;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,6 +33,9 @@ class ResultsStore {
  public:
   static constexpr int kSchemaVersion = 4;
   static constexpr int kDefaultLockWaitMs = 30000;
+  // What a statement may take on the server beyond the lock wait, and how long sent data may go
+  // unanswered before the connection counts as lost.
+  static constexpr int kStatementWaitMs = 5000;
 
   struct User {
     int id = 0;
@@ -71,12 +75,18 @@ class ResultsStore {
 
   // How long a write waits for another program's lock before it gives up.
   void SetLockWait(int milliseconds) { lockWaitMs_ = milliseconds; }
+  int LockWait() const { return lockWaitMs_; }
+  // Once `*cancel` is set, a lost server connection is no longer opened again: a program that
+  // ends does not wait for a server that stopped answering.
+  void SetCancel(const std::atomic<bool>* cancel) { cancel_ = cancel; }
 
   // A file path or a postgresql:// URI. False when the database cannot be opened or is
   // refused; Error() then says why, in Polish, and Fault() gives the cause.
   bool Open(const QString& target);
   bool Open(const StoreTarget& target);
   void Close();
+  // Stands closed for that target, with the reason another connection to it was refused.
+  void Refuse(const StoreTarget& target, StoreFault fault, const QString& error);
   bool IsOpen() const { return open_; }
   // Open, and the program may write to it.
   bool IsWritable() const { return open_ && !readOnly_ && !damaged_; }
@@ -87,8 +97,14 @@ class ResultsStore {
   QString Path() const { return target_.Text(); }
   QString Error() const { return error_; }
   StoreFault Fault() const { return fault_; }
+  // Whether the database answers, a lost server connection opened again first: for reads made
+  // on the connection outside the store (the class view's queries).
+  bool Ping();
   // The Qt SQL connection, for measuring the store beside plain SQL on the same connection.
   QString ConnectionName() const { return connection_; }
+  // The server connection's socket (-1 for a file): shut from another thread, it ends a call
+  // that waits on a server gone silent, which then fails as a lost connection.
+  int Socket() const;
 
   // The full check that opening leaves out (on SQLite every page and index; on a server, which
   // keeps its own files whole, what opening checks): slow on a large file, so it runs on a thread
@@ -108,12 +124,13 @@ class ResultsStore {
   // letters (usernames::Folded); the database refuses a second one. A learner merged into
   // another gives that one; a removed learner is given as such (User::removed).
   std::optional<User> UserNamed(const QString& name);
-  // The same without creating anyone.
-  std::optional<User> FindUser(const QString& name);
+  // The same without creating anyone; `ok` (when given) says whether the database could be read.
+  std::optional<User> FindUser(const QString& name, bool* ok = nullptr);
 
   int NextRunNumber(int userId, const QString& module);
-  // Takes the user's next run number and marks it as started, in one write transaction.
-  std::optional<Reservation> ReserveRun(int userId, const QString& module);
+  // Takes the user's next run number and marks it as started, in one write transaction, under
+  // the given token (a new one when empty).
+  std::optional<Reservation> ReserveRun(int userId, const QString& module, const QString& token = QString());
   // Gives back a number whose run delivered nothing.
   bool CancelRun(const QString& token);
   // The run of that token, with the user's settings text, in one transaction: the started row
@@ -124,11 +141,11 @@ class ResultsStore {
   // The run and the user's settings text (the run's properties) in one transaction: either
   // both are written or nothing is.
   bool AddRun(int userId, const QString& module, int runNumber, const RunRecord& record);
-  // Completed runs, oldest first.
-  QList<StoredRun> Runs(int userId, const QString& module);
+  // Completed runs, oldest first. `ok` (when given) says whether the database could be read.
+  QList<StoredRun> Runs(int userId, const QString& module, bool* ok = nullptr);
   // The user's completed run of that module before the given run number (any when 0 or less).
   std::optional<StoredRun> RunBefore(int userId, const QString& module, int runNumber);
-  QList<InterruptedRun> Interrupted(int userId, const QString& module);
+  QList<InterruptedRun> Interrupted(int userId, const QString& module, bool* ok = nullptr);
 
   // The settings text the user's next run starts from; empty when there is none.
   QString Settings(int userId, const QString& module);
@@ -167,6 +184,7 @@ class ResultsStore {
   QSqlDatabase Db() const;
   QString Dialect(const char* sql) const;
   bool Connect(QSqlDatabase& db);
+  bool SetUpSession(QSqlQuery& q);
   bool Prepare(QSqlDatabase& db);
   bool Migrate(QSqlQuery& q);
   // What opening reads of a database: its version, how many tables (and views) it holds and
@@ -190,9 +208,15 @@ class ResultsStore {
   // A server connection lost on the way is opened again before the next write; false (with
   // the reason noted) while it cannot be.
   bool Reconnect();
+  // Runs a write; when the server's connection was lost, once more on a new one.
+  bool Twice(const std::function<bool()>& attempt);
+  std::optional<Reservation> ReserveOnce(int userId, const QString& module, const QString& token);
+  bool StoreOnce(int userId, const QString& module, const QString& token, const RunRecord& record, int* storedNumber);
+  std::optional<User> UserOnce(const QString& name);
+  bool SaveSettingsOnce(int userId, const QString& module, const QString& props);
   std::optional<User> SelectUser(QSqlQuery& q, const QString& name);
   bool UpsertSettings(QSqlQuery& q, int userId, const QString& module, const QString& props);
-  QList<StoredRun> SelectRuns(const QString& condition, const QVariantList& values);
+  QList<StoredRun> SelectRuns(const QString& condition, const QVariantList& values, bool* ok = nullptr);
   // The server's statements of a run, prepared on first use and kept while the connection lasts.
   QSqlQuery* ServerStatement(std::unique_ptr<QSqlQuery>& kept, QString (*sql)());
   bool RunServerStatement(QSqlQuery& q, int* number);
@@ -211,6 +235,8 @@ class ResultsStore {
   int lockWaitMs_ = kDefaultLockWaitMs;
   bool open_ = false;
   bool readOnly_ = false;
+  const std::atomic<bool>* cancel_ = nullptr;
+  bool reconnectFailed_ = false;  // in the operation under way
   bool damaged_ = false;
   QString damage_;
   std::unique_ptr<QSqlQuery> reserveQuery_;

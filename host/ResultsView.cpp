@@ -214,10 +214,10 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
     if (on) details_->resizeRowsToContents();
   });
 
-  auto* note = Cell(CauseOf(storeNote), content);
-  note->setToolTip(DetailsOf(storeNote));
-  note->setWordWrap(true);
-  layout->addWidget(note);
+  storeNote_ = Cell(QString(), content);
+  storeNote_->setWordWrap(true);
+  SetStoreNote(storeNote);
+  layout->addWidget(storeNote_);
   layout->addStretch();
 
   auto* outer = new QVBoxLayout(this);
@@ -228,6 +228,11 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   outer->addWidget(buttons);
   windowfit::FitToScreen(this, QSize(kWidth, 520));
+}
+
+void ResultsView::SetStoreNote(const QString& note) {
+  storeNote_->setText(CauseOf(note));
+  storeNote_->setToolTip(DetailsOf(note));
 }
 
 QLabel* ResultsView::summary(int row, int column) const { return summary_.value(row).value(column); }

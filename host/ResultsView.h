@@ -25,6 +25,10 @@ class ResultsView : public QDialog {
   QLabel* summary(int row, int column) const;
   QTableWidget* details() const { return details_; }
   QToolButton* detailsButton() const { return detailsButton_; }
+  // Where the run went: "Zapisywanie wyniku…" while the save is under way, then its outcome
+  // (the cause shown, the driver's details in its tip).
+  QLabel* storeNote() const { return storeNote_; }
+  void SetStoreNote(const QString& note);
 
   // The summary's texts, for the window and the printed report alike.
   struct Line {
@@ -38,4 +42,5 @@ class ResultsView : public QDialog {
   QList<QList<QLabel*>> summary_;
   QTableWidget* details_;
   QToolButton* detailsButton_;
+  QLabel* storeNote_;
 };

@@ -6,13 +6,15 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace {
 
 // libpq keywords a URI may carry besides host and port. Their values go into the connection
 // string as they are, so only plain words pass.
 const QStringList& ExtraKeywords() {
-  static const QStringList words = {QStringLiteral("sslmode"), QStringLiteral("connect_timeout"),
-                                    QStringLiteral("application_name"), QStringLiteral("target_session_attrs")};
+  static const QStringList words = {QStringLiteral("sslmode"), QStringLiteral("application_name"),
+                                    QStringLiteral("target_session_attrs")};
   return words;
 }
 
@@ -54,6 +56,12 @@ StoreTarget StoreTarget::Parse(const QString& text) {
       bool ok = false;
       t.port = value.toInt(&ok);
       if (!ok) t.error = QStringLiteral("niepoprawny port „%1”").arg(value);
+    } else if (key == QStringLiteral("connect_timeout")) {
+      // libpq takes 0 as "wait for ever"; any value is held within the bounds.
+      bool ok = false;
+      const int seconds = value.toInt(&ok);
+      if (!ok) t.error = QStringLiteral("niepoprawny czas łączenia „%1” (podaj liczbę sekund)").arg(value);
+      else t.connectTimeout = std::clamp(seconds, kConnectTimeoutMin, kConnectTimeoutMax);
     } else if (ExtraKeywords().contains(key) && plain.match(value).hasMatch()) {
       options << key + u'=' + value;
     } else {
@@ -82,6 +90,7 @@ QString StoreTarget::Text() const {
   for (const QString& option : options.split(u';', Qt::SkipEmptyParts)) {
     query.addQueryItem(option.section(u'=', 0, 0), option.section(u'=', 1));
   }
+  if (connectTimeout > 0) query.addQueryItem(QStringLiteral("connect_timeout"), QString::number(connectTimeout));
   url.setQuery(query);
   QString text = url.toString(QUrl::PrettyDecoded);
   // QUrl drops the authority when the host is empty: postgresql:/db stands for postgresql:///db.
@@ -95,5 +104,6 @@ QString StoreTarget::Key() const {
   StoreTarget where = *this;
   where.user.clear();
   where.options.clear();
+  where.connectTimeout = 0;
   return where.Text();
 }

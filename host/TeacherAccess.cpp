@@ -7,12 +7,34 @@
 
 namespace teacheraccess {
 
+namespace {
+
+// The kept hash, read on the store's worker within the start's bound, so that a server that
+// stopped answering never holds the window; nothing (with the reason) when it cannot be read.
+std::optional<QString> Kept(HostContext& context, QString* why) {
+  const auto read = context.AskAndWait(
+      [](ResultsStore& s) {
+        const std::optional<QString> kept = s.TeacherPassword();
+        return std::make_pair(kept, kept ? QString() : s.Error());
+      },
+      context.startWaitMs);
+  if (!read) {
+    *why = QStringLiteral("Baza wyników „%1” nie odpowiada.").arg(context.store.Path());
+    return std::nullopt;
+  }
+  *why = read->second;
+  return read->first;
+}
+
+}  // namespace
+
 bool LetIn(QWidget* parent, HostContext& context) {
   if (context.teacher.Opened() || !context.store.IsOpen()) return true;
-  const std::optional<QString> kept = context.store.TeacherPassword();
+  QString why;
+  const std::optional<QString> kept = Kept(context, &why);
   if (!kept) {
     windowfit::Warning(parent, QStringLiteral("Hasło nauczyciela"),
-                       QStringLiteral("Nie można sprawdzić hasła nauczyciela.\n%1").arg(context.store.Error()));
+                       QStringLiteral("Nie można sprawdzić hasła nauczyciela.\n%1").arg(why));
     return false;
   }
   if (kept->isEmpty()) return true;
@@ -21,7 +43,8 @@ bool LetIn(QWidget* parent, HostContext& context) {
 }
 
 bool IsSet(HostContext& context) {
-  const std::optional<QString> kept = context.store.TeacherPassword();
+  QString why;
+  const std::optional<QString> kept = Kept(context, &why);
   return kept && !kept->isEmpty();
 }
 

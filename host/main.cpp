@@ -143,6 +143,7 @@ void Name(QCoreApplication& app) {
 // running training ends with its record, which is kept) and then ends every loop.
 int terminationPipe[2] = {-1, -1};
 bool terminationAsked = false;
+HostContext* endingContext = nullptr;  // told to cut its waits short
 
 void OnTermination(int) {
   const char byte = 1;
@@ -158,6 +159,7 @@ void EndOnTermination(QApplication& app) {
     while (read(terminationPipe[0], bytes, sizeof bytes) > 0) {
     }
     terminationAsked = true;
+    if (endingContext != nullptr) endingContext->ending = true;
     QApplication::closeAllWindows();
     // Every loop ends, and any dialog still to come (the results) returns at once.
     QCoreApplication::exit(0);
@@ -167,6 +169,15 @@ void EndOnTermination(QApplication& app) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   sigaction(SIGTERM, &action, nullptr);
+}
+
+// The store's thread ends within a few seconds; should it still wait on a database, the program
+// ends without it: every result it was storing is in the pending file already.
+int End(HostContext& context, int status) {
+  context.ending = true;
+  if (context.worker.Stop()) return status;
+  std::fflush(nullptr);
+  ::_exit(status);
 }
 
 QString DefaultDatabase() {
@@ -271,6 +282,8 @@ int main(int argc, char** argv) {
   const QCommandLineOption& user = opts.user;
 
   HostContext context;
+  endingContext = &context;
+  context.WatchWindowStore();
   QSettings settings(QStringLiteral("trening"), QStringLiteral("trening"));
   // This computer's settings: the database chosen here and who trained last on it.
   context.localSettings = settings.fileName();
@@ -278,7 +291,8 @@ int main(int argc, char** argv) {
   const QString refusal = context.databaseChoice.Warning();
   if (!refusal.isEmpty()) QTextStream(stderr) << "trening: " << refusal << Qt::endl;
   // What was kept aside for this database is written first.
-  const bool storeOpen = context.OpenStore(context.databaseChoice.target);
+  const bool storeOpen =
+      MainWindow::OpenAtStart(context, StoreTarget::Parse(context.databaseChoice.target), !parser.isSet(play));
   context.LoadModules(QCoreApplication::applicationDirPath(), &app, QGuiApplication::primaryScreen());
 
   if (parser.isSet(play)) {
@@ -287,7 +301,10 @@ int main(int argc, char** argv) {
     DemoOptions options;
     options.user = parser.value(user);
     options.seconds = parser.value(seconds).trimmed().toInt();
-    return PlayDemo(context, options, out, err);
+    const int status = PlayDemo(context, options, out, err);
+    out.flush();
+    err.flush();
+    return End(context, status);
   }
 
   if (!refusal.isEmpty()) ShowFocusedMessage(nullptr, QMessageBox::Warning, QStringLiteral("Baza wyników"), refusal);
@@ -296,11 +313,14 @@ int main(int argc, char** argv) {
     ShowFocusedMessage(nullptr, QMessageBox::Warning, QStringLiteral("Baza wyników"),
                        context.store.Error() +
                            QStringLiteral("\n\nTreningi będą działać, a ich wyniki zostaną odłożone na tym komputerze "
-                                          "i zapisane w bazie przy następnym uruchomieniu.") +
+                                          "i zapisane w bazie, gdy tylko będzie dostępna.") +
                            (file ? QStringLiteral(" Plik bazy pozostaje nietknięty.") : QString()));
   }
-  if (!MainWindow::AskForUser(context, nullptr) || terminationAsked) return 0;
+  if (!MainWindow::AskForUser(context, nullptr) || terminationAsked) return End(context, 0);
   MainWindow window(context);
   window.show();
-  return app.exec();
+  const int status = app.exec();
+  // A window still open (a results window saving) closes with the program.
+  context.ending = true;
+  return End(context, status);
 }

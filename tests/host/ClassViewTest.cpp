@@ -144,7 +144,8 @@ TEST(ClassView, ARunIsComparedWithTheLastOneWithTasks) {
   ASSERT_TRUE(trained.context.SetUser(QStringLiteral("Ola")));
   const RunOutcome third = trained.context.Run(*trained.module);
   ASSERT_EQ(third.runNumber, 3);
-  EXPECT_FALSE(third.previous->HasTasks());  // the run before it in the store
+  ASSERT_TRUE(third.previous);
+  EXPECT_EQ(third.previous->HostParam2, 1);
   const auto compared = trained.context.PreviousWithTasks(*trained.module, third.runNumber);
   ASSERT_TRUE(compared);
   EXPECT_EQ(compared->HostParam2, 1);

@@ -10,9 +10,13 @@
 #include <QThread>
 
 #include <filesystem>
+#include <optional>
 
+#include "host/HostContext.h"
 #include "host/ResultsStore.h"
+#include "tests/common/PgServer.h"
 #include "tests/common/TestFiles.h"
+#include "tests/host/RelayedDatabase.h"
 
 namespace {
 
@@ -125,6 +129,78 @@ TEST(TreningExit, SigtermEndsTheProgramAsClosingItWould) {
       ASSERT_EQ(users.size(), 1);
       EXPECT_EQ(store.Runs(users[0].id, QStringLiteral("Kormelandistavur")).size(), 1) << "the training was lost";
     }
+  }
+}
+
+// The pending file's name under the data folder, once a record is in it.
+QString KeptFile(const testfiles::TempDir& dir) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("odlozone-wyniki-", 0) == 0 && entry.path().extension() == ".json") {
+      return QString::fromStdString(entry.path().string());
+    }
+  }
+  return QString();
+}
+
+// SIGTERM and SIGKILL while the training runs and while its save waits on a server that stopped
+// answering: whatever the program was doing, a training that ended is stored once at the next
+// start, and SIGTERM ends the program by itself.
+TEST(TreningExit, SignalsAtEachStepLoseNoFinishedTraining) {
+  if (!ModuleBuilt()) GTEST_SKIP() << "the run needs the real module";
+  PgServer& pg = PgServer::Shared();
+  if (!pg.Running()) GTEST_SKIP() << "no PostgreSQL server: " << pg.SkipReason().toStdString();
+  struct Case {
+    const char* name;
+    int signal;
+    bool duringSave;  // else while the training runs
+  };
+  for (const Case c : {Case{"term_training", SIGTERM, false}, Case{"kill_training", SIGKILL, false},
+                       Case{"term_save", SIGTERM, true}, Case{"kill_save", SIGKILL, true}}) {
+    SCOPED_TRACE(c.name);
+    testfiles::TempDir dir;
+    RelayedDatabase db(dir, 2);
+    ASSERT_TRUE(db.Ready()) << pg.SkipReason().toStdString();
+    FreezingRelay& relay = *db.relay;
+    const QString target = db.through;
+    QProcess trening;
+    trening.setProcessEnvironment(Environment(dir, "dummy"));
+    trening.start(QStringLiteral(KV_BIN_DIR "/trening"),
+                  {QStringLiteral("--autoplay"), QStringLiteral("--seconds"), QString::fromLatin1(c.duringSave ? "2" : "600"),
+                   QStringLiteral("--user"), QStringLiteral("Ala"), QStringLiteral("--db"), target});
+    ASSERT_TRUE(trening.waitForStarted());
+    QByteArray out;
+    auto ready = [&] {
+      out += trening.readAllStandardOutput();
+      return CatchesSigterm(trening.processId()) && out.contains("Ćwiczenie:");
+    };
+    for (int i = 0; i < kWatchdogMs / 10 && !ready(); ++i) trening.waitForReadyRead(10);
+    ASSERT_TRUE(ready()) << "the training never began";
+    if (c.duringSave) {
+      // The server stops answering while the learner trains; the save then waits on it.
+      relay.Freeze(true);
+      for (int i = 0; i < kWatchdogMs / 10 && KeptFile(dir).isEmpty(); ++i) trening.waitForFinished(10);
+      ASSERT_FALSE(KeptFile(dir).isEmpty()) << "the record was not written ahead";
+      ASSERT_EQ(trening.state(), QProcess::Running) << "the save did not wait on the frozen server";
+    }
+    ASSERT_EQ(::kill(static_cast<pid_t>(trening.processId()), c.signal), 0);
+    if (c.signal == SIGTERM) {
+      ASSERT_TRUE(EndedByItself(trening)) << "SIGTERM did not end trening";
+      EXPECT_EQ(trening.exitStatus(), QProcess::NormalExit);
+    } else {
+      trening.waitForFinished(kWatchdogMs);
+    }
+    relay.Freeze(false);
+
+    const bool finished = c.signal == SIGTERM || c.duringSave;
+    HostContext next;
+    next.pending.SetFolder(QString::fromStdString(dir.file("trening")));
+    ASSERT_TRUE(next.OpenStore(target)) << next.store.Error().toStdString();
+    EXPECT_TRUE(next.pending.Entries(next.store.Target().Key()).isEmpty());
+    const auto ala = next.store.FindUser(QStringLiteral("Ala"));
+    ASSERT_TRUE(ala);
+    EXPECT_EQ(next.store.Runs(ala->id, QStringLiteral("Kormelandistavur")).size(), finished ? 1 : 0)
+        << trening.readAllStandardError().toStdString();
   }
 }
 

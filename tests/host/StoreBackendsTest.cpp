@@ -452,7 +452,7 @@ TEST_P(Kept, AResultTheDatabaseCannotTakeIsKeptAndStoredAtTheNextStartOnce) {
 
   HostContext context;
   context.pending.SetFolder(pendingFolder);
-  context.store.SetLockWait(200);
+  context.lockWaitMs = 200;
   const bool made = [&] {
     if (fault.beforeOpen && !fault.make(scene, &skip)) return false;
     context.OpenStore(scene.target);
@@ -481,7 +481,7 @@ TEST_P(Kept, AResultTheDatabaseCannotTakeIsKeptAndStoredAtTheNextStartOnce) {
   const QString rest = outcome.storeError.section(u'\n', 1);
   EXPECT_TRUE(rest.isEmpty() || rest.startsWith(QStringLiteral("Szczegóły: "))) << rest.toStdString();
   EXPECT_NE(HostContext::StoreNote(outcome, context.store)
-                .indexOf(QStringLiteral("Wynik zachowano i zostanie zapisany w bazie przy następnym uruchomieniu")),
+                .indexOf(QStringLiteral("Wynik zachowano na tym komputerze i zostanie zapisany w bazie, gdy tylko będzie dostępna")),
             -1);
   EXPECT_EQ(context.pending.Entries(context.store.Target().Key()).size(), 2);
   context.store.Close();

@@ -55,6 +55,38 @@ TEST(StoreTarget, ReadsTheUriFormsAndNeverShowsThePassword) {
   EXPECT_TRUE(QDir::isAbsolutePath(file.file));
 }
 
+// libpq waits for ever with 0 and takes any text: the program reads the number itself and holds
+// it within bounds, and another keyword that merely names it changes nothing.
+TEST(StoreTarget, ConnectTimeoutIsANumberHeldWithinItsBounds) {
+  struct Case {
+    const char* query;
+    int seconds;  // 0: refused
+  };
+  const Case cases[] = {
+      {"", 10},
+      {"?connect_timeout=5", 5},
+      {"?connect_timeout=0", 1},
+      {"?connect_timeout=-3", 1},
+      {"?connect_timeout=3600", 30},
+      {"?application_name=connect_timeout", 10},
+      {"?connect_timeout=abc", 0},
+      {"?connect_timeout=5%3Bhost%3Devil", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    const StoreTarget t = StoreTarget::Parse(QStringLiteral("postgresql://ala@serwer/wyniki") + QString::fromUtf8(c.query));
+    if (c.seconds == 0) {
+      EXPECT_FALSE(t.Valid());
+      continue;
+    }
+    ASSERT_TRUE(t.Valid()) << t.error.toStdString();
+    EXPECT_EQ(t.ConnectTimeout(), c.seconds);
+    // The bound goes with the remembered choice; the database's key stays the same whatever it is.
+    EXPECT_EQ(StoreTarget::Parse(t.Text()).ConnectTimeout(), c.seconds) << t.Text().toStdString();
+    EXPECT_EQ(t.Key(), StoreTarget::Parse(QStringLiteral("postgresql://serwer/wyniki")).Key());
+  }
+}
+
 TEST(DatabaseDialog, RemembersTheChoiceWithoutThePassword) {
   testfiles::TempDir dir;
   QSettings settings(QString::fromStdString(dir.file("trening.conf")), QSettings::IniFormat);

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <functional>
 
@@ -22,6 +26,8 @@
 #include "host/MainWindow.h"
 #include "host/ResultsFormat.h"
 #include "host/StoreMessage.h"
+#include "host/ServerPassword.h"
+#include "tests/common/PgServer.h"
 #include "tests/common/TestFiles.h"
 #include "tests/host/DamagedFile.h"
 #include "platform/Clock.h"
@@ -29,24 +35,29 @@
 
 namespace {
 
-// Answers every modal window that opens, from the event loop: dialogs are accepted, message
-// boxes are read and then accepted.
+// Answers every modal window that opens, from the event loop: dialogs are accepted (a password
+// asked for gets `password`), message boxes are read and then accepted.
 class ModalAnswerer {
  public:
-  ModalAnswerer() {
+  explicit ModalAnswerer(const QString& password = QString()) {
     timer_.setInterval(0);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
+    QObject::connect(&timer_, &QTimer::timeout, [this, password] {
       QWidget* modal = QApplication::activeModalWidget();
       if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         messages << box->text();
         box->accept();
       } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        if (dialog->objectName() == QLatin1String("ServerPassword")) {
+          ++passwordsAsked;
+          dialog->findChild<QLineEdit*>(QStringLiteral("password"))->setText(password);
+        }
         dialog->accept();
       }
     });
     timer_.start();
   }
   QStringList messages;
+  int passwordsAsked = 0;
 
  private:
   QTimer timer_;
@@ -72,7 +83,8 @@ TEST(StoreMessage, TakesTheKeyboardAtOnceAndEnterAnswersIt) {
     focus = QApplication::focusWidget();
     active = box->isActiveWindow();
     QTest::keyClick(focus != nullptr ? focus : box, Qt::Key_Return);
-    QTimer::singleShot(0, [&closedByKey, box] {
+    // Tied to the box: once it has closed and gone, the check has nothing to do.
+    QTimer::singleShot(0, box, [&closedByKey, box] {
       if (box->isVisible()) {
         closedByKey = false;
         box->done(0);
@@ -128,7 +140,7 @@ TEST(MainWindow, AReadOnlyDatabaseStillTrainsAndKeepsASettingsChangeAside) {
     window.ShowSettings();
     ASSERT_EQ(answerer.messages.size(), 1);
     EXPECT_TRUE(answerer.messages[0].startsWith(
-        QStringLiteral("Ustawienia zachowano i zostaną zapisane w bazie przy następnym uruchomieniu.")))
+        QStringLiteral("Ustawienia zachowano i zostaną zapisane w bazie, gdy tylko będzie dostępna.")))
         << answerer.messages[0].toStdString();
   }
   EXPECT_EQ(context.pending.Entries(context.store.Target().Key()).size(), 1);
@@ -141,6 +153,83 @@ TEST(MainWindow, AReadOnlyDatabaseStillTrainsAndKeepsASettingsChangeAside) {
   EXPECT_TRUE(window.storeNote()->isHidden());
   EXPECT_TRUE(context.pending.Entries(context.store.Target().Key()).isEmpty());
   EXPECT_FALSE(context.store.Settings(context.user.id, QStringLiteral("Fake")).isEmpty());
+}
+
+// A school server's password: "Baza wyników…" tries it before it switches (a wrong one leaves
+// the database in use), and once kept it lasts; a start without it asks once.
+TEST(StoreWindow, AServerPasswordIsTriedBeforeTheSwitchAndLasts) {
+  PgServer& pg = PgServer::Shared();
+  if (!pg.Running()) GTEST_SKIP() << "no PostgreSQL server: " << pg.SkipReason().toStdString();
+  const QString database = pg.NewDatabase();
+  ASSERT_FALSE(database.isEmpty());
+  {
+    ResultsStore admin;
+    ASSERT_TRUE(admin.Open(pg.Uri(database))) << admin.Error().toStdString();
+  }
+  const QString role = QStringLiteral("uczen_") + database;
+  ASSERT_TRUE(pg.Exec(database, {QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'dobre:hasło'").arg(role),
+                                 QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(role),
+                                 QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role)}));
+  testfiles::TempDir data;
+  // The password file of this test; no secret store runs here.
+  const QString passwords = QString::fromStdString(data.file("pgpass"));
+  qputenv("PGPASSFILE", passwords.toLocal8Bit());
+  qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  const StoreTarget server = StoreTarget::Parse(pg.Uri(database, role));
+  auto with = [&](const QString& password) {
+    StoreTarget t = server;
+    t.password = password;
+    return t;
+  };
+  const QString file = QString::fromStdString(data.file("wyniki.sqlite"));
+
+  HostContext context;
+  context.pending.SetFolder(QString::fromStdString(data.file("dane")));
+  ASSERT_TRUE(context.OpenStore(file));
+  MainWindow window(context);
+  {
+    ModalAnswerer answerer;
+    EXPECT_FALSE(window.ChangeDatabase(with(QStringLiteral("złe")), true));
+    ASSERT_EQ(answerer.messages.size(), 1);
+    EXPECT_TRUE(answerer.messages[0].startsWith(QStringLiteral("Nie można użyć tej bazy."))) << answerer.messages[0].toStdString();
+    EXPECT_TRUE(context.store.IsWritable());
+    EXPECT_EQ(context.store.Path(), StoreTarget::Parse(file).Text());
+    EXPECT_FALSE(QFile::exists(passwords));
+  }
+  {
+    ModalAnswerer answerer;
+    ASSERT_TRUE(window.ChangeDatabase(with(QStringLiteral("dobre:hasło")), true)) << context.store.Error().toStdString();
+    EXPECT_TRUE(answerer.messages.isEmpty()) << answerer.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(context.store.IsWritable());
+  }
+  ASSERT_TRUE(QFile::exists(passwords));
+  struct stat info {};
+  ASSERT_EQ(::stat(passwords.toLocal8Bit().constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u) << "the password file is for its owner only";
+  // Later starts find it without asking.
+  for (int start = 0; start < 2; ++start) {
+    HostContext next;
+    next.pending.SetFolder(QString::fromStdString(data.file("dane")));
+    ModalAnswerer answerer;
+    EXPECT_TRUE(MainWindow::OpenAtStart(next, server, true)) << next.store.Error().toStdString();
+    EXPECT_EQ(answerer.passwordsAsked, 0);
+  }
+  // A computer without it asks once, and keeps it.
+  ASSERT_TRUE(QFile::remove(passwords));
+  {
+    HostContext next;
+    ModalAnswerer answerer(QStringLiteral("dobre:hasło"));
+    EXPECT_TRUE(MainWindow::OpenAtStart(next, server, true)) << next.store.Error().toStdString();
+    EXPECT_EQ(answerer.passwordsAsked, 1);
+    EXPECT_TRUE(answerer.messages.isEmpty()) << answerer.messages.join(u'\n').toStdString();
+  }
+  {
+    HostContext next;
+    ModalAnswerer answerer;
+    EXPECT_TRUE(MainWindow::OpenAtStart(next, server, true)) << next.store.Error().toStdString();
+    EXPECT_EQ(answerer.passwordsAsked, 0);
+  }
+  qunsetenv("PGPASSFILE");
 }
 
 // The daily check runs once a day after the window is up, and "Sprawdź bazę" whenever asked; a

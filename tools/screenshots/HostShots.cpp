@@ -128,6 +128,14 @@ KV_SHOT("trening-results", 1024, 768) {
   return ok;
 }
 
+// The results at once, while the database is still being written to.
+KV_SHOT("trening-results-saving", 1024, 768) {
+  ResultsView view(QStringLiteral("Zosia: Kormelandistavur"), SampleRun(6), SampleRun(5),
+                   QStringLiteral("Zapisywanie wyniku…"));
+  view.show();
+  return shots::Save(view, folder, QStringLiteral("trening-results-saving"));
+}
+
 KV_SHOT("trening-results-empty", 1024, 768) {
   RunRecord run;
   run.StartTime = platform::EncodeDateTime(2026, 12, 9, 16, 2, 40);
@@ -205,6 +213,15 @@ KV_SHOT("trening-history", 1024, 768) {
   HistoryView view(QStringLiteral("Zosia"), QStringLiteral("Kormelandistavur"), runs);
   view.show();
   return shots::Save(view, folder, QStringLiteral("trening-history"));
+}
+
+// Historia while the school's server does not answer: what waits on this computer, and why.
+KV_SHOT("trening-history-unavailable", 1024, 768) {
+  HistoryView view(QStringLiteral("Zosia"), QStringLiteral("Kormelandistavur"), {});
+  view.SetRuns({SampleRun(7), SampleRun(8)},
+               HistoryView::UnavailableNote());
+  view.show();
+  return shots::Save(view, folder, QStringLiteral("trening-history-unavailable"));
 }
 
 KV_SHOT("trening-damaged", 640, 480) {

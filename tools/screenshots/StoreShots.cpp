@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "host/DatabaseChoice.h"
 #include "host/DatabaseDialog.h"
 #include "host/HostContext.h"
 #include "host/MainWindow.h"
+#include "host/ServerPassword.h"
 #include "tools/screenshots/Shots.h"
 
 KV_SHOT("trening-main-kept-aside", 1024, 768) {
@@ -61,5 +63,22 @@ KV_SHOT("trening-database", 1024, 768) {
   dialog.show();
   const bool ok = shots::Save(dialog, folder, QStringLiteral("trening-database"));
   dialog.done(QDialog::Rejected);
+  return ok;
+}
+
+// The start asking once for a password the server wants and this computer does not have.
+KV_SHOT("trening-password", 1024, 768) {
+  bool ok = false;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      ok = shots::Save(*dialog, folder, QStringLiteral("trening-password"));
+      static_cast<QDialog*>(dialog)->reject();
+    }
+  });
+  QString password;
+  bool remember = false;
+  serverpassword::Ask(nullptr, StoreTarget::Parse(QStringLiteral("postgresql://uczen@serwer.szkola:5432/trening")),
+                      QStringLiteral("Serwer bazy nie przyjął nazwy użytkownika albo hasła."),
+                      &password, &remember);
   return ok;
 }

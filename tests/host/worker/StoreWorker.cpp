@@ -2,11 +2,15 @@
 // at once:
 //   kv_store_worker open TARGET              open (and so create or migrate) the database
 //   kv_store_worker runs TARGET USER COUNT   store COUNT runs of USER, each numbered at its start
+//   kv_store_worker hold FILE SECONDS        hold an SQLite file's exclusive lock that long
 //   kv_store_worker merged TARGET USER COUNT the same while the user may be merged into another
 //                                            (a merge renumbers the runs on the way)
 //   kv_store_worker users TARGET NAME...     pick (or create) each user by name
 // Prints one line per stored run ("run N") or user ("user ID") and exits 0 when all went well.
 #include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
 #include <QTextStream>
 
 #include "host/ResultsStore.h"
@@ -17,8 +21,18 @@ int main(int argc, char** argv) {
   QTextStream out(stdout);
   QTextStream err(stderr);
   if (args.size() < 3) {
-    err << "usage: kv_store_worker open|runs TARGET [USER COUNT]\n";
+    err << "usage: kv_store_worker open|runs|hold TARGET [USER COUNT | SECONDS]\n";
     return 2;
+  }
+  if (args[1] == QLatin1String("hold") && args.size() >= 4) {
+    // Another program's lock, as a real second process holds it; "held" once it has it.
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+    db.setDatabaseName(args[2]);
+    if (!db.open() || !QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"))) return 1;
+    out << "held\n";
+    out.flush();
+    QThread::sleep(static_cast<unsigned long>(args[3].toInt()));
+    return 0;
   }
   ResultsStore store;
   if (!store.Open(args[2])) {
