@@ -31,20 +31,28 @@ QString GroupRefusal(const QString& group) {
 bool ResultsStore::Transaction(const std::function<bool(QSqlQuery&)>& body) {
   if (!open_) return false;
   if (readOnly_) return Fail(StoreFault::ReadOnly, QString());
-  QSqlQuery q(Db());
-  if (!Begin(q)) return false;
   const QString before = error_;
-  error_.clear();
-  if (!body(q)) {
-    const QSqlError error = q.lastError();
-    Rollback(q);
-    // A refusal of our own keeps its text; a statement that failed says why.
-    if (error_.isEmpty()) return Failed(error);
-    return false;
+  // A deadlock with a program storing a run of the same learner (its statement locks in an order
+  // of its own) rolls the whole change back, so it may simply be made again.
+  constexpr int kTries = 5;
+  for (int attempt = 1;; ++attempt) {
+    QSqlQuery q(Db());
+    if (!Begin(q)) return false;
+    error_.clear();
+    if (!body(q)) {
+      const QSqlError error = q.lastError();
+      Rollback(q);
+      const QString state = error.nativeErrorCode();
+      const bool again = state == QLatin1String("40P01") || state == QLatin1String("40001");
+      if (error_.isEmpty() && again && attempt < kTries) continue;
+      // A refusal of our own keeps its text; a statement that failed says why.
+      if (error_.isEmpty()) return Failed(error);
+      return false;
+    }
+    if (!Commit(q)) return false;
+    error_ = before;
+    return true;
   }
-  if (!Commit(q)) return false;
-  error_ = before;
-  return true;
 }
 
 bool ResultsStore::FillNameKeys(QSqlQuery& q) {
