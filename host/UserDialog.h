@@ -23,6 +23,9 @@ class UserDialog : public QDialog {
   QString Name() const;
   // The groups to choose from ("wszyscy" first; hidden without any) and the names of each.
   void SetGroups(const QStringList& groups, std::function<QStringList(const QString&)> namesOf);
+  // A line above the list, e.g. that the database did not answer; empty: none.
+  void SetNote(const QString& note);
+  QLabel* note() const { return note_; }
 
   QComboBox* group() const { return group_; }
   QPushButton* database() const { return database_; }
@@ -52,5 +55,6 @@ class UserDialog : public QDialog {
   QListWidget* list_;
   QLineEdit* edit_;
   QLabel* reason_;
+  QLabel* note_;
   QPushButton* choose_;
 };
