@@ -437,7 +437,7 @@ bool MainWindow::AskForUser(HostContext& context, QWidget* parent) {
   auto show = [&context, &dialog](const std::optional<Known>& read) {
     dialog.klass()->setEnabled(context.store.IsOpen());
     dialog.SetNote(context.store.IsOpen() && !read
-                       ? QStringLiteral("Baza wyników nie odpowiada: lista może być niepełna. Można wpisać imię.")
+                       ? UserDialog::UnansweredNote()
                        : QString());
     const QList<ResultsStore::User> users = read ? read->users : QList<ResultsStore::User>();
     dialog.SetGroups(read ? read->groups : QStringList(), [users](const QString& group) {

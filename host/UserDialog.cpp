@@ -125,6 +125,10 @@ void UserDialog::SetGroups(const QStringList& groups, std::function<QStringList(
   if (namesOf_) ShowNames(namesOf_(group_->currentData().toString()));
 }
 
+QString UserDialog::UnansweredNote() {
+  return QStringLiteral("Baza wyników nie odpowiada: lista może być niepełna. Można wpisać imię.");
+}
+
 void UserDialog::SetNote(const QString& note) {
   note_->setText(note);
   note_->setVisible(!note.isEmpty());
