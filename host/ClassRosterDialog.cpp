@@ -11,12 +11,14 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "host/NameList.h"
+#include "host/StoreWorker.h"
 #include "host/UserNames.h"
 #include "host/WindowFit.h"
 
@@ -106,7 +108,9 @@ QString ClassRosterDialog::MergeText(const QString& from, int fromTrainings, con
       .arg(usernames::Printable(from), TrainingsText(fromTrainings), usernames::Printable(into), TrainingsText(intoTrainings));
 }
 
-ClassRosterDialog::ClassRosterDialog(ResultsStore& store, QWidget* parent) : QDialog(parent), store_(store) {
+ClassRosterDialog::ClassRosterDialog(ResultsStore& store, QWidget* parent, StoreWorker* worker, int waitMs)
+    : QDialog(parent), store_(store), worker_(worker), waitMs_(waitMs), bound_(new QTimer(this)) {
+  bound_->setSingleShot(true);
   setWindowTitle(QStringLiteral("Uczniowie"));
   auto* outer = new QHBoxLayout(this);
   auto* left = new QVBoxLayout();
@@ -175,33 +179,109 @@ int ClassRosterDialog::SelectedId() const {
   return item == nullptr ? 0 : item->data(0, kIdRole).toInt();
 }
 
-void ClassRosterDialog::Refresh() {
+ClassRosterDialog::Roster ClassRosterDialog::ReadRoster(ResultsStore& store, const QString& group, bool removed) {
+  Roster r;
+  if (!store.Ping()) {
+    r.error = store.Error().isEmpty() ? QStringLiteral("baza wyników nie odpowiada") : store.Error();
+    return r;
+  }
+  r.groups = store.Groups();
+  r.users = store.Users();
+  r.shown = removed ? store.Removed() : store.Learners(group);
+  r.trainings = store.TrainingCounts();
+  r.lookAlikes = store.LookAlikes();
+  return r;
+}
+
+void ClassRosterDialog::Refresh() { Request(nullptr); }
+
+void ClassRosterDialog::Request(Change change) {
+  const QString group = show_->currentData().toString();
+  const bool removed = ShowingRemoved();
+  auto work = [change, group, removed](ResultsStore& s) {
+    Answer a;
+    if (change) {
+      const auto [done, what] = change(s);
+      a.said = done ? what : s.Error();
+    }
+    a.roster = ReadRoster(s, group, removed);
+    return a;
+  };
+  if (worker_ == nullptr) {
+    Show(work(store_));
+    return;
+  }
+  const int ticket = ++asked_;
+  const bool changing = static_cast<bool>(change);
+  if (!busy_) before_ = status_->text();
+  busy_ = true;
+  status_->setText(changing ? QStringLiteral("Zapisywanie…") : QStringLiteral("Wczytywanie…"));
+  status_->setToolTip(QString());
+  UpdateButtons();
+  bound_->disconnect();
+  connect(bound_, &QTimer::timeout, this, [this, changing] {
+    worker_->Interrupt();
+    busy_ = false;
+    const QString seconds = QString::number((waitMs_ + 999) / 1000);
+    status_->setText(changing ? QStringLiteral("Baza wyników nie odpowiada (%1 s): zmiany nie zapisano. "
+                                               "Spróbuj ponownie, gdy baza odpowie.")
+                                    .arg(seconds)
+                              : QStringLiteral("Baza wyników nie odpowiada (%1 s): nie można wczytać listy uczniów. "
+                                               "Spróbuj otworzyć to okno ponownie.")
+                                    .arg(seconds));
+    UpdateButtons();
+  });
+  bound_->start(waitMs_);
+  worker_->Ask(this, std::move(work), [this, ticket](const Answer& answer) {
+    if (ticket != asked_) return;
+    bound_->stop();
+    busy_ = false;
+    Show(answer);
+  });
+}
+
+void ClassRosterDialog::Show(const Answer& answer) {
+  const Roster& roster = answer.roster;
+  if (!roster.error.isEmpty()) {
+    // The driver's own words, often English, only in the tooltip.
+    const QString said = answer.said.isEmpty() ? QString() : answer.said + u'\n';
+    status_->setText(said + QStringLiteral("Nie można teraz odczytać listy uczniów: baza wyników nie odpowiada, jest "
+                                           "zajęta albo uszkodzona."));
+    status_->setToolTip(roster.error);
+    UpdateButtons();
+    return;
+  }
+  status_->setText(answer.said.isEmpty() ? before_ : answer.said);
+  status_->setToolTip(QString());
+  before_ = status_->text();
+  groups_ = roster.groups;
+  users_ = roster.users;
+  trainings_ = roster.trainings;
   // The filter's choices follow the groups there are now.
   const QString chosen = show_->currentText();
   {
     const QSignalBlocker quiet(show_);
     show_->clear();
     show_->addItem(kEveryone);
-    for (const QString& g : store_.Groups()) show_->addItem(QStringLiteral("Grupa %1").arg(g), g);
+    for (const QString& g : groups_) show_->addItem(QStringLiteral("Grupa %1").arg(g), g);
     show_->addItem(kRemoved);
     const int at = show_->findText(chosen);
     show_->setCurrentIndex(at < 0 ? 0 : at);
   }
   const int selected = SelectedId();
-  shown_ = ShowingRemoved() ? store_.Removed() : store_.Learners(show_->currentData().toString());
+  shown_ = roster.shown;
   std::sort(shown_.begin(), shown_.end(),
             [](const ResultsStore::User& a, const ResultsStore::User& b) { return usernames::Before(a.name, b.name); });
   list_->clear();
-  const QHash<int, int> trainings = store_.TrainingCounts();
   for (const auto& u : shown_) {
-    auto* item = new QTreeWidgetItem(list_, {u.name, u.group, QString::number(trainings.value(u.id))});
+    auto* item = new QTreeWidgetItem(list_, {u.name, u.group, QString::number(trainings_.value(u.id))});
     item->setData(0, kIdRole, u.id);
     item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     if (u.id == selected) list_->setCurrentItem(item);
   }
   if (list_->currentItem() == nullptr && list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
   QStringList pairs;
-  for (const auto& p : store_.LookAlikes()) pairs << QStringLiteral("%1 i %2").arg(Quoted(p.first.name), Quoted(p.later.name));
+  for (const auto& p : roster.lookAlikes) pairs << QStringLiteral("%1 i %2").arg(Quoted(p.first.name), Quoted(p.later.name));
   lookAlikes_->setText(pairs.isEmpty() ? QString()
                                        : QStringLiteral("Podobne imiona, może ten sam uczeń (połącz albo zmień imię): %1.")
                                              .arg(pairs.join(QStringLiteral(", "))));
@@ -212,7 +292,7 @@ void ClassRosterDialog::Refresh() {
 void ClassRosterDialog::UpdateButtons() {
   const bool any = SelectedId() != 0;
   const bool removed = ShowingRemoved();
-  const bool writable = store_.IsWritable();
+  const bool writable = store_.IsWritable() && !busy_;
   add_->setEnabled(writable);
   for (QPushButton* b : {rename_, merge_, group_, remove_}) {
     b->setEnabled(writable && any && !removed);
@@ -224,52 +304,59 @@ void ClassRosterDialog::UpdateButtons() {
   }
 }
 
-bool ClassRosterDialog::Said(bool done, const QString& what) {
-  status_->setText(done ? what : store_.Error());
-  Refresh();
-  return done;
+void ClassRosterDialog::Add(const QString& text, bool csv, const QString& group) {
+  const QStringList names = namelist::Names(text, csv);
+  Request([names, group](ResultsStore& s) {
+    const ResultsStore::Added result = s.AddUsers(names, group);
+    QStringList lines;
+    lines << QStringLiteral("Dodano: %1.").arg(result.added.size());
+    if (!result.refused.isEmpty()) {
+      lines << QStringLiteral("Nie dodano:");
+      for (const auto& [name, why] : result.refused) lines << QStringLiteral("%1: %2").arg(Quoted(name), why);
+    }
+    const bool failed = result.added.isEmpty() && result.refused.isEmpty() && !s.Error().isEmpty();
+    return std::make_pair(!failed, lines.join(u'\n'));
+  });
 }
 
-ResultsStore::Added ClassRosterDialog::Add(const QString& text, bool csv, const QString& group) {
-  const ResultsStore::Added result = store_.AddUsers(namelist::Names(text, csv), group);
-  QStringList lines;
-  lines << QStringLiteral("Dodano: %1.").arg(result.added.size());
-  if (!result.refused.isEmpty()) {
-    lines << QStringLiteral("Nie dodano:");
-    for (const auto& [name, why] : result.refused) lines << QStringLiteral("%1: %2").arg(Quoted(name), why);
-  }
-  const bool failed = result.added.isEmpty() && result.refused.isEmpty() && !store_.Error().isEmpty();
-  Said(!failed, lines.join(u'\n'));
-  return result;
+void ClassRosterDialog::Rename(int userId, const QString& name) {
+  Request([userId, name](ResultsStore& s) {
+    return std::make_pair(s.RenameUser(userId, name),
+                          QStringLiteral("Zmieniono imię na %1.").arg(Quoted(usernames::Cleaned(name))));
+  });
 }
 
-bool ClassRosterDialog::Rename(int userId, const QString& name) {
-  return Said(store_.RenameUser(userId, name), QStringLiteral("Zmieniono imię na %1.").arg(Quoted(usernames::Cleaned(name))));
+void ClassRosterDialog::Merge(int fromId, int intoId) {
+  Request([fromId, intoId](ResultsStore& s) { return std::make_pair(s.MergeUsers(fromId, intoId), QStringLiteral("Połączono.")); });
 }
 
-bool ClassRosterDialog::Merge(int fromId, int intoId) {
-  return Said(store_.MergeUsers(fromId, intoId), QStringLiteral("Połączono."));
-}
-
-bool ClassRosterDialog::SetGroup(int userId, const QString& group) {
+void ClassRosterDialog::SetGroup(int userId, const QString& group) {
   const QString g = usernames::Cleaned(group);
-  return Said(store_.SetGroup(userId, g),
-              g.isEmpty() ? QStringLiteral("Bez grupy.") : QStringLiteral("Przeniesiono do grupy %1.").arg(g));
+  Request([userId, g](ResultsStore& s) {
+    return std::make_pair(s.SetGroup(userId, g),
+                          g.isEmpty() ? QStringLiteral("Bez grupy.") : QStringLiteral("Przeniesiono do grupy %1.").arg(g));
+  });
 }
 
-bool ClassRosterDialog::Remove(int userId) {
-  return Said(store_.SetRemoved(userId, true),
-              QStringLiteral("Usunięto z listy; treningi zostają, a ucznia można przywrócić w „Usunięci”."));
+void ClassRosterDialog::Remove(int userId) {
+  Request([userId](ResultsStore& s) {
+    return std::make_pair(s.SetRemoved(userId, true),
+                          QStringLiteral("Usunięto z listy; treningi zostają, a ucznia można przywrócić w „Usunięci”."));
+  });
 }
 
-bool ClassRosterDialog::Restore(int userId) { return Said(store_.SetRemoved(userId, false), QStringLiteral("Przywrócono.")); }
+void ClassRosterDialog::Restore(int userId) {
+  Request([userId](ResultsStore& s) { return std::make_pair(s.SetRemoved(userId, false), QStringLiteral("Przywrócono.")); });
+}
 
-bool ClassRosterDialog::DeleteForGood(int userId) {
-  return Said(store_.DeleteForGood(userId), QStringLiteral("Usunięto na zawsze razem z treningami."));
+void ClassRosterDialog::DeleteForGood(int userId) {
+  Request([userId](ResultsStore& s) {
+    return std::make_pair(s.DeleteForGood(userId), QStringLiteral("Usunięto na zawsze razem z treningami."));
+  });
 }
 
 void ClassRosterDialog::AskAdd() {
-  AddDialog dialog(store_.Groups(), this);
+  AddDialog dialog(groups_, this);
   if (dialog.exec() == QDialog::Accepted) Add(dialog.Text(), false, dialog.Group());
 }
 
@@ -286,7 +373,7 @@ void ClassRosterDialog::AskMerge() {
   const int from = SelectedId();
   QStringList others;
   QList<ResultsStore::User> targets;
-  for (const auto& u : store_.Users()) {
+  for (const auto& u : users_) {
     if (u.id == from) continue;
     others << u.name;
     targets << u;
@@ -300,7 +387,7 @@ void ClassRosterDialog::AskMerge() {
   const qsizetype at = others.indexOf(chosen);
   if (!ok || at < 0) return;
   const ResultsStore::User& into = targets[at];
-  const QString text = MergeText(fromName, store_.Trainings(from), into.name, store_.Trainings(into.id)) +
+  const QString text = MergeText(fromName, trainings_.value(from), into.name, trainings_.value(into.id)) +
                        QStringLiteral("\n\nTreningi zostaną ponumerowane według dat; ustawienia ucznia %1 zostają. "
                                       "Imię %2 będzie odtąd prowadzić do ucznia %1.")
                            .arg(Quoted(into.name), Quoted(fromName));
@@ -311,7 +398,7 @@ void ClassRosterDialog::AskGroup() {
   const QTreeWidgetItem* item = list_->currentItem();
   if (item == nullptr) return;
   bool ok = false;
-  QStringList groups = store_.Groups();
+  QStringList groups = groups_;
   groups.prepend(QString());
   const QString group = QInputDialog::getItem(this, QStringLiteral("Grupa"),
                                               QStringLiteral("Grupa ucznia %1 (puste: bez grupy):").arg(Quoted(item->text(0))),

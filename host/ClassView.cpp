@@ -170,11 +170,20 @@ void ClassView::SetTeacherActions(std::function<void()> roster, std::function<vo
 void ClassView::SetPasswordText(const QString& text) { password_->setText(text); }
 
 void ClassView::FillGroups() {
+  if (worker_ == nullptr) {
+    ShowGroups(store_.Groups());
+    return;
+  }
+  // Asked before the table's read: a database that does not answer is told by that read.
+  worker_->Ask(this, [](ResultsStore& s) { return s.Groups(); }, [this](const QStringList& groups) { ShowGroups(groups); });
+}
+
+void ClassView::ShowGroups(const QStringList& groups) {
   const QString chosen = group_->currentData().toString();
   const QSignalBlocker quiet(group_);
   group_->clear();
   group_->addItem(QStringLiteral("wszystkie"), QString());
-  for (const QString& g : store_.Groups()) group_->addItem(g, g);
+  for (const QString& g : groups) group_->addItem(g, g);
   group_->setCurrentIndex(std::max(0, group_->findData(chosen)));
   group_->setEnabled(group_->count() > 1);
 }

@@ -74,7 +74,9 @@ class ClassView : public QDialog {
 
   ResultsStore& store_;
   // The groups there are now, "every group" first.
+  // The group filter's choices, read on the worker (or at once without one).
   void FillGroups();
+  void ShowGroups(const QStringList& groups);
 
   QComboBox* exercise_;
   QComboBox* group_;

@@ -404,22 +404,52 @@ bool MainWindow::ChooseUser() {
   return chosen;
 }
 
+namespace {
+// Who is on the lists, and the groups to choose them by.
+struct Known {
+  QList<ResultsStore::User> users;
+  QStringList groups;
+};
+std::optional<Known> ReadKnown(HostContext& context) {
+  if (!context.store.IsOpen()) return std::nullopt;
+  const auto read = context.AskAndWait(
+      [](ResultsStore& s) {
+        Known k;
+        if (!s.Ping()) return std::make_pair(false, k);
+        k.users = s.Users();
+        k.groups = s.Groups();
+        return std::make_pair(true, k);
+      },
+      context.startWaitMs);
+  if (!read || !read->first) return std::nullopt;
+  return read->second;
+}
+}  // namespace
+
 bool MainWindow::AskForUser(HostContext& context, QWidget* parent) {
   QString preselected = context.user.name;
   if (preselected.isEmpty()) preselected = lastuser::Load(context.localSettings, context.store.Path());
-  // The list is read on the worker, within the start's bound.
-  const auto users = context.store.IsOpen()
-                         ? context.AskAndWait([](ResultsStore& s) { return s.Users(); }, context.startWaitMs)
-                         : std::nullopt;
-  UserDialog dialog(Names(users.value_or(QList<ResultsStore::User>())), preselected, parent);
+  // The list and its groups are read on the worker, within the start's bound.
+  const auto known = ReadKnown(context);
+  UserDialog dialog(Names(known ? known->users : QList<ResultsStore::User>()), preselected, parent);
   // Before anyone is chosen, closing the dialog (Esc) ends the program.
   if (context.user.name.isEmpty()) dialog.cancel()->setText(QStringLiteral("Zak&ończ"));
-  auto fill = [&context, &dialog] {
+  auto show = [&context, &dialog](const std::optional<Known>& read) {
     dialog.klass()->setEnabled(context.store.IsOpen());
-    dialog.SetGroups(context.store.Groups(),
-                     [&context](const QString& group) { return Names(context.store.Learners(group)); });
+    dialog.SetNote(context.store.IsOpen() && !read
+                       ? UserDialog::UnansweredNote()
+                       : QString());
+    const QList<ResultsStore::User> users = read ? read->users : QList<ResultsStore::User>();
+    dialog.SetGroups(read ? read->groups : QStringList(), [users](const QString& group) {
+      QList<ResultsStore::User> of;
+      for (const auto& u : users) {
+        if (group.isEmpty() || u.group == group) of << u;
+      }
+      return Names(of);
+    });
   };
-  fill();
+  show(known);
+  auto fill = [&context, show] { show(ReadKnown(context)); };
   // A teacher reaches the server's set-up and the class without becoming a learner.
   QObject::connect(&dialog, &UserDialog::databaseAsked, &dialog, [&] {
     if (teacheraccess::LetIn(&dialog, context) && PickDatabase(context, &dialog)) fill();
@@ -573,7 +603,7 @@ void MainWindow::OpenClass(HostContext& context, const QString& module, QWidget*
   std::function<void()> roster, password;
   if (context.store.IsWritable()) {
     roster = [&] {
-      ClassRosterDialog dialog(context.store, &view);
+      ClassRosterDialog dialog(context.store, &view, &context.worker, context.readWaitMs);
       dialog.exec();
     };
     password = [&] {

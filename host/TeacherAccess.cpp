@@ -51,9 +51,18 @@ bool IsSet(HostContext& context) {
 bool SetPassword(QWidget* parent, HostContext& context) {
   TeacherPasswordDialog dialog(parent);
   if (dialog.exec() != QDialog::Accepted) return false;
-  if (!context.store.SetTeacherPassword(teacherpassword::Hash(dialog.NewPassword()))) {
-    windowfit::Warning(parent, QStringLiteral("Hasło nauczyciela"),
-                       QStringLiteral("Hasła nie zapisano.\n%1").arg(context.store.Error()));
+  // Kept on the worker within the start's bound, as it is read.
+  const QString hash = teacherpassword::Hash(dialog.NewPassword());
+  const auto kept = context.AskAndWait(
+      [hash](ResultsStore& s) {
+        const bool done = s.SetTeacherPassword(hash);
+        return std::make_pair(done, done ? QString() : s.Error());
+      },
+      context.startWaitMs);
+  if (!kept || !kept->first) {
+    const QString why = kept ? kept->second
+                             : QStringLiteral("Baza wyników „%1” nie odpowiada.").arg(context.store.Path());
+    windowfit::Warning(parent, QStringLiteral("Hasło nauczyciela"), QStringLiteral("Hasła nie zapisano.\n%1").arg(why));
     return false;
   }
   context.teacher.Open();

@@ -41,6 +41,11 @@ UserDialog::UserDialog(const QStringList& known, const QString& preselected, QWi
   groupLabel_->hide();
   group_->hide();
   layout->addLayout(listRow);
+  note_ = new QLabel(this);
+  note_->setTextFormat(Qt::PlainText);
+  note_->setWordWrap(true);
+  note_->hide();
+  layout->addWidget(note_);
   list_ = new QListWidget(this);
   // Names are shown as they are (a list item is never rich text), with control characters made
   // harmless; choosing one takes the name itself.
@@ -118,6 +123,15 @@ void UserDialog::SetGroups(const QStringList& groups, std::function<QStringList(
   groupLabel_->setVisible(!groups.isEmpty());
   group_->setVisible(!groups.isEmpty());
   if (namesOf_) ShowNames(namesOf_(group_->currentData().toString()));
+}
+
+QString UserDialog::UnansweredNote() {
+  return QStringLiteral("Baza wyników nie odpowiada: lista może być niepełna. Można wpisać imię.");
+}
+
+void UserDialog::SetNote(const QString& note) {
+  note_->setText(note);
+  note_->setVisible(!note.isEmpty());
 }
 
 QString UserDialog::Name() const { return usernames::Cleaned(edit_->text()); }

@@ -23,6 +23,11 @@ class UserDialog : public QDialog {
   QString Name() const;
   // The groups to choose from ("wszyscy" first; hidden without any) and the names of each.
   void SetGroups(const QStringList& groups, std::function<QStringList(const QString&)> namesOf);
+  // A line above the list, e.g. UnansweredNote(); empty: none.
+  void SetNote(const QString& note);
+  // The line for a database that did not answer with the list in time.
+  static QString UnansweredNote();
+  QLabel* note() const { return note_; }
 
   QComboBox* group() const { return group_; }
   QPushButton* database() const { return database_; }
@@ -52,5 +57,6 @@ class UserDialog : public QDialog {
   QListWidget* list_;
   QLineEdit* edit_;
   QLabel* reason_;
+  QLabel* note_;
   QPushButton* choose_;
 };

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -34,7 +35,7 @@
 namespace {
 
 // Answers the modal windows that open, in order, each with its own step; a window that no
-// step is left for is rejected, so that no test hangs.
+// step is left for is rejected, so that no test hangs. Each window is answered once.
 class Script {
  public:
   using Step = std::function<void(QWidget*)>;
@@ -42,8 +43,10 @@ class Script {
     timer_.setInterval(0);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr || modal == last_) return;
-      last_ = modal;
+      // A window seen before that is modal again (its dialog closed while a request is waited
+      // for) is no new window.
+      if (modal == nullptr || std::any_of(shown_.begin(), shown_.end(), [modal](const auto& w) { return w == modal; })) return;
+      shown_.append(modal);
       seen << modal->windowTitle();
       if (steps_.empty()) {
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
@@ -60,7 +63,7 @@ class Script {
  private:
   std::deque<Step> steps_;
   QTimer timer_;
-  QWidget* last_ = nullptr;
+  QList<QPointer<QWidget>> shown_;
 };
 
 class TeacherWindows : public ::testing::Test {
@@ -273,21 +276,22 @@ TEST_F(TeacherWindows, AMergeIsShownBeforehandWithBothLearnersTrainings) {
 
 TEST_F(TeacherWindows, TheClassListShowsRemovedLearnersApartAndSaysWhatItRefused) {
   ClassRosterDialog roster(context_.store);
-  const auto added = roster.Add(QStringLiteral("Bartek\nALA\n"), false, QStringLiteral("5a"));
-  EXPECT_EQ(added.added, QStringList{QStringLiteral("Bartek")});
+  roster.Add(QStringLiteral("Bartek\nALA\n"), false, QStringLiteral("5a"));
+  EXPECT_TRUE(roster.status()->text().startsWith(QStringLiteral("Dodano: 1.\nNie dodano:")))
+      << roster.status()->text().toStdString();
   EXPECT_TRUE(roster.status()->text().contains(QStringLiteral("„ALA”: jest już w bazie jako „Ala”")))
       << roster.status()->text().toStdString();
   ASSERT_EQ(roster.list()->topLevelItemCount(), 2);
   const int bartek = context_.store.FindUser(QStringLiteral("Bartek"))->id;
-  ASSERT_TRUE(roster.Remove(bartek));
+  roster.Remove(bartek);
   EXPECT_EQ(roster.list()->topLevelItemCount(), 1);
   roster.filter()->setCurrentText(QStringLiteral("Usunięci"));
   ASSERT_EQ(roster.list()->topLevelItemCount(), 1);
   EXPECT_EQ(roster.list()->topLevelItem(0)->text(0), QStringLiteral("Bartek"));
-  ASSERT_TRUE(roster.Restore(bartek));
+  roster.Restore(bartek);
   EXPECT_EQ(roster.list()->topLevelItemCount(), 0);
   // A refusal of the store is said below the list.
-  EXPECT_FALSE(roster.Rename(bartek, QStringLiteral("ala")));
+  roster.Rename(bartek, QStringLiteral("ala"));
   EXPECT_TRUE(roster.status()->text().contains(QStringLiteral("Jest już uczeń „Ala”")));
 }
 

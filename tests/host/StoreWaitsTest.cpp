@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QUuid>
 
@@ -18,11 +19,13 @@
 #include <functional>
 #include <memory>
 
+#include "host/ClassRosterDialog.h"
 #include "host/ClassView.h"
 #include "host/ExerciseModule.h"
 #include "host/HistoryView.h"
 #include "host/HostContext.h"
 #include "host/MainWindow.h"
+#include "host/UserDialog.h"
 #include "platform/Clock.h"
 #include "tests/common/PgServer.h"
 #include "tests/common/TestFiles.h"
@@ -272,6 +275,85 @@ TEST_P(StoreWaitsViews, SayTheServerIsUnavailableAndFillInWhenItAnswers) {
   }
   EXPECT_EQ(storedRows, v.storedRows) << "the view did not fill in when the server answered: "
                                       << notes.join(u'|').toStdString();
+}
+
+// The teacher's windows while the server stops answering: the class list's change and the
+// groups of "Kto ćwiczy?" wait on the worker, the window thread's timer goes on, and the window
+// says that the database does not answer.
+struct Teacher {
+  const char* name;
+  // Asks the frozen store; what the window said, and the window's ticks while it waited.
+  std::function<std::pair<QString, int>(HostContext&, const int& ticks)> ask;
+};
+
+class StoreWaitsTeacher : public ::testing::TestWithParam<Teacher> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, StoreWaitsTeacher,
+    ::testing::Values(
+        Teacher{"class_list_change",
+                [](HostContext& context, const int& ticks) {
+                  ClassRosterDialog roster(context.store, nullptr, &context.worker, 800);
+                  roster.Add(QStringLiteral("Bartek"), false, QString());
+                  const bool waited = roster.Busy();
+                  const int before = ticks;
+                  context.WaitFor([&] { return !roster.Busy(); }, 30000);
+                  return std::make_pair(waited ? roster.status()->text() : QStringLiteral("nie czekało"),
+                                        ticks - before);
+                }},
+        Teacher{"who_practises_groups",
+                [](HostContext& context, const int& ticks) {
+                  QString note;
+                  int shownAt = -1;
+                  QTimer look;
+                  QObject::connect(&look, &QTimer::timeout, [&] {
+                    auto* who = qobject_cast<UserDialog*>(QApplication::activeModalWidget());
+                    if (who == nullptr) return;
+                    shownAt = ticks;
+                    note = who->note()->isHidden() ? QString() : who->note()->text();
+                    who->reject();
+                  });
+                  look.start(20);
+                  MainWindow::AskForUser(context, nullptr);
+                  return std::make_pair(note, shownAt);
+                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(StoreWaitsTeacher, TheWindowGoesOnAndSaysTheDatabaseDoesNotAnswer) {
+  PgServer& pg = PgServer::Shared();
+  if (!pg.Running()) GTEST_SKIP() << "no PostgreSQL server: " << pg.SkipReason().toStdString();
+  testfiles::TempDir dir;
+  RelayedDatabase server(dir, 1);
+  ASSERT_TRUE(server.Ready()) << pg.SkipReason().toStdString();
+  {
+    ResultsStore admin;
+    ASSERT_TRUE(admin.Open(server.direct)) << admin.Error().toStdString();
+    ASSERT_TRUE(admin.AddUsers({QStringLiteral("Ala")}, QStringLiteral("5a")).added.size() == 1);
+  }
+  {
+    HostContext context;
+    context.pending.SetFolder(QString::fromStdString(dir.file("dane")));
+    context.startWaitMs = 800;
+    context.teacher.Open();
+    ASSERT_TRUE(context.OpenStore(server.through)) << context.store.Error().toStdString();
+    // While the server answers, the class list reads on the worker.
+    {
+      ClassRosterDialog roster(context.store, nullptr, &context.worker, 5000);
+      EXPECT_EQ(roster.status()->text(), QStringLiteral("Wczytywanie…"));
+      context.WaitFor([&] { return !roster.Busy(); }, 10000);
+      ASSERT_EQ(roster.list()->topLevelItemCount(), 1);
+      EXPECT_EQ(roster.list()->topLevelItem(0)->text(1), QStringLiteral("5a"));
+    }
+    server.relay->Freeze(true);
+    int ticks = 0;
+    QTimer window;
+    QObject::connect(&window, &QTimer::timeout, [&] { ++ticks; });
+    window.start(50);
+    const auto [said, ticked] = GetParam().ask(context, ticks);
+    EXPECT_GT(ticked, 0) << "the window thread waited on the database";
+    EXPECT_TRUE(said.startsWith(QStringLiteral("Baza wyników nie odpowiada"))) << said.toStdString();
+  }
+  server.relay->Freeze(false);
 }
 
 }  // namespace

@@ -64,6 +64,15 @@ KV_SHOT("trening-who", 640, 480) {
   return shots::Save(dialog, folder, QStringLiteral("trening-who"));
 }
 
+KV_SHOT("trening-who-unanswered", 640, 480) {
+  // The database did not answer in time: the names are typed.
+  UserDialog dialog({}, QStringLiteral("Zosia"));
+  dialog.SetNote(UserDialog::UnansweredNote());
+  dialog.SetGroups({}, [](const QString&) { return QStringList(); });
+  dialog.show();
+  return shots::Save(dialog, folder, QStringLiteral("trening-who-unanswered"));
+}
+
 KV_SHOT("trening-class-teacher", 1024, 768) {
   SchoolClass school;
   ClassView view(school.store, QStringLiteral("Kormelandistavur"));
