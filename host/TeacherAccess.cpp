@@ -38,6 +38,11 @@ bool LetIn(QWidget* parent, HostContext& context) {
     return false;
   }
   if (kept->isEmpty()) return true;
+  if (!teacherpassword::Available(&why)) {
+    windowfit::Warning(parent, QStringLiteral("Hasło nauczyciela"),
+                       QStringLiteral("Nie można sprawdzić hasła nauczyciela.\n%1").arg(why));
+    return false;
+  }
   TeacherPasswordDialog dialog(context.teacher, *kept, parent);
   return dialog.exec() == QDialog::Accepted && context.teacher.Opened();
 }
@@ -51,7 +56,13 @@ bool IsSet(HostContext& context) {
 bool SetPassword(QWidget* parent, HostContext& context) {
   TeacherPasswordDialog dialog(parent);
   if (dialog.exec() != QDialog::Accepted) return false;
-  if (!context.store.SetTeacherPassword(teacherpassword::Hash(dialog.NewPassword()))) {
+  QString why;
+  const QString hash = teacherpassword::Hash(dialog.NewPassword(), &why);
+  if (hash.isEmpty()) {
+    windowfit::Warning(parent, QStringLiteral("Hasło nauczyciela"), QStringLiteral("Hasła nie zapisano.\n%1").arg(why));
+    return false;
+  }
+  if (!context.store.SetTeacherPassword(hash)) {
     windowfit::Warning(parent, QStringLiteral("Hasło nauczyciela"),
                        QStringLiteral("Hasła nie zapisano.\n%1").arg(context.store.Error()));
     return false;
