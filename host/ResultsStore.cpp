@@ -19,7 +19,7 @@
 #include "host/UserNames.h"
 #include "platform/Clock.h"
 
-#include <libpq-fe.h>
+#include <dlfcn.h>
 
 namespace {
 
@@ -280,13 +280,33 @@ void ResultsStore::Refuse(const StoreTarget& target, StoreFault fault, const QSt
 
 QSqlDatabase ResultsStore::Db() const { return QSqlDatabase::database(connection_, false); }
 
+namespace {
+
+// libpq's PQsocket, from the libpq that Qt's PostgreSQL driver loaded; null where none is
+// loaded. Looked up at run time so that the program never loads libpq itself.
+using PqSocketFn = int (*)(const void* connection);
+PqSocketFn PqSocket() {
+  // Kept once found: the reference the lookup takes keeps libpq loaded.
+  static std::atomic<PqSocketFn> found = nullptr;
+  if (found.load() == nullptr) {
+    if (void* libpq = ::dlopen("libpq.so.5", RTLD_NOLOAD | RTLD_LAZY)) {
+      found.store(reinterpret_cast<PqSocketFn>(::dlsym(libpq, "PQsocket")));
+    }
+  }
+  return found.load();
+}
+
+}  // namespace
+
 int ResultsStore::Socket() const {
   if (!open_ || IsSqlite()) return -1;
+  const PqSocketFn socket = PqSocket();
+  if (socket == nullptr) return -1;
   const QVariant handle = Db().driver()->handle();
   // Qt's driver names libpq's connection by its struct.
   if (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0) return -1;
-  PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
-  return connection != nullptr ? PQsocket(connection) : -1;
+  const void* connection = *static_cast<const void* const*>(handle.constData());
+  return connection != nullptr ? socket(connection) : -1;
 }
 
 bool ResultsStore::Fail(StoreFault fault, const QString& detail, const QString& what) {

@@ -4,17 +4,15 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileDevice>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include <qt6keychain/keychain.h>
+#include "host/Secrets.h"
 
 #include <unistd.h>
 
@@ -32,21 +30,6 @@ QString Key(const StoreTarget& target) {
   return where.Text();
 }
 
-// Waits for a job within the bound; false when it did not end in time.
-bool Finish(QKeychain::Job& job, int waitMs) {
-  QEventLoop loop;
-  bool finished = false;
-  QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-    finished = true;
-    loop.quit();
-  });
-  QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
-  job.setAutoDelete(false);
-  job.start();
-  if (!finished) loop.exec();
-  return finished;
-}
-
 // A password file's text: ':' and '\' escaped.
 QString Escaped(const QString& value) {
   QString out = value;
@@ -61,10 +44,18 @@ QString Field(const QString& value) { return value.isEmpty() ? QStringLiteral("*
 }  // namespace
 
 QString Recall(const StoreTarget& target, int waitMs) {
-  QKeychain::ReadPasswordJob job(kService);
-  job.setKey(Key(target));
-  if (!Finish(job, waitMs) || job.error() != QKeychain::NoError) return QString();
-  return job.textData();
+  // Without trening_secrets there is no secret store to ask, as on a desktop that runs none.
+  QString why;
+  const secrets::Api* api = secrets::Load(&why);
+  if (api == nullptr) {
+    qWarning("%s", qUtf8Printable(why));
+    return QString();
+  }
+  char* kept = nullptr;
+  if (!api->read(kService.toUtf8().constData(), Key(target).toUtf8().constData(), waitMs, &kept)) return QString();
+  const QString password = QString::fromUtf8(kept);
+  api->free(kept);
+  return password;
 }
 
 QString PasswordFile() {
@@ -101,11 +92,15 @@ bool WritePasswordFile(const QString& path, const StoreTarget& target, const QSt
 }
 
 Kept Remember(const StoreTarget& target, const QString& password, QString* error, int waitMs) {
-  QKeychain::WritePasswordJob job(kService);
-  job.setKey(Key(target));
-  job.setTextData(password);
-  if (Finish(job, waitMs) && job.error() == QKeychain::NoError) return Kept::SecretStore;
-  return WritePasswordFile(PasswordFile(), target, password, error) ? Kept::PasswordFile : Kept::Nowhere;
+  QString unloaded;
+  const secrets::Api* api = secrets::Load(&unloaded);
+  if (api != nullptr && api->write(kService.toUtf8().constData(), Key(target).toUtf8().constData(),
+                                   password.toUtf8().constData(), waitMs)) {
+    return Kept::SecretStore;
+  }
+  if (WritePasswordFile(PasswordFile(), target, password, error)) return Kept::PasswordFile;
+  if (api == nullptr) *error += u'\n' + unloaded;
+  return Kept::Nowhere;
 }
 
 bool Ask(QWidget* parent, const StoreTarget& target, const QString& why, QString* password, bool* remember) {

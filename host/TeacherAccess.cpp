@@ -38,6 +38,11 @@ bool LetIn(QWidget* parent, HostContext& context) {
     return false;
   }
   if (kept->isEmpty()) return true;
+  if (!teacherpassword::Available(&why)) {
+    windowfit::Warning(parent, QStringLiteral("Hasło nauczyciela"),
+                       QStringLiteral("Nie można sprawdzić hasła nauczyciela.\n%1").arg(why));
+    return false;
+  }
   TeacherPasswordDialog dialog(context.teacher, *kept, parent);
   return dialog.exec() == QDialog::Accepted && context.teacher.Opened();
 }
@@ -51,8 +56,13 @@ bool IsSet(HostContext& context) {
 bool SetPassword(QWidget* parent, HostContext& context) {
   TeacherPasswordDialog dialog(parent);
   if (dialog.exec() != QDialog::Accepted) return false;
+  QString why;
+  const QString hash = teacherpassword::Hash(dialog.NewPassword(), &why);
+  if (hash.isEmpty()) {
+    windowfit::Warning(parent, QStringLiteral("Hasło nauczyciela"), QStringLiteral("Hasła nie zapisano.\n%1").arg(why));
+    return false;
+  }
   // Kept on the worker within the start's bound, as it is read.
-  const QString hash = teacherpassword::Hash(dialog.NewPassword());
   const auto kept = context.AskAndWait(
       [hash](ResultsStore& s) {
         const bool done = s.SetTeacherPassword(hash);
@@ -60,9 +70,9 @@ bool SetPassword(QWidget* parent, HostContext& context) {
       },
       context.startWaitMs);
   if (!kept || !kept->first) {
-    const QString why = kept ? kept->second
-                             : QStringLiteral("Baza wyników „%1” nie odpowiada.").arg(context.store.Path());
-    windowfit::Warning(parent, QStringLiteral("Hasło nauczyciela"), QStringLiteral("Hasła nie zapisano.\n%1").arg(why));
+    const QString failure = kept ? kept->second
+                                 : QStringLiteral("Baza wyników „%1” nie odpowiada.").arg(context.store.Path());
+    windowfit::Warning(parent, QStringLiteral("Hasło nauczyciela"), QStringLiteral("Hasła nie zapisano.\n%1").arg(failure));
     return false;
   }
   context.teacher.Open();

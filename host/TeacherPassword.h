@@ -8,7 +8,11 @@ namespace teacherpassword {
 constexpr int kIterations = 200000;
 constexpr int kMinLength = 4;
 
-QString Hash(const QString& password);
+// Empty, with the reason in Polish, where the hash cannot be made (trening_secrets, which
+// computes it, cannot be loaded).
+QString Hash(const QString& password, QString* why = nullptr);
+// Whether a password can be hashed and checked at all; the reason in Polish when not.
+bool Available(QString* why);
 // In constant time over the hash; false for a kept text that is not one of ours.
 bool Matches(const QString& password, const QString& kept);
 // Why the password cannot be the teacher's, in Polish; empty when it can.

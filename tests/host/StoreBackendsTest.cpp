@@ -40,6 +40,24 @@ const auto* const kPgEnvironment = ::testing::AddGlobalTestEnvironment(new PgEnv
 INSTANTIATE_TEST_SUITE_P(Backends, Both, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const auto& info) { return Name(info.param); });
 
+// The socket a stopped server's connection is cut by: libpq's, found in the libpq that Qt's
+// driver loaded (the program itself never links libpq); none for a file, nor once closed.
+TEST_P(Both, TheServersSocketIsFoundAtRunTimeAndAFileHasNone) {
+  ResultsStore store;
+  ASSERT_TRUE(store.Open(target_)) << store.Error().toStdString();
+  const int socket = store.Socket();
+  if (Sqlite()) {
+    EXPECT_EQ(socket, -1);
+  } else {
+    struct stat info {};
+    ASSERT_GE(socket, 0);
+    ASSERT_EQ(::fstat(socket, &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+  }
+  store.Close();
+  EXPECT_EQ(store.Socket(), -1);
+}
+
 TEST_P(Both, ANewDatabaseGetsTheSchemaAndKeepsRecordsWhole) {
   ResultsStore store;
   ASSERT_TRUE(store.Open(target_)) << store.Error().toStdString();

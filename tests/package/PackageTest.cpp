@@ -95,6 +95,7 @@ TEST_F(Package, HoldsTheProgramTheModuleAndTheirFilesAtTheirPlacesAndNothingElse
   const std::map<std::string, std::string> expected = {
       {"usr/bin/trening", "../lib/trening/trening"},
       {"usr/lib/trening/trening", ""},
+      {"usr/lib/trening/trening_secrets.so", ""},
       {"usr/lib/trening/qev_Kormelandistavur.so", ""},
       {"usr/lib/trening/qev_Kormelandistavur.dat", ""},
       {"usr/share/applications/" KV_APP_ID ".desktop", ""},
