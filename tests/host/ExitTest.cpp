@@ -195,7 +195,10 @@ TEST(TreningExit, SignalsAtEachStepLoseNoFinishedTraining) {
     const bool finished = c.signal == SIGTERM || c.duringSave;
     HostContext next;
     next.pending.SetFolder(QString::fromStdString(dir.file("trening")));
-    ASSERT_TRUE(next.OpenStore(target)) << next.store.Error().toStdString();
+    // The server may still be ending the killed program's session, which held its locks.
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) opened = next.OpenStore(target);
+    ASSERT_TRUE(opened) << next.store.Error().toStdString();
     EXPECT_TRUE(next.pending.Entries(next.store.Target().Key()).isEmpty());
     const auto ala = next.store.FindUser(QStringLiteral("Ala"));
     ASSERT_TRUE(ala);
