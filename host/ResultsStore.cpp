@@ -88,6 +88,24 @@ const std::vector<std::vector<Statement>>& MigrationSteps() {
        {"fill name keys", Statement::Program},
        {"CREATE UNIQUE INDEX users_folded_name ON users (name_key)"},
        {"CREATE TABLE teacher (id INTEGER PRIMARY KEY CHECK (id = 1), password_hash TEXT NOT NULL)"}},
+      // 5: every answer of a run, for a learner's mistakes and the analysis of the tasks. A task
+      // is known by the key of its material line (the bits of the unsigned key, stored signed);
+      // its texts are kept once, as first seen, and each answer keeps where the material had it.
+      {{"CREATE TABLE tasks ("
+        " task_key BIGINT NOT NULL PRIMARY KEY,"
+        " task_text TEXT NOT NULL, words TEXT NOT NULL, right_word TEXT NOT NULL)"},
+       {"CREATE TABLE answers ("
+        " run_id BIGINT NOT NULL REFERENCES runs(id),"
+        " number INTEGER NOT NULL,"
+        " part INTEGER NOT NULL, level INTEGER NOT NULL, place INTEGER NOT NULL,"
+        " task_key BIGINT NOT NULL REFERENCES tasks(task_key),"
+        " level_shown INTEGER NOT NULL,"
+        " first_word TEXT NOT NULL, final_word TEXT NOT NULL,"
+        " first_right INTEGER NOT NULL, is_correct INTEGER NOT NULL,"
+        " corrections INTEGER NOT NULL, timed_out INTEGER NOT NULL, answer_ms INTEGER NOT NULL,"
+        " pause_count INTEGER NOT NULL, task_pause_time {real} NOT NULL, answer_time {real} NOT NULL,"
+        " PRIMARY KEY (run_id, number))"},
+       {"CREATE INDEX answers_task ON answers (task_key)"}},
   };
   return steps;
 }
@@ -496,7 +514,8 @@ std::optional<ResultsStore::Survey> ResultsStore::LookInside(QSqlQuery& q) {
   // The tables each version has: a database of its version without one of them was damaged by
   // hand or by another program, and is not ours to write.
   QStringList missing;
-  for (const auto& [since, table] : {std::pair{1, "users"}, {1, "runs"}, {2, "settings"}, {3, "schema_version"}, {4, "teacher"}}) {
+  for (const auto& [since, table] : {std::pair{1, "users"}, {1, "runs"}, {2, "settings"}, {3, "schema_version"},
+                                     {4, "teacher"}, {5, "tasks"}, {5, "answers"}}) {
     if (survey.version >= since && survey.version <= kSchemaVersion && !survey.tables.contains(QLatin1String(table))) {
       missing << QString::fromLatin1(table);
     }

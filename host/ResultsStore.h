@@ -31,7 +31,7 @@ class QSqlQuery;
 // record written twice (kept aside after a failure that had in fact landed) is stored once.
 class ResultsStore {
  public:
-  static constexpr int kSchemaVersion = 4;
+  static constexpr int kSchemaVersion = 5;
   static constexpr int kDefaultLockWaitMs = 30000;
   // What a statement may take on the server beyond the lock wait, and how long sent data may go
   // unanswered before the connection counts as lost.

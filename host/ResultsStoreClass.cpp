@@ -307,7 +307,8 @@ bool ResultsStore::DeleteForGood(int userId) {
       return false;
     }
     q.finish();
-    return Exec(q, QStringLiteral("DELETE FROM runs WHERE user_id = ?"), {userId}) &&
+    return Exec(q, QStringLiteral("DELETE FROM answers WHERE run_id IN (SELECT id FROM runs WHERE user_id = ?)"), {userId}) &&
+           Exec(q, QStringLiteral("DELETE FROM runs WHERE user_id = ?"), {userId}) &&
            Exec(q, QStringLiteral("DELETE FROM settings WHERE user_id = ?"), {userId}) &&
            Exec(q, QStringLiteral("DELETE FROM users WHERE merged_into = ?"), {userId}) &&
            Exec(q, QStringLiteral("DELETE FROM users WHERE id = ?"), {userId});
