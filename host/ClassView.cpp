@@ -17,6 +17,8 @@
 #include "host/HistoryView.h"
 #include "host/ResultsFormat.h"
 #include "host/ResultsStore.h"
+#include "host/SortItem.h"
+#include "host/TaskAnalysisView.h"
 #include "host/StoreWorker.h"
 #include "host/UserNames.h"
 #include "host/WindowFit.h"
@@ -24,18 +26,6 @@
 namespace {
 
 constexpr int kUserRole = Qt::UserRole + 1;
-
-// Sorts by the value behind the text: numbers as numbers, dates by time, the empty last.
-class SortItem : public QTableWidgetItem {
- public:
-  SortItem(const QString& text, const QVariant& key) : QTableWidgetItem(text) { setData(Qt::UserRole, key); }
-  bool operator<(const QTableWidgetItem& other) const override {
-    const QVariant a = data(Qt::UserRole);
-    const QVariant b = other.data(Qt::UserRole);
-    if (a.typeId() == QMetaType::QString) return usernames::Before(a.toString(), b.toString());
-    return a.toDouble() < b.toDouble();
-  }
-};
 
 double TrendKey(classquery::Trend t) {
   switch (t) {
@@ -130,8 +120,13 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
     b->hide();
     teacherRow->addWidget(b);
   }
+  analysis_ = new QPushButton(QStringLiteral("&Analiza zadań…"), this);
+  analysis_->setAutoDefault(false);
+  analysis_->setToolTip(QStringLiteral("Jak uczniowie z tabeli odpowiadali na każde zadanie w wybranym okresie"));
+  teacherRow->addWidget(analysis_);
   teacherRow->addStretch();
   outer->addLayout(teacherRow);
+  connect(analysis_, &QPushButton::clicked, this, &ClassView::OpenAnalysis);
   connect(roster_, &QPushButton::clicked, this, [this] {
     if (onRoster_) onRoster_();
     FillGroups();
@@ -328,6 +323,7 @@ void ClassView::OpenHistory(int row) {
   };
   if (worker_ == nullptr) {
     HistoryView view(learner.name, module, read(store_).second, this);
+    view.ShowReview(HistoryView::ReadReviewOf(store_, id, learner.name, module));
     view.exec();
     return;
   }
@@ -337,6 +333,7 @@ void ClassView::OpenHistory(int row) {
     if (answer.first) view.SetRuns(answer.second);
     else view.SetRuns({}, HistoryView::UnavailableNote());
   });
+  view.ReadReview(*worker_, id, learner.name, module);
   view.exec();
 }
 
@@ -346,4 +343,22 @@ void ClassView::Export() {
   for (int r = 0; r < table_->rowCount(); ++r) shown << rows_.at(table_->item(r, 0)->data(kUserRole).toInt());
   SaveFileAs(this, QStringLiteral("Eksport klasy"), QStringLiteral("klasa.csv"), QStringLiteral("Pliki CSV (*.csv)"),
              [&shown](const QString& path, QString* error) { return WriteTextFile(path, classquery::Csv(shown), error); });
+}
+
+void ClassView::OpenAnalysis() {
+  QList<TaskAnalysisView::Learners> given;
+  QList<int> ids;
+  for (const auto& row : rows_) ids << row.userId;
+  const QString group = group_->currentData().toString();
+  given << TaskAnalysisView::Learners{
+      group.isEmpty() ? QStringLiteral("jak w oknie Klasa (uczniów: %1)").arg(ids.size())
+                      : QStringLiteral("jak w oknie Klasa: grupa %1 (uczniów: %2)").arg(usernames::Printable(group)).arg(ids.size()),
+      ids};
+  if (const QTableWidgetItem* item = table_->item(table_->currentRow(), 0)) {
+    const classquery::Row& learner = rows_.at(item->data(kUserRole).toInt());
+    given << TaskAnalysisView::Learners{QStringLiteral("tylko %1").arg(usernames::Printable(learner.name)), {learner.userId}};
+  }
+  const QString module = exercise_->currentText();
+  TaskAnalysisView view(module, module, given, from_->date(), to_->date(), this, worker_);
+  view.exec();
 }

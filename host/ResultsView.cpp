@@ -9,11 +9,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
 
+#include "host/MistakeList.h"
 #include "host/ResultsFormat.h"
 #include "host/SettingsCaptions.h"
 #include "host/StoreMessage.h"
@@ -154,6 +156,23 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
     layout->addWidget(meaning);
   }
 
+  mistakesSection_ = new QWidget(content);
+  auto* mistakes = new QVBoxLayout(mistakesSection_);
+  mistakes->setContentsMargins(0, 6, 0, 0);
+  QLabel* title = Cell(QStringLiteral("Błędy w tym treningu"), mistakesSection_);
+  QFont titleFont = title->font();
+  titleFont.setBold(true);
+  title->setFont(titleFont);
+  mistakes->addWidget(title);
+  mistakesNote_ = Cell(QString(), mistakesSection_);
+  mistakesNote_->setWordWrap(true);
+  mistakesNote_->setMinimumWidth(1);
+  mistakes->addWidget(mistakesNote_);
+  mistakes_ = mistakelist::MakeList(mistakesSection_);
+  mistakes->addWidget(mistakes_, 1);
+  mistakesSection_->hide();
+  layout->addWidget(mistakesSection_, 1);
+
   // The whole record, for whoever wants it.
   detailsButton_ = new QToolButton(content);
   detailsButton_->setText(QStringLiteral("&Szczegóły"));
@@ -233,6 +252,21 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
 void ResultsView::SetStoreNote(const QString& note) {
   storeNote_->setText(CauseOf(note));
   storeNote_->setToolTip(DetailsOf(note));
+}
+
+void ResultsView::SetAnswers(const QList<TaskAnswer>& answers) {
+  mistakesSection_->setVisible(!answers.isEmpty());
+  const QList<mistakelist::Line> lines = mistakelist::OfRun(answers);
+  if (lines.isEmpty()) {
+    mistakesNote_->setText(QStringLiteral("Bez błędów: każde zadanie dobrze za pierwszym razem. Brawo!"));
+  } else {
+    mistakesNote_->setText(QStringLiteral("Zadania z błędem: %1 z %2. %3")
+                               .arg(lines.size())
+                               .arg(answers.size())
+                               .arg(mistakelist::kWhatCounts));
+  }
+  mistakes_->setVisible(!lines.isEmpty());
+  mistakelist::Fill(mistakes_, lines);
 }
 
 QLabel* ResultsView::summary(int row, int column) const { return summary_.value(row).value(column); }

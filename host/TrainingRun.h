@@ -6,6 +6,7 @@
 #include "host/ResultsStore.h"
 #include "host/RunRecord.h"
 #include "host/SettingsRestore.h"
+#include "host/TaskAnswer.h"
 
 class ExerciseModule;
 class PendingResults;
@@ -28,6 +29,7 @@ struct RunOutcome {
   bool writtenAhead = false;           // in the pending file since the record arrived
   QString storeError;                  // why it was not stored, when there is a store
   RestoreReport restore;
+  QList<TaskAnswer> answers;
 };
 
 // What a run starts from, read from the store before the form shows.
