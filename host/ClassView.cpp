@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSqlDatabase>
@@ -21,6 +20,7 @@
 #include "host/TaskAnalysisView.h"
 #include "host/StoreWorker.h"
 #include "host/UserNames.h"
+#include "host/ViewParts.h"
 #include "host/WindowFit.h"
 
 namespace {
@@ -57,18 +57,8 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   auto* filters = new QHBoxLayout();
   exercise_ = new QComboBox(content);
   if (!module.isEmpty()) exercise_->addItem(module);
-  from_ = new QDateEdit(content);
-  to_ = new QDateEdit(content);
-  for (QDateEdit* edit : {from_, to_}) {
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-  }
   auto* exerciseLabel = new QLabel(QStringLiteral("Ć&wiczenie:"), content);
   exerciseLabel->setBuddy(exercise_);
-  auto* fromLabel = new QLabel(QStringLiteral("&Od:"), content);
-  fromLabel->setBuddy(from_);
-  auto* toLabel = new QLabel(QStringLiteral("&Do:"), content);
-  toLabel->setBuddy(to_);
   group_ = new QComboBox(content);
   auto* groupLabel = new QLabel(QStringLiteral("&Grupa:"), content);
   groupLabel->setBuddy(group_);
@@ -79,13 +69,7 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   filters->addWidget(group_);
   layout->addLayout(filters);
   // The period on a line of its own, so that a small screen keeps the window whole.
-  filters = new QHBoxLayout();
-  filters->addWidget(fromLabel);
-  filters->addWidget(from_);
-  filters->addWidget(toLabel);
-  filters->addWidget(to_);
-  filters->addStretch();
-  layout->addLayout(filters);
+  layout->addLayout(viewparts::PeriodRow(content, &from_, &to_));
 
   const QStringList header = classquery::Header();
   table_ = new QTableWidget(0, static_cast<int>(header.size()), content);
@@ -93,12 +77,7 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   if (const int score = static_cast<int>(header.indexOf(QStringLiteral("Wynik"))); score >= 0) {
     table_->horizontalHeaderItem(score)->setToolTip(kScoreMeaning);
   }
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setSelectionMode(QAbstractItemView::SingleSelection);
-  table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  table_->horizontalHeader()->setStretchLastSection(true);
-  table_->verticalHeader()->setVisible(false);
+  viewparts::ReadOnlyRows(table_);
   table_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
   layout->addWidget(table_, 1);
   status_ = new QLabel(content);

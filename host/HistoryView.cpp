@@ -22,26 +22,17 @@
 #include "host/ResultsStore.h"
 #include "host/StoreWorker.h"
 #include "host/UserNames.h"
+#include "host/ViewParts.h"
 #include "host/WindowFit.h"
 
 HistoryView::HistoryView(const QString& user, const QString& exercise, const QList<RunRecord>& runs, QWidget* parent)
     : QDialog(parent), user_(user), exercise_(exercise), runs_(runs) {
   setWindowTitle(QStringLiteral("Historia treningów"));
   auto* layout = new QVBoxLayout(this);
-  heading_ = new QLabel(QStringLiteral("%1: %2").arg(usernames::Printable(user), usernames::Printable(exercise)), this);
-  heading_->setTextFormat(Qt::PlainText);
-  heading_->setWordWrap(true);
-  // A name from an older database may be one long word: it is cut at the window's edge rather
-  // than widen the window past the screen.
-  heading_->setMinimumWidth(1);
-  QFont bold = heading_->font();
-  bold.setBold(true);
-  heading_->setFont(bold);
+  heading_ = viewparts::Line(QStringLiteral("%1: %2").arg(usernames::Printable(user), usernames::Printable(exercise)),
+                             this, true);
   layout->addWidget(heading_);
-  note_ = new QLabel(this);
-  note_->setTextFormat(Qt::PlainText);
-  note_->setWordWrap(true);
-  note_->setMinimumWidth(1);
+  note_ = viewparts::Line(QString(), this);
   note_->hide();
   layout->addWidget(note_);
 
@@ -73,18 +64,13 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
   tabs_->addTab(windowfit::Scrolled(content), QStringLiteral("&Treningi"));
   auto* reviewPage = new QWidget();
   auto* reviewLayout = new QVBoxLayout(reviewPage);
-  auto* what = new QLabel(QStringLiteral("Zadania, w których w ostatnich %1 treningach pierwsza odpowiedź była zła i "
+  auto* what = viewparts::Line(QStringLiteral("Zadania, w których w ostatnich %1 treningach pierwsza odpowiedź była zła i "
                                          "od tamtej pory nie było dobrej za pierwszym razem; najnowsze na górze. Warto "
                                          "je przeczytać jeszcze raz.")
                               .arg(kReviewTrainings),
-                          reviewPage);
-  what->setWordWrap(true);
-  what->setMinimumWidth(1);
+                               reviewPage);
   reviewLayout->addWidget(what);
-  reviewNote_ = new QLabel(reviewPage);
-  reviewNote_->setTextFormat(Qt::PlainText);
-  reviewNote_->setWordWrap(true);
-  reviewNote_->setMinimumWidth(1);
+  reviewNote_ = viewparts::Line(QString(), reviewPage);
   reviewLayout->addWidget(reviewNote_);
   review_ = mistakelist::MakeList(reviewPage);
   reviewLayout->addWidget(review_, 1);

@@ -26,6 +26,7 @@
 namespace {
 
 constexpr int kWidth = 640;
+constexpr int kHeight = 520;
 
 QString Mark(int direction, bool judged) {
   if (direction > 0) return judged ? QStringLiteral("▲ lepiej") : QStringLiteral("▲ dłużej");
@@ -108,7 +109,7 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   bold.setPointSize(bold.pointSize() + 2);
   heading_->setFont(bold);
   heading_->setWordWrap(true);
-  heading_->setMinimumWidth(1);  // see HistoryView
+  heading_->setMinimumWidth(1);  // see viewparts::Line
   layout->addWidget(heading_);
 
   if (!run.HasTasks()) {
@@ -246,7 +247,7 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   close->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   outer->addWidget(buttons);
-  windowfit::FitToScreen(this, QSize(kWidth, 520));
+  windowfit::FitToScreen(this, QSize(kWidth, kHeight));
 }
 
 void ResultsView::SetStoreNote(const QString& note) {
@@ -267,6 +268,8 @@ void ResultsView::SetAnswers(const QList<TaskAnswer>& answers) {
   }
   mistakes_->setVisible(!lines.isEmpty());
   mistakelist::Fill(mistakes_, lines);
+  // Taller by the list, where the screen has room for it.
+  if (!lines.isEmpty()) windowfit::FitToScreen(this, QSize(kWidth, kHeight + 160));
 }
 
 QLabel* ResultsView::summary(int row, int column) const { return summary_.value(row).value(column); }

@@ -32,6 +32,7 @@
 #include "host/SortItem.h"
 #include "host/StoreWorker.h"
 #include "host/UserNames.h"
+#include "host/ViewParts.h"
 #include "host/WindowFit.h"
 #include "support/TaskFlags.h"
 
@@ -73,15 +74,8 @@ TaskAnalysisView::TaskAnalysisView(const QString& module, const QString& title, 
   auto* layout = new QVBoxLayout(content);
   layout->setContentsMargins(0, 0, 0, 0);
 
-  auto* heading = new QLabel(QStringLiteral("%1: odpowiedzi uczniów zadanie po zadaniu").arg(usernames::Printable(title)),
-                             content);
-  heading->setTextFormat(Qt::PlainText);
-  heading->setWordWrap(true);
-  heading->setMinimumWidth(1);
-  QFont bold = heading->font();
-  bold.setBold(true);
-  heading->setFont(bold);
-  layout->addWidget(heading);
+  layout->addWidget(viewparts::Line(
+      QStringLiteral("%1: odpowiedzi uczniów zadanie po zadaniu").arg(usernames::Printable(title)), content, true));
 
   learners_ = new QComboBox(content);
   learners_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -99,58 +93,36 @@ TaskAnalysisView::TaskAnalysisView(const QString& module, const QString& title, 
   filters->addStretch();
   layout->addLayout(filters);
   // The period on a line of its own, as in Klasa, so that a small screen keeps the window whole.
-  from_ = new QDateEdit(content);
-  to_ = new QDateEdit(content);
-  for (QDateEdit* edit : {from_, to_}) {
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-  }
+  layout->addLayout(viewparts::PeriodRow(content, &from_, &to_));
   const bool period = !from.isValid();
   if (!period) {
     from_->setDate(from);
     to_->setDate(to.isValid() ? to : QDate::currentDate());
   }
-  auto* fromLabel = new QLabel(QStringLiteral("&Od:"), content);
-  fromLabel->setBuddy(from_);
-  auto* toLabel = new QLabel(QStringLiteral("&Do:"), content);
-  toLabel->setBuddy(to_);
-  filters = new QHBoxLayout();
-  filters->addWidget(fromLabel);
-  filters->addWidget(from_);
-  filters->addWidget(toLabel);
-  filters->addWidget(to_);
-  filters->addStretch();
-  layout->addLayout(filters);
 
-  status_ = new QLabel(content);
-  status_->setTextFormat(Qt::PlainText);
-  status_->setWordWrap(true);
-  status_->setMinimumWidth(1);
+  status_ = viewparts::Line(QString(), content);
   layout->addWidget(status_);
-  minimum_ = new QLabel(
+  minimum_ = viewparts::Line(
       QStringLiteral("Puste pole: za mało odpowiedzi, by liczba coś mówiła. Liczby zadania potrzebują co najmniej %1 "
                      "odpowiedzi, poziomu na wykresie co najmniej %2. Co znaczą uwagi, mówi podpowiedź nad każdą z nich.")
           .arg(taskflags::kMinTaskAnswers)
           .arg(taskflags::kMinLevelAnswers),
       content);
-  minimum_->setWordWrap(true);
-  minimum_->setMinimumWidth(1);
   layout->addWidget(minimum_);
-  empty_ = new QLabel(QStringLiteral("Wybrani uczniowie nie odpowiedzieli w tym okresie na żadne zadanie tego "
+  empty_ = viewparts::Line(QStringLiteral("Wybrani uczniowie nie odpowiedzieli w tym okresie na żadne zadanie tego "
                                      "ćwiczenia: nie ma jeszcze czego analizować. Wybierz inny okres albo innych "
                                      "uczniów."),
                       content);
-  empty_->setWordWrap(true);
-  empty_->setMinimumWidth(1);
   layout->addWidget(empty_);
 
   splitter_ = new QSplitter(Qt::Vertical, content);
   table_ = new QTableWidget(0, kColumns, splitter_);
+  // Headers on two lines, so that the figures' narrow columns leave the row in sight.
   table_->setHorizontalHeaderLabels({QStringLiteral("Część"), QStringLiteral("Poziom"), QStringLiteral("Miejsce"),
-                                     QStringLiteral("Zadanie"), QStringLiteral("Prawidłowe słowo"),
-                                     QStringLiteral("Odpowiedzi"), QStringLiteral("Dobrze za 1. razem"),
-                                     QStringLiteral("Mediana czasu [s]"), QStringLiteral("Najczęstszy błąd"),
-                                     QStringLiteral("Jego udział"), QStringLiteral("Uwagi")});
+                                     QStringLiteral("Zadanie"), QStringLiteral("Prawidłowe\nsłowo"),
+                                     QStringLiteral("Uwagi"), QStringLiteral("Odpo-\nwiedzi"),
+                                     QStringLiteral("Dobrze za\n1. razem"), QStringLiteral("Mediana\nczasu [s]"),
+                                     QStringLiteral("Najczęstszy\nbłąd"), QStringLiteral("Jego\nudział")});
   const QList<std::pair<Column, QString>> tips = {
       {kPlace, QStringLiteral("Miejsce zadania na jego poziomie w materiale")},
       {kShown, QStringLiteral("Ile razy zadanie pokazano i na nie odpowiedziano")},
@@ -160,14 +132,11 @@ TaskAnalysisView::TaskAnalysisView(const QString& module, const QString& title, 
       {kTopWrongShare, QStringLiteral("W jakiej części odpowiedzi wybrano za pierwszym razem najczęstszy błąd")},
       {kFlags, QStringLiteral("Zadania, które wyglądają na źle dobrane; podpowiedź przy uwadze mówi dlaczego")}};
   for (const auto& [column, tip] : tips) table_->horizontalHeaderItem(column)->setToolTip(tip);
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setSelectionMode(QAbstractItemView::SingleSelection);
-  table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  table_->horizontalHeader()->setStretchLastSection(true);
-  table_->verticalHeader()->setVisible(false);
+  viewparts::ReadOnlyRows(table_);
+  table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
   table_->horizontalHeader()->setSortIndicator(kPart, Qt::AscendingOrder);
   table_->setMinimumHeight(160);
+  connect(table_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, &TaskAnalysisView::FitColumns);
   chart_ = new QChartView(splitter_);
   chart_->setRenderHint(QPainter::Antialiasing);
   chart_->setMinimumHeight(240);
@@ -197,7 +166,7 @@ TaskAnalysisView::TaskAnalysisView(const QString& module, const QString& title, 
     connect(to_, &QDateEdit::dateChanged, this, [this] { Compute(false); });
     Compute(period);
   }
-  windowfit::FitToScreen(this, QSize(1000, 720));
+  windowfit::FitToScreen(this, QSize(1024, 720));
 }
 
 void TaskAnalysisView::SetGroups(const QStringList& groups) {
@@ -319,13 +288,13 @@ void TaskAnalysisView::SetAnalysis(const taskanalysis::Analysis& analysis) {
         {QLocale().toString(t.place), t.place},
         {usernames::Printable(t.text), t.text},
         {usernames::Printable(t.rightWord), t.rightWord},
+        {texts.join(QStringLiteral(", ")), static_cast<int>(marks.size())},
         {QLocale().toString(t.shown), t.shown},
         {enough ? Percent(share) : QString(), enough ? share : -1.0},
         {enough && t.medianMs >= 0 ? QLocale().toString(t.medianMs / 1000.0, 'f', 1) : QString(),
          enough ? t.medianMs : -1},
         {wrongWord ? usernames::Printable(t.topWrong) : QString(), wrongWord ? t.topWrong : QString()},
         {wrongWord ? Percent(wrongShare) : QString(), wrongWord ? wrongShare : -1.0},
-        {texts.join(QStringLiteral(", ")), static_cast<int>(marks.size())},
     };
     for (int c = 0; c < kColumns; ++c) {
       auto* item = new SortItem(cells[c].first, cells[c].second);
@@ -344,9 +313,16 @@ void TaskAnalysisView::SetAnalysis(const taskanalysis::Analysis& analysis) {
   }
   table_->setSortingEnabled(true);
   table_->sortByColumn(table_->horizontalHeader()->sortIndicatorSection(), table_->horizontalHeader()->sortIndicatorOrder());
+  // Room for the sort mark in the sorted column only (Qt keeps it in every one), so that the row
+  // keeps to the window; a long sentence is cut at a readable width, its tooltip holds it whole.
+  QHeaderView* header = table_->horizontalHeader();
+  header->setSortIndicatorShown(false);
   table_->resizeColumnsToContents();
-  // A long sentence is cut at a readable width; its tooltip holds it whole.
-  table_->setColumnWidth(kText, std::min(table_->columnWidth(kText), fontMetrics().averageCharWidth() * 48));
+  header->setSortIndicatorShown(true);
+  widths_.clear();
+  for (int c = 0; c < kColumns; ++c) widths_ << table_->columnWidth(c);
+  widths_[kText] = std::min(widths_[kText], fontMetrics().averageCharWidth() * 37);
+  FitColumns();
 
   QChart* old = chart_->chart();
   chart_->setChart(LevelChart(analysis.levels));
@@ -356,11 +332,13 @@ void TaskAnalysisView::SetAnalysis(const taskanalysis::Analysis& analysis) {
 QChart* TaskAnalysisView::LevelChart(const QList<taskanalysis::Level>& levels) {
   auto* chart = new QChart();
   chart->setTitle(QStringLiteral("Dobrze za pierwszym razem na kolejnych poziomach"));
+  chart->setMargins(QMargins(4, 0, 4, 0));
   chart->legend()->setAlignment(Qt::AlignBottom);
   int top = 1;
   for (const auto& l : levels) top = std::max(top, l.level);
   auto* x = progresschart::WholeAxis({0.5, top + 0.5, 1, top > 12 ? 2.0 : 1.0}, QStringLiteral("Poziom"), chart);
-  auto* y = progresschart::WholeAxis({0, 100, 0, 20}, QStringLiteral("% dobrze za 1. razem"), chart);
+  auto* y = progresschart::WholeAxis({0, 100, 0, 20}, QString(), chart);
+  y->setLabelFormat(QStringLiteral("%.0f%%"));
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   auto attach = [&](QXYSeries* s) {
@@ -405,6 +383,14 @@ QChart* TaskAnalysisView::LevelChart(const QList<taskanalysis::Level>& levels) {
     for (QLegendMarker* m : chart->legend()->markers(easier)) m->setVisible(false);
   }
   return chart;
+}
+
+void TaskAnalysisView::FitColumns() {
+  const QHeaderView* header = table_->horizontalHeader();
+  const int mark = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 6;
+  for (int c = 0; c < widths_.size(); ++c) {
+    table_->setColumnWidth(c, widths_[c] + (c == header->sortIndicatorSection() ? mark : 0));
+  }
 }
 
 bool TaskAnalysisView::WriteCsv(const QString& path, QString* error) const {

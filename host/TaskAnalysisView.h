@@ -39,8 +39,9 @@ class TaskAnalysisView : public QDialog {
   // Computing over a whole class's answers may take a while before it counts as no answer.
   static constexpr int kReadWaitMs = 30000;
 
+  // The marks beside the task, so that a flagged task reads at a glance; the figures after them.
   enum Column {
-    kPart, kLevel, kPlace, kText, kRightWord, kShown, kFirstRight, kMedian, kTopWrong, kTopWrongShare, kFlags,
+    kPart, kLevel, kPlace, kText, kRightWord, kFlags, kShown, kFirstRight, kMedian, kTopWrong, kTopWrongShare,
     kColumns
   };
 
@@ -80,6 +81,7 @@ class TaskAnalysisView : public QDialog {
   static Computed ComputeOn(ResultsStore& store, taskanalysis::Filter filter, const Choice& choice, bool period);
   void Compute(bool period);
   void Export();
+  void FitColumns();
 
   QString module_;
   QList<Choice> choices_;
@@ -98,4 +100,5 @@ class TaskAnalysisView : public QDialog {
   int readWaitMs_;
   int asking_ = 0;  // the computation whose answer counts
   std::optional<taskanalysis::Analysis> analysis_;
+  QList<int> widths_;  // each column's as its contents want it, without the sort mark
 };

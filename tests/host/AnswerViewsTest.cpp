@@ -31,15 +31,12 @@ namespace {
 
 using fixtures::Answer;
 
+// A run with tasks; its other figures do not matter here.
 RunRecord Trained() {
   RunRecord r;
   r.StartTime = platform::EncodeDateTime(2026, 12, 3, 10, 0, 0);
-  r.CzasPracy = 300.0 / 86400.0;
-  r.LevelStart = 3;
-  r.LevelStop = 3;
   r.Correct = 2;
   r.Total = 5;
-  r.Score = 10;
   return r;
 }
 
