@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTableWidget>
 
+#include <utility>
+
 namespace viewparts {
 
 QLabel* Line(const QString& text, QWidget* parent, bool bold) {
