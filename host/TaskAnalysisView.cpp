@@ -94,11 +94,10 @@ TaskAnalysisView::TaskAnalysisView(const QString& module, const QString& title, 
   layout->addLayout(filters);
   // The period on a line of its own, as in Klasa, so that a small screen keeps the window whole.
   layout->addLayout(viewparts::PeriodRow(content, &from_, &to_));
-  const bool period = !from.isValid();
-  if (!period) {
-    from_->setDate(from);
-    to_->setDate(to.isValid() ? to : QDate::currentDate());
-  }
+  // Today until the exercise's period is read.
+  periodKnown_ = from.isValid();
+  from_->setDate(periodKnown_ ? from : QDate::currentDate());
+  to_->setDate(to.isValid() ? to : QDate::currentDate());
 
   status_ = viewparts::Line(QString(), content);
   layout->addWidget(status_);
@@ -110,9 +109,9 @@ TaskAnalysisView::TaskAnalysisView(const QString& module, const QString& title, 
       content);
   layout->addWidget(minimum_);
   empty_ = viewparts::Line(QStringLiteral("Wybrani uczniowie nie odpowiedzieli w tym okresie na żadne zadanie tego "
-                                     "ćwiczenia: nie ma jeszcze czego analizować. Wybierz inny okres albo innych "
-                                     "uczniów."),
-                      content);
+                                          "ćwiczenia: nie ma jeszcze czego analizować. Wybierz inny okres albo innych "
+                                          "uczniów."),
+                           content);
   layout->addWidget(empty_);
 
   splitter_ = new QSplitter(Qt::Vertical, content);
@@ -161,10 +160,14 @@ TaskAnalysisView::TaskAnalysisView(const QString& module, const QString& title, 
   SetComputing();
   if (worker_ != nullptr) {
     worker_->Ask(this, [](ResultsStore& s) { return s.Groups(); }, [this](const QStringList& g) { SetGroups(g); });
-    connect(learners_, &QComboBox::currentIndexChanged, this, [this] { Compute(false); });
-    connect(from_, &QDateEdit::dateChanged, this, [this] { Compute(false); });
-    connect(to_, &QDateEdit::dateChanged, this, [this] { Compute(false); });
-    Compute(period);
+    connect(learners_, &QComboBox::currentIndexChanged, this, &TaskAnalysisView::Compute);
+    for (QDateEdit* edit : {from_, to_}) {
+      connect(edit, &QDateEdit::dateChanged, this, [this] {
+        periodKnown_ = true;
+        Compute();
+      });
+    }
+    Compute();
   }
   windowfit::FitToScreen(this, QSize(1024, 720));
 }
@@ -206,7 +209,8 @@ TaskAnalysisView::Computed TaskAnalysisView::ComputeOn(ResultsStore& store, task
   return c;
 }
 
-void TaskAnalysisView::Compute(bool period) {
+void TaskAnalysisView::Compute() {
+  const bool period = !periodKnown_;
   const Choice choice = choices_.value(learners_->currentData().toInt());
   const taskanalysis::Filter filter{module_, from_->date(), to_->date(), {}};
   const int ticket = ++asking_;
@@ -224,6 +228,7 @@ void TaskAnalysisView::Compute(bool period) {
         if (ticket != asking_) return;
         bound_->stop();
         if (period && c.from.isValid()) {
+          periodKnown_ = true;
           const QSignalBlocker a(from_), b(to_);
           from_->setDate(c.from);
           to_->setDate(c.to);
@@ -245,7 +250,9 @@ void TaskAnalysisView::SetComputing() {
 
 void TaskAnalysisView::SetUnavailable(const QString& why) {
   analysis_.reset();
-  status_->setText(QStringLiteral("Nie można teraz policzyć analizy zadań. %1").arg(why));
+  status_->setText(QStringLiteral("Nie można teraz policzyć analizy zadań. %1 Zmień wybór uczniów albo dat lub otwórz "
+                                  "to okno ponownie, by policzyć jeszcze raz.")
+                       .arg(why));
   minimum_->hide();
   empty_->hide();
   table_->setRowCount(0);

@@ -79,7 +79,8 @@ class TaskAnalysisView : public QDialog {
     QDate from, to;
   };
   static Computed ComputeOn(ResultsStore& store, taskanalysis::Filter filter, const Choice& choice, bool period);
-  void Compute(bool period);
+  // On the worker; the exercise's whole period first, while no dates are given or chosen.
+  void Compute();
   void Export();
   void FitColumns();
 
@@ -99,6 +100,7 @@ class TaskAnalysisView : public QDialog {
   QTimer* bound_;
   int readWaitMs_;
   int asking_ = 0;  // the computation whose answer counts
+  bool periodKnown_ = false;
   std::optional<taskanalysis::Analysis> analysis_;
   QList<int> widths_;  // each column's as its contents want it, without the sort mark
 };

@@ -199,7 +199,8 @@ TEST(AnswerViews, AreReadOnTheWorkerAndShowWhatTheStoreGivesOrWhy) {
   if (computed) {
     EXPECT_EQ(analysis.table()->rowCount(), computed->tasks.size());
   } else {
-    EXPECT_EQ(analysis.status()->text(), QStringLiteral("Nie można teraz policzyć analizy zadań. ") + error);
+    EXPECT_TRUE(analysis.status()->text().startsWith(QStringLiteral("Nie można teraz policzyć analizy zadań. ") + error))
+        << analysis.status()->text().toStdString();
   }
   // The period was the exercise's, up to today.
   EXPECT_EQ(analysis.to()->date(), QDate::currentDate());
