@@ -139,7 +139,6 @@ TaskAnalysisView::TaskAnalysisView(const QString& module, const QString& title, 
   chart_ = new QChartView(splitter_);
   chart_->setRenderHint(QPainter::Antialiasing);
   chart_->setMinimumHeight(240);
-  chart_->setChart(LevelChart({}));
   splitter_->addWidget(table_);
   splitter_->addWidget(chart_);
   splitter_->setStretchFactor(0, 3);
