@@ -316,10 +316,7 @@ bool ReadRow(const std::vector<std::string>& fields, const Layout& layout, int l
   return true;
 }
 
-}  // namespace
-
-bool Read(std::string_view bytes, std::vector<Row>& rows, std::string& error) {
-  rows.clear();
+bool ReadRows(std::string_view bytes, std::vector<Row>& rows, std::string& error) {
   if (bytes.rfind("\xFF\xFE", 0) == 0 || bytes.rfind("\xFE\xFF", 0) == 0) {
     error = "plik jest zapisany w UTF-16; zapisz go jako CSV w UTF-8, tak jak zapisuje go trening";
     return false;
@@ -407,6 +404,16 @@ bool Read(std::string_view bytes, std::vector<Row>& rows, std::string& error) {
     if (!ReadRow(fields, layout, line, row, error)) return false;
     rows.push_back(std::move(row));
   }
+}
+
+}  // namespace
+
+bool Read(std::string_view bytes, std::vector<Row>& rows, std::string& error) {
+  rows.clear();
+  error.clear();
+  if (ReadRows(bytes, rows, error)) return true;
+  rows.clear();  // a file refused gives nothing, not its lines up to the damage
+  return false;
 }
 
 }  // namespace answerscsv

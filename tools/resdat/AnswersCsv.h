@@ -33,7 +33,7 @@ struct Row {
 // spreadsheet may save it), fields split at ";" (or at tabs or commas, when the header says so),
 // quoted as RFC 4180 quotes them, lines ending in CR LF or LF. False when the bytes are not such
 // a file or a line is damaged: `error` then says why, in Polish, lower case and without a full
-// stop, beginning with the line ("wiersz 7: ...") where there is one.
+// stop, beginning with the line ("wiersz 7: ...") where there is one, and `rows` is left empty.
 bool Read(std::string_view bytes, std::vector<Row>& rows, std::string& error);
 
 }  // namespace answerscsv

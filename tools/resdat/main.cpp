@@ -24,7 +24,8 @@ constexpr const char* kHelp =
     "\n"
     "resdat mówi po polsku, jak cały program: komunikaty, opisy i uwagi o materiale są po polsku;\n"
     "po angielsku zostają tylko nazwy poleceń i opcji oraz klucze wyjścia --json. Komunikaty\n"
-    "idą na standardowe wyjście błędów. Kod wyjścia: 0, gdy wszystko się udało, 1 w razie błędu.\n";
+    "idą na standardowe wyjście błędów. Kod wyjścia: 0, gdy wszystko się udało (także gdy są\n"
+    "uwagi, z odpowiedzi klasy czy nie), 1 w razie błędu.\n";
 
 }  // namespace
 
