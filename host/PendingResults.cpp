@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <QSet>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -80,6 +81,72 @@ RunRecord RecordFromJson(const QJsonObject& o) {
   return r;
 }
 
+// The key as its decimal digits: a JSON number keeps only 53 bits.
+QJsonObject AnswerToJson(const TaskAnswer& a) {
+  QJsonArray words;
+  for (const QString& w : a.words) words.append(w);
+  return QJsonObject{
+      {"number", a.number},         {"taskPauseTime", a.taskPauseTime},     {"answerTime", a.answerTime},
+      {"pauseCount", a.pauseCount}, {"correctionsUsed", a.correctionsUsed}, {"timedOut", a.timedOut},
+      {"levelShown", a.levelShown}, {"part", a.part},                       {"level", a.level},
+      {"place", a.place},           {"taskKey", QString::number(a.taskKey)}, {"answerMs", a.answerMs},
+      {"text", a.text},             {"words", words},                       {"rightWord", a.rightWord},
+      {"firstWord", a.firstWord},   {"finalWord", a.finalWord},             {"isCorrect", a.isCorrect},
+      {"firstRight", a.firstRight},
+  };
+}
+
+// Nothing when a field is missing or of another kind than the program writes; `why` says which.
+std::optional<TaskAnswer> AnswerFromJson(const QJsonValue& value, QString* why) {
+  const QJsonObject o = value.toObject();
+  auto wrong = [&](const char* field) {
+    *why = QStringLiteral("odpowiedź: pole %1 ma złą postać").arg(QLatin1String(field));
+    return std::nullopt;
+  };
+  if (!value.isObject()) return wrong("odpowiedzi");
+  TaskAnswer a;
+  const std::pair<const char*, int*> ints[] = {
+      {"number", &a.number}, {"pauseCount", &a.pauseCount}, {"correctionsUsed", &a.correctionsUsed},
+      {"levelShown", &a.levelShown}, {"part", &a.part}, {"level", &a.level}, {"place", &a.place},
+      {"answerMs", &a.answerMs}};
+  for (const auto& [field, slot] : ints) {
+    const QJsonValue v = o[QLatin1String(field)];
+    const double d = v.toDouble();
+    if (!v.isDouble() || d != std::trunc(d) || std::fabs(d) > 2147483647.0) return wrong(field);
+    *slot = static_cast<int>(d);
+  }
+  for (const auto& [field, slot] : {std::pair<const char*, double*>{"taskPauseTime", &a.taskPauseTime},
+                                    std::pair<const char*, double*>{"answerTime", &a.answerTime}}) {
+    const QJsonValue v = o[QLatin1String(field)];
+    if (!v.isDouble()) return wrong(field);
+    *slot = v.toDouble();
+  }
+  for (const auto& [field, slot] : {std::pair<const char*, bool*>{"timedOut", &a.timedOut},
+                                    std::pair<const char*, bool*>{"isCorrect", &a.isCorrect},
+                                    std::pair<const char*, bool*>{"firstRight", &a.firstRight}}) {
+    const QJsonValue v = o[QLatin1String(field)];
+    if (!v.isBool()) return wrong(field);
+    *slot = v.toBool();
+  }
+  bool keyRead = false;
+  a.taskKey = o["taskKey"].toString().toULongLong(&keyRead);
+  if (!keyRead) return wrong("taskKey");
+  for (const auto& [field, slot] : {std::pair<const char*, QString*>{"text", &a.text},
+                                    std::pair<const char*, QString*>{"rightWord", &a.rightWord},
+                                    std::pair<const char*, QString*>{"firstWord", &a.firstWord},
+                                    std::pair<const char*, QString*>{"finalWord", &a.finalWord}}) {
+    const QJsonValue v = o[QLatin1String(field)];
+    if (!v.isString()) return wrong(field);
+    *slot = v.toString();
+  }
+  if (!o["words"].isArray()) return wrong("words");
+  for (const QJsonValue& w : o["words"].toArray()) {
+    if (!w.isString()) return wrong("words");
+    a.words << w.toString();
+  }
+  return a;
+}
+
 QJsonObject EntryToJson(const PendingResults::Entry& e) {
   QJsonObject o{{"kind", e.kind == PendingResults::Entry::Kind::Run ? "run" : "settings"},
                 {"user", e.user},
@@ -88,6 +155,12 @@ QJsonObject EntryToJson(const PendingResults::Entry& e) {
     o["token"] = e.token;
     o["runNumber"] = e.runNumber;
     o["record"] = RecordToJson(e.record);
+    // A run without answers is written as before they were kept.
+    if (!e.answers.isEmpty()) {
+      QJsonArray answers;
+      for (const TaskAnswer& a : e.answers) answers.append(AnswerToJson(a));
+      o["answers"] = answers;
+    }
   } else {
     o["props"] = e.props;
   }
@@ -111,6 +184,19 @@ std::optional<PendingResults::Entry> EntryFromJson(const QJsonValue& value) {
   e.runNumber = o["runNumber"].toInt();
   e.record = RecordFromJson(o["record"].toObject());
   e.props = o["props"].toString();
+  const QJsonValue answers = o["answers"];
+  if (!answers.isUndefined() && !answers.isArray()) {
+    e.unreadable = QStringLiteral("odpowiedzi nie są listą");
+  } else if (answers.toArray().size() > kMaxAnswerCount) {
+    // Not read one by one: no run of the program has so many.
+    e.unreadable = QStringLiteral("%1 odpowiedzi to więcej, niż ma jakikolwiek trening").arg(answers.toArray().size());
+  } else {
+    for (const QJsonValue& v : answers.toArray()) {
+      const auto a = AnswerFromJson(v, &e.unreadable);
+      if (!a) break;
+      e.answers << *a;
+    }
+  }
   return e;
 }
 
@@ -326,7 +412,7 @@ PendingResults::Replayed PendingResults::Replay(ResultsStore& store) {
     bool done = false;
     int number = 0;
     if (const auto user = store.UserNamed(e.user)) {
-      done = e.kind == Entry::Kind::Run ? store.StoreRun(user->id, e.module, e.token, e.record, &number)
+      done = e.kind == Entry::Kind::Run ? store.StoreRun(user->id, e.module, e.token, e.record, e.answers, &number)
                                         : store.SaveSettings(user->id, e.module, e.props);
     }
     if (!done) {
@@ -427,5 +513,17 @@ QString PendingResults::Problem(const Entry& e) {
     }
   }
   if (QString why = TextProblem(r.Script, QStringLiteral("pole Script"), kMaxText); !why.isEmpty()) return why;
-  return TextProblem(r.Props, QStringLiteral("pole Props"), kMaxText);
+  if (QString why = TextProblem(r.Props, QStringLiteral("pole Props"), kMaxText); !why.isEmpty()) return why;
+  if (!e.unreadable.isEmpty()) return e.unreadable;
+  // The program keeps one answer per task of the record (AnswersOfRun).
+  if (e.answers.size() > r.Total) {
+    return QStringLiteral("%1 odpowiedzi w treningu o %2 zadaniach").arg(e.answers.size()).arg(r.Total);
+  }
+  QSet<int> numbers;
+  for (const TaskAnswer& a : e.answers) {
+    if (QString why = AnswerProblem(a, r.Total); !why.isEmpty()) return why;
+    if (numbers.contains(a.number)) return QStringLiteral("odpowiedź nr %1 powtórzona").arg(a.number);
+    numbers.insert(a.number);
+  }
+  return QString();
 }
