@@ -18,6 +18,7 @@
 
 #include <cmath>
 
+#include "host/FieldChecks.h"
 #include "host/ResultsStore.h"
 #include "host/UserNames.h"
 #include "platform/Clock.h"
@@ -451,18 +452,7 @@ PendingResults::Replayed PendingResults::Replay(ResultsStore& store) {
   return result;
 }
 
-namespace {
-
-bool HasControl(const QString& text) { return usernames::Printable(text) != text; }
-
-// A text the program writes: not longer than `limit`, no control character.
-QString TextProblem(const QString& text, const QString& what, int limit) {
-  if (text.size() > limit) return QStringLiteral("%1 jest za długi (%2 znaków)").arg(what).arg(text.size());
-  if (HasControl(text)) return QStringLiteral("%1 zawiera znaki sterujące").arg(what);
-  return QString();
-}
-
-}  // namespace
+using fieldchecks::TextProblem;
 
 QString PendingResults::Problem(const Entry& e) {
   if (const QString refusal = usernames::Refusal(e.user); !refusal.isEmpty()) {
@@ -477,40 +467,29 @@ QString PendingResults::Problem(const Entry& e) {
   const RunRecord& r = e.record;
   // The ranges the module's record keeps: counts from zero, levels 1 to 99 or the reset values,
   // the score from -100 to 100, times in seconds within a day.
-  struct Range {
-    const char* field;
-    double value, low, high;
-  };
-  const Range ranges[] = {
-      {"StartTime", r.StartTime, 0, kLastDay},
-      {"CzasPracy", r.CzasPracy, 0, kLongestRunDays},
-      {"PauseTime", r.PauseTime, 0, kLongestRunDays},
-      {"HostParam1", double(r.HostParam1), 0, kMaxCount},
-      {"HostParam2", double(r.HostParam2), 0, kMaxCount},
-      {"LevelStart", double(r.LevelStart), 0, 100},
-      {"LevelStop", double(r.LevelStop), 0, 100},
-      {"Correct", double(r.Correct), 0, kMaxCount},
-      {"Incorrect", double(r.Incorrect), 0, kMaxCount},
-      {"Total", double(r.Total), 0, kMaxCount},
-      {"TimeExp", double(r.TimeExp), 0, kMaxCount},
-      {"Pauses", double(r.Pauses), 0, kMaxCount},
-      {"Reserved", double(r.Reserved), 0, kMaxCount},
-      {"Corrections", double(r.Corrections), 0, kMaxCount},
-      {"Score", double(r.Score), -100, 100},
-      {"MinTime", double(r.MinTime), 0, platform::kSecondsPerDay},
-      {"MaxTime", double(r.MaxTime), 0, platform::kSecondsPerDay},
-      {"AvgTime", double(r.AvgTime), 0, platform::kSecondsPerDay},
-      {"Percent", r.Percent, 0, 100},
-  };
-  for (const Range& range : ranges) {
-    if (!std::isfinite(range.value)) return QStringLiteral("pole %1 nie jest liczbą skończoną").arg(QLatin1String(range.field));
-    if (range.value < range.low || range.value > range.high) {
-      return QStringLiteral("pole %1 = %2 jest poza zakresem od %3 do %4")
-          .arg(QLatin1String(range.field))
-          .arg(range.value)
-          .arg(range.low)
-          .arg(range.high);
-    }
+  if (QString why = fieldchecks::RangeProblem({
+          {"StartTime", r.StartTime, 0, kLastDay},
+          {"CzasPracy", r.CzasPracy, 0, kLongestRunDays},
+          {"PauseTime", r.PauseTime, 0, kLongestRunDays},
+          {"HostParam1", double(r.HostParam1), 0, kMaxCount},
+          {"HostParam2", double(r.HostParam2), 0, kMaxCount},
+          {"LevelStart", double(r.LevelStart), 0, 100},
+          {"LevelStop", double(r.LevelStop), 0, 100},
+          {"Correct", double(r.Correct), 0, kMaxCount},
+          {"Incorrect", double(r.Incorrect), 0, kMaxCount},
+          {"Total", double(r.Total), 0, kMaxCount},
+          {"TimeExp", double(r.TimeExp), 0, kMaxCount},
+          {"Pauses", double(r.Pauses), 0, kMaxCount},
+          {"Reserved", double(r.Reserved), 0, kMaxCount},
+          {"Corrections", double(r.Corrections), 0, kMaxCount},
+          {"Score", double(r.Score), -100, 100},
+          {"MinTime", double(r.MinTime), 0, platform::kSecondsPerDay},
+          {"MaxTime", double(r.MaxTime), 0, platform::kSecondsPerDay},
+          {"AvgTime", double(r.AvgTime), 0, platform::kSecondsPerDay},
+          {"Percent", r.Percent, 0, 100},
+      });
+      !why.isEmpty()) {
+    return why;
   }
   if (QString why = TextProblem(r.Script, QStringLiteral("pole Script"), kMaxText); !why.isEmpty()) return why;
   if (QString why = TextProblem(r.Props, QStringLiteral("pole Props"), kMaxText); !why.isEmpty()) return why;

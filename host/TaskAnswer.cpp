@@ -1,9 +1,8 @@
 #include "host/TaskAnswer.h"
 
-#include <cmath>
 #include <map>
 
-#include "host/UserNames.h"
+#include "host/FieldChecks.h"
 #include "platform/Clock.h"
 
 TaskAnswer CopyAnswer(const TRN_ANSWER& a, ResultsStringFn resolve) {
@@ -41,40 +40,28 @@ QString AnswerProblem(const TaskAnswer& a, int total) {
   if (a.number < 1 || a.number > total) {
     return QStringLiteral("odpowiedź nr %1 spoza treningu o %2 zadaniach").arg(a.number).arg(total);
   }
+  const QString of = QStringLiteral("odpowiedź nr %1: ").arg(a.number);
   // A clock set back during a task may give a time a little below zero.
-  struct Range {
-    const char* field;
-    double value, low, high;
-  };
-  const Range ranges[] = {
-      {"part", double(a.part), 1, 2},
-      {"level", double(a.level), 0, kMaxCount},
-      {"place", double(a.place), 1, kMaxCount},
-      {"levelShown", double(a.levelShown), 0, kMaxCount},
-      {"pauseCount", double(a.pauseCount), 0, kMaxCount},
-      {"correctionsUsed", double(a.correctionsUsed), 0, kMaxCount},
-      {"taskPauseTime", a.taskPauseTime, -1, kLongestTaskDays},
-      {"answerTime", a.answerTime, -1, kLongestTaskDays},
-      {"answerMs", double(a.answerMs), -platform::kSecondsPerDay * 1000, kLongestTaskDays * platform::kSecondsPerDay * 1000},
-  };
-  for (const Range& r : ranges) {
-    if (!std::isfinite(r.value) || r.value < r.low || r.value > r.high) {
-      return QStringLiteral("odpowiedź nr %1: pole %2 = %3 jest poza zakresem od %4 do %5")
-          .arg(a.number)
-          .arg(QLatin1String(r.field))
-          .arg(r.value)
-          .arg(r.low)
-          .arg(r.high);
-    }
+  const double longestMs = kLongestTaskDays * platform::kSecondsPerDay * 1000;
+  if (QString why = fieldchecks::RangeProblem({
+          {"part", double(a.part), 1, 2},
+          {"level", double(a.level), 0, kMaxCount},
+          {"place", double(a.place), 1, kMaxCount},
+          {"levelShown", double(a.levelShown), 0, kMaxCount},
+          {"pauseCount", double(a.pauseCount), 0, kMaxCount},
+          {"correctionsUsed", double(a.correctionsUsed), 0, kMaxCount},
+          {"taskPauseTime", a.taskPauseTime, -1, kLongestTaskDays},
+          {"answerTime", a.answerTime, -1, kLongestTaskDays},
+          {"answerMs", double(a.answerMs), -platform::kSecondsPerDay * 1000, longestMs},
+      });
+      !why.isEmpty()) {
+    return of + why;
   }
   if (a.words.size() != 4) return QStringLiteral("odpowiedź nr %1 ma %2 słów zamiast czterech").arg(a.number).arg(a.words.size());
   QStringList texts{a.text, a.rightWord, a.firstWord, a.finalWord};
   texts << a.words;
   for (const QString& text : texts) {
-    if (text.size() > kMaxAnswerText) {
-      return QStringLiteral("odpowiedź nr %1: tekst jest za długi (%2 znaków)").arg(a.number).arg(text.size());
-    }
-    if (usernames::Printable(text) != text) return QStringLiteral("odpowiedź nr %1: tekst zawiera znaki sterujące").arg(a.number);
+    if (QString why = fieldchecks::TextProblem(text, QStringLiteral("tekst"), kMaxAnswerText); !why.isEmpty()) return of + why;
   }
   return QString();
 }
