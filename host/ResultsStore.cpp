@@ -335,9 +335,12 @@ QString ServerStoreSql() {
              " given AS ("
              "  SELECT * FROM jsonb_to_recordset(CAST(:answers AS JSONB)) AS a(%5)"
              "  WHERE EXISTS (SELECT 1 FROM stored)),"
+             // In the order of their keys, so that two saves meeting the same new tasks wait for
+             // each other rather than deadlock.
              " known AS ("
              "  INSERT INTO tasks (task_key, task_text, words, right_word)"
-             "  SELECT task_key, task_text, words, right_word FROM given ON CONFLICT (task_key) DO NOTHING),"
+             "  SELECT task_key, task_text, words, right_word FROM given ORDER BY task_key"
+             "  ON CONFLICT (task_key) DO NOTHING),"
              " answered AS ("
              "  INSERT INTO answers (run_id, %6) SELECT (SELECT id FROM stored), %6 FROM given)"
              " SELECT run_number FROM stored"

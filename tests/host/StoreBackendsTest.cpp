@@ -346,6 +346,10 @@ TEST_P(Both, EightProgramsTrainAtOnceAndEveryRunKeepsItsNumber) {
   }
   EXPECT_EQ(total, 40);
   EXPECT_EQ(store.Users().size(), 7);
+  // Every run with its answers; the tasks all met, each kept once.
+  RawDb raw(target_);
+  EXPECT_EQ(raw.Value(QStringLiteral("SELECT COUNT(*) FROM answers")).toInt(), 40 * 10);
+  EXPECT_EQ(raw.Value(QStringLiteral("SELECT COUNT(*) FROM tasks")).toInt(), 12);
 }
 
 // A fault of the database while a result is saved, and how it passes.
