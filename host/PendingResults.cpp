@@ -104,7 +104,10 @@ std::optional<TaskAnswer> AnswerFromJson(const QJsonValue& value, QString* why) 
     *why = QStringLiteral("odpowiedź: pole %1 ma złą postać").arg(QLatin1String(field));
     return std::nullopt;
   };
-  if (!value.isObject()) return wrong("odpowiedzi");
+  if (!value.isObject()) {
+    *why = QStringLiteral("odpowiedź ma złą postać");
+    return std::nullopt;
+  }
   TaskAnswer a;
   const std::pair<const char*, int*> ints[] = {
       {"number", &a.number}, {"pauseCount", &a.pauseCount}, {"correctionsUsed", &a.correctionsUsed},

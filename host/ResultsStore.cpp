@@ -186,8 +186,7 @@ bool InsertRun(QSqlQuery& q, int userId, const QString& module, int runNumber, c
 qint64 StoredKey(std::uint64_t key) { return static_cast<qint64>(key); }
 QString JoinedWords(const TaskAnswer& a) { return a.words.join(u'\n'); }
 
-// The run's answers, each task's texts added when the database does not know it yet; two
-// statements prepared once and run for each answer, in the caller's transaction.
+// The columns of an answer beside its run's id.
 const char* const kAnswerColumns =
     "number, part, level, place, task_key, level_shown, first_word, final_word, first_right, is_correct,"
     " corrections, timed_out, answer_ms, pause_count, task_pause_time, answer_time";
@@ -199,7 +198,9 @@ QVariantList AnswerValues(const TaskAnswer& a) {
           a.answerMs, a.pauseCount, a.taskPauseTime, a.answerTime};
 }
 
-// On failure `error` gets the statement's error.
+// The run's answers, each task's texts added when the database does not know it yet: two
+// statements prepared once and run for each answer, in the caller's transaction. On failure
+// `error` gets the statement's error.
 bool InsertAnswers(const QSqlDatabase& db, qint64 runId, const QList<TaskAnswer>& answers, QSqlError* error) {
   if (answers.isEmpty()) return true;
   QSqlQuery task(db);
