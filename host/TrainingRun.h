@@ -31,7 +31,6 @@ struct RunOutcome {
   bool writtenAhead = false;           // in the pending file since the record arrived
   QString storeError;                  // why it was not stored, when there is a store
   RestoreReport restore;
-  QList<TaskAnswer> answers;
 };
 
 // What a run starts from, read from the store before the form shows.
