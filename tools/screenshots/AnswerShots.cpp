@@ -44,19 +44,19 @@ const Sample kSentences[] = {
     {"Żeby przejść przez rzekę, zbudowano ......", "most", "tamę"},
 };
 const Sample kPairs[] = {
-    {"ptak : gniazdo = pszczoła : ......", "ul", "miód"},
-    {"dzień : noc = lato : ......", "zima", "jesień"},
-    {"kot : miauczy = pies : ......", "szczeka", "warczy"},
-    {"krowa : mleko = kura : ......", "jajko", "pióro"},
-    {"malarz : pędzel = pisarz : ......", "pióro", "książka"},
-    {"zimno : ciepło = ciemno : ......", "jasno", "cicho"},
-    {"ryba : woda = ptak : ......", "powietrze", "drzewo"},
-    {"lekarz : szpital = nauczyciel : ......", "szkoła", "klasa"},
+    {"ptak - gniazdo, pszczoła - ......", "ul", "miód"},
+    {"dzień - noc, lato - ......", "zima", "jesień"},
+    {"kot - miauczy, pies - ......", "szczeka", "warczy"},
+    {"krowa - mleko, kura - ......", "jajko", "pióro"},
+    {"malarz - pędzel, pisarz - ......", "pióro", "książka"},
+    {"zimno - ciepło, ciemno - ......", "jasno", "cicho"},
+    {"ryba - woda, ptak - ......", "powietrze", "drzewo"},
+    {"lekarz - szpital, nauczyciel - ......", "szkoła", "klasa"},
 };
 // Tasks with two fair answers: a wrong word drawn more often than the right one.
 const Sample kAmbiguous[] = {
     {"Statek po długim rejsie przybił do ......", "portu", "brzegu"},
-    {"ręka : rękawiczka = stopa : ......", "skarpeta", "but"},
+    {"ręka - rękawiczka, stopa - ......", "skarpeta", "but"},
 };
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
