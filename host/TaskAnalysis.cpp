@@ -8,6 +8,8 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -73,7 +75,7 @@ bool LevelsOfParts(const QSqlDatabase& db, const QString& module, QHash<int, int
     c.values = {{QStringLiteral(":part"), part}, {QStringLiteral(":module"), module}};
     if (!Run(q,
              QStringLiteral("SELECT level FROM answers WHERE part = :part"
-                            " AND +run_id IN (SELECT id FROM runs WHERE module = :module)"
+                            " AND EXISTS (SELECT 1 FROM runs r WHERE r.id = answers.run_id AND r.module = :module)"
                             " ORDER BY level DESC LIMIT 1"),
              c, error)) {
       return false;
@@ -147,71 +149,87 @@ std::optional<Analysis> Compute(const QSqlDatabase& db, const Filter& filter, QS
   const Chosen chosen = ChosenRuns(filter);
   bool leavesOut = false;
   if (!LeavesAnswersOut(db, chosen, &leavesOut, error)) return std::nullopt;
-  // The runs of a filter that leaves answers out, looked up per answer in the set of their ids
-  // ("+" keeps the planners on the analysis' indexes rather than on the runs' key).
+  // A filter that leaves answers out is checked per answer: in one statement against the set of
+  // the runs' ids, made once ("+" keeps the planners on the analysis' indexes rather than on the
+  // runs' key); in the statements run once per task, by the run's key, which needs no set made
+  // on every run of them.
   const QString inRuns = QStringLiteral("+run_id IN (SELECT id FROM runs WHERE %1)").arg(chosen.condition);
-  const QString taken = leavesOut ? QStringLiteral(" AND ") + inRuns : QString();
+  const QString ofRun =
+      leavesOut ? QStringLiteral(" AND EXISTS (SELECT 1 FROM runs r WHERE r.id = answers.run_id AND %1)").arg(chosen.condition)
+                : QString();
   static const Chosen none;
   const Chosen& values = leavesOut ? chosen : none;
 
-  // Per task its answers and those right at the first try, in the order of answers_task_time;
-  // the wrong first words counted on the index of the wrong answers, the most frequent one
-  // picked by a window over those few counts; per level the sums of its tasks.
+  // Per task its answers, in the order of answers_task_time; its wrong first words counted on
+  // the index of the wrong answers, the most frequent one and their sum picked by windows over
+  // those few counts. The tasks come first, then the wrong words of each.
   QSqlQuery q(db);
-  const QString sql = QStringLiteral(
-      "WITH t AS (SELECT part, level, place, task_key, COUNT(*) AS n, SUM(first_right) AS fr"
-      "  FROM answers%2 GROUP BY part, level, place, task_key),"
-      " w AS (SELECT part, level, place, task_key, first_word, COUNT(*) AS c"
-      "  FROM answers WHERE first_right = 0 AND first_word <> ''%1"
-      "  GROUP BY part, level, place, task_key, first_word),"
-      " top AS (SELECT part, level, place, task_key, first_word, c FROM"
-      "  (SELECT w.*, ROW_NUMBER() OVER (PARTITION BY part, level, place, task_key ORDER BY c DESC, first_word) AS k"
-      "   FROM w) ranked WHERE k = 1),"
-      " l AS (SELECT part, level, SUM(n) AS n, SUM(fr) AS fr FROM t GROUP BY part, level)"
-      " SELECT 1 AS kind, t.part, t.level, t.place, t.task_key, t.n, t.fr, top.first_word, top.c, tk.task_text,"
-      "  tk.right_word"
-      " FROM t LEFT JOIN top ON top.part = t.part AND top.level = t.level AND top.place = t.place"
-      "  AND top.task_key = t.task_key"
-      " LEFT JOIN tasks tk ON tk.task_key = t.task_key"
-      " UNION ALL SELECT 2, part, level, 0, 0, n, fr, NULL, 0, NULL, NULL FROM l"
-      " ORDER BY 1, 2, 3, 4, 5")
-                          .arg(taken, leavesOut ? QStringLiteral(" WHERE ") + inRuns : QString());
+  const QString sql =
+      QStringLiteral(
+          "WITH t AS (SELECT part, level, place, task_key, COUNT(*) AS n"
+          "  FROM answers%1 GROUP BY part, level, place, task_key),"
+          " w AS (SELECT part, level, place, task_key, first_word, COUNT(*) AS c"
+          "  FROM answers WHERE first_right = 0%2 GROUP BY part, level, place, task_key, first_word),"
+          " ranked AS (SELECT part, level, place, task_key, first_word, c,"
+          "  ROW_NUMBER() OVER (PARTITION BY part, level, place, task_key"
+          "   ORDER BY CASE WHEN first_word = '' THEN 1 ELSE 0 END, c DESC, first_word) AS k,"
+          "  SUM(c) OVER (PARTITION BY part, level, place, task_key) AS wrong FROM w)"
+          " SELECT 1 AS kind, t.part, t.level, t.place, t.task_key, t.n, 0 AS wrong, tk.task_text, tk.right_word"
+          " FROM t LEFT JOIN tasks tk ON tk.task_key = t.task_key"
+          " UNION ALL SELECT 2, part, level, place, task_key, c, wrong, first_word, NULL FROM ranked WHERE k = 1"
+          " ORDER BY 1, 2, 3, 4, 5")
+          .arg(leavesOut ? QStringLiteral(" WHERE ") + inRuns : QString(),
+               leavesOut ? QStringLiteral(" AND ") + inRuns : QString());
   if (!Run(q, sql, values, error)) return std::nullopt;
   Analysis analysis;
+  using Place = std::tuple<int, int, int, qint64>;
+  std::map<Place, qsizetype> taskAt;
   while (q.next()) {
+    const Place place{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toLongLong()};
     if (q.value(0).toInt() == 1) {
       Task t;
-      t.part = q.value(1).toInt();
-      t.level = q.value(2).toInt();
-      t.place = q.value(3).toInt();
-      t.key = static_cast<quint64>(q.value(4).toLongLong());
+      t.part = std::get<0>(place);
+      t.level = std::get<1>(place);
+      t.place = std::get<2>(place);
+      t.key = static_cast<quint64>(std::get<3>(place));
       t.shown = q.value(5).toInt();
-      t.firstRight = q.value(6).toInt();
-      t.topWrong = q.value(7).toString();
-      t.topWrongCount = q.value(8).toInt();
-      t.text = q.value(9).toString();
-      t.rightWord = q.value(10).toString();
+      t.firstRight = t.shown;
+      t.text = q.value(7).toString();
+      t.rightWord = q.value(8).toString();
+      taskAt.emplace(place, analysis.tasks.size());
       analysis.tasks << t;
-    } else {
-      Level l;
-      l.part = q.value(1).toInt();
-      l.level = q.value(2).toInt();
-      l.shown = q.value(5).toInt();
-      l.firstRight = q.value(6).toInt();
-      analysis.levels << l;
-      analysis.answers += l.shown;
+      continue;
     }
+    const auto at = taskAt.find(place);
+    if (at == taskAt.end()) continue;
+    Task& t = analysis.tasks[at->second];
+    t.firstRight = t.shown - q.value(6).toInt();
+    // Only a gap left empty: no wrong word.
+    t.topWrong = q.value(7).toString();
+    if (!t.topWrong.isEmpty()) t.topWrongCount = q.value(5).toInt();
   }
   if (q.lastError().isValid()) {
     if (error != nullptr) *error = ReadError(q);
     return std::nullopt;
   }
   q.finish();
+  // Per level the sums of its tasks, in the tasks' order.
+  for (const Task& t : analysis.tasks) {
+    if (analysis.levels.isEmpty() || analysis.levels.back().part != t.part || analysis.levels.back().level != t.level) {
+      Level l;
+      l.part = t.part;
+      l.level = t.level;
+      analysis.levels << l;
+    }
+    analysis.levels.back().shown += t.shown;
+    analysis.levels.back().firstRight += t.firstRight;
+    analysis.answers += t.shown;
+  }
 
   // The medians: each the middle of its answers in the order of an index, a step of the
   // index per answer up to the middle, never a sort.
   QString failed;
-  Middle ofTask(db, QStringLiteral("part = :part AND level = :level AND place = :place AND task_key = :key") + taken,
+  Middle ofTask(db, QStringLiteral("part = :part AND level = :level AND place = :place AND task_key = :key") + ofRun,
                 values);
   for (Task& t : analysis.tasks) {
     if (t.shown < taskflags::kMinTaskAnswers) continue;
@@ -220,7 +238,7 @@ std::optional<Analysis> Compute(const QSqlDatabase& db, const Filter& filter, QS
                            t.shown, &failed);
     if (!failed.isEmpty()) break;
   }
-  Middle ofLevel(db, QStringLiteral("part = :part AND level = :level") + taken, values);
+  Middle ofLevel(db, QStringLiteral("part = :part AND level = :level") + ofRun, values);
   QHash<std::pair<int, int>, const Level*> byLevel;
   for (Level& l : analysis.levels) {
     if (failed.isEmpty() && l.shown >= taskflags::kMinLevelAnswers) {
