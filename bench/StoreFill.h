@@ -6,9 +6,27 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
 #include "host/ResultsStore.h"
 
 namespace storefill {
+
+// A new folder for the benchmark's databases, in memory where the machine has a folder for it:
+// like the server's fsync=off, the figures are then the program's work rather than the disk's.
+// Empty when it cannot be made.
+inline std::string NewFolder(const char* name) {
+  const std::filesystem::path memory("/dev/shm");
+  std::error_code inMemory;
+  std::string folder =
+      ((std::filesystem::is_directory(memory, inMemory) ? memory : std::filesystem::temp_directory_path()) /
+       (std::string(name) + "-XXXXXX"))
+          .string();
+  return mkdtemp(folder.data()) != nullptr ? folder : std::string();
+}
 
 inline const QString kModule = QStringLiteral("Kormelandistavur");
 

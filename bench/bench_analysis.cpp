@@ -129,12 +129,8 @@ BENCHMARK(BM_ToReview)->ArgsProduct({{0, 1}})->ArgNames({"pg"})->Unit(benchmark:
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   InitializeWithRepetitions(argc, argv, kRepetitions);
-  const std::filesystem::path memory("/dev/shm");
-  std::error_code inMemory;
-  folder = ((std::filesystem::is_directory(memory, inMemory) ? memory : std::filesystem::temp_directory_path()) /
-            "kv-bench-analysis-XXXXXX")
-               .string();
-  if (mkdtemp(folder.data()) == nullptr) return 1;
+  folder = storefill::NewFolder("kv-bench-analysis");
+  if (folder.empty()) return 1;
   PgServer& pg = PgServer::Shared();
   if (!pg.Running()) {
     std::printf("no PostgreSQL server, its figures are skipped: %s\n", pg.SkipReason().toLocal8Bit().constData());
@@ -154,7 +150,7 @@ int main(int argc, char** argv) {
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto ms = [&](const std::string& name) {
-    const double ns = reporter.Nanoseconds(name + "/repeats:" + std::to_string(kRepetitions));
+    const double ns = reporter.Nanoseconds(name);
     return ns < 0 ? -1.0 : ns / 1e6;
   };
   std::printf("\nsummary (figure | baselines in the same run | target), %d learners × %d trainings × %d answers\n",

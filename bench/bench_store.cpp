@@ -265,14 +265,8 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   args.push_back(nullptr);
   benchmark::Initialize(&count, args.data());
-  // In memory where the machine has a folder for it: like the server's fsync=off, the figures are
-  // then the program's work rather than the disk's.
-  const std::filesystem::path memory("/dev/shm");
-  std::error_code inMemory;
-  folder = ((std::filesystem::is_directory(memory, inMemory) ? memory : std::filesystem::temp_directory_path()) /
-            "kv-bench-store-XXXXXX")
-               .string();
-  if (mkdtemp(folder.data()) == nullptr) return 1;
+  folder = storefill::NewFolder("kv-bench-store");
+  if (folder.empty()) return 1;
   PgServer& pg = PgServer::Shared();
   if (!pg.Running()) {
     std::printf("no PostgreSQL server, its figures are skipped: %s\n", pg.SkipReason().toLocal8Bit().constData());
