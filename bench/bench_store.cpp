@@ -3,9 +3,9 @@
 // for the run (fsync off), so that the figures are the program's work rather than the disk's. Each figure beside its baseline on the same
 // connection: opening the store (file checked, schema version read) beside opening the
 // connection alone; saving one run (its number taken at the start, its record at the end)
-// beside a bare INSERT of the same row; a learner's Historia and the class view beside the
-// plain SELECT of what they show; the PDF report and the CSV of a learner's runs, whose time
-// per run should not grow with the runs.
+// beside a bare INSERT of the same row, and with the answers of its 30 tasks; a learner's
+// Historia and the class view beside the plain SELECT of what they show; the PDF report and the
+// CSV of a learner's runs, whose time per run should not grow with the runs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -145,6 +145,45 @@ void BM_SaveRun(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SaveRun)->Apply(Sizes)->Repetitions(kRepetitions);
+
+// A run of 30 tasks with its answers: on a server the same one statement, the answers in it as
+// one parameter. The tasks come from a material of 500, so that most are known already.
+constexpr int kAnswers = 30;
+void BM_SaveRunWithAnswers(benchmark::State& state) {
+  const auto store = OpenStore(state);
+  if (!store) return;
+  const int user = store->FindUser(QStringLiteral("Uczeń 4"))->id;
+  RunRecord record = Sample();
+  record.Total = kAnswers;
+  QList<TaskAnswer> answers;
+  for (int n = 1; n <= kAnswers; ++n) {
+    TaskAnswer a;
+    a.number = n;
+    a.part = 1;
+    a.level = 3;
+    a.levelShown = 3;
+    a.answerTime = 4.5 / 86400;
+    a.answerMs = 4500;
+    a.text = QStringLiteral("Gdy pada deszcz, na ulicach są ......");
+    a.words = {QStringLiteral("kałuże"), QStringLiteral("zaspy"), QStringLiteral("liście"), QStringLiteral("kwiaty")};
+    a.rightWord = a.firstWord = a.finalWord = QStringLiteral("kałuże");
+    a.isCorrect = a.firstRight = n % 4 != 0;
+    answers << a;
+  }
+  int round = 0;
+  for (auto _ : state) {
+    for (TaskAnswer& a : answers) {
+      a.place = (round * kAnswers + a.number) % 500 + 1;
+      a.taskKey = 0x9E3779B97F4A7C15ULL * static_cast<std::uint64_t>(a.place);
+    }
+    ++round;
+    const auto reserved = store->ReserveRun(user, kModule);
+    if (!reserved || !store->StoreRun(user, kModule, reserved->token, record, answers)) {
+      return state.SkipWithError(store->Error().toStdString().c_str());
+    }
+  }
+}
+BENCHMARK(BM_SaveRunWithAnswers)->Apply(Sizes)->Repetitions(kRepetitions);
 
 // The same row in one plain INSERT on the store's own connection: no number taken, no token
 // looked up, no settings written.
@@ -306,6 +345,10 @@ int main(int argc, char** argv) {
       const double save = us("BM_SaveRun", backend, runs), bare = us("BM_SaveRun_Baseline_BareInsert", backend, runs);
       std::printf("    save one run: %.0f us | bare INSERT %.0f us | ratio %.2f%s\n", save, bare, save / bare,
                   backend == 1 ? (save <= 3 * bare ? ", <= 3: met" : ", <= 3: MISSED") : "");
+      const double answered = us("BM_SaveRunWithAnswers", backend, runs);
+      std::printf("    save one run with %d answers: %.0f us | without answers %.0f us | bare INSERT %.0f us | ratio to"
+                  " the run alone %.2f\n",
+                  kAnswers, answered, save, bare, answered / save);
       std::printf("    Historia: %.0f us | SELECT of the learner's runs %.0f us\n", us("BM_History", backend, runs),
                   us("BM_History_Baseline_Select", backend, runs));
       std::printf("    class view: %.0f us | SELECT of the class's runs %.0f us\n", us("BM_ClassView", backend, runs),

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSqlDatabase>
@@ -17,25 +16,16 @@
 #include "host/HistoryView.h"
 #include "host/ResultsFormat.h"
 #include "host/ResultsStore.h"
+#include "host/SortItem.h"
+#include "host/TaskAnalysisView.h"
 #include "host/StoreWorker.h"
 #include "host/UserNames.h"
+#include "host/ViewParts.h"
 #include "host/WindowFit.h"
 
 namespace {
 
 constexpr int kUserRole = Qt::UserRole + 1;
-
-// Sorts by the value behind the text: numbers as numbers, dates by time, the empty last.
-class SortItem : public QTableWidgetItem {
- public:
-  SortItem(const QString& text, const QVariant& key) : QTableWidgetItem(text) { setData(Qt::UserRole, key); }
-  bool operator<(const QTableWidgetItem& other) const override {
-    const QVariant a = data(Qt::UserRole);
-    const QVariant b = other.data(Qt::UserRole);
-    if (a.typeId() == QMetaType::QString) return usernames::Before(a.toString(), b.toString());
-    return a.toDouble() < b.toDouble();
-  }
-};
 
 double TrendKey(classquery::Trend t) {
   switch (t) {
@@ -67,18 +57,8 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   auto* filters = new QHBoxLayout();
   exercise_ = new QComboBox(content);
   if (!module.isEmpty()) exercise_->addItem(module);
-  from_ = new QDateEdit(content);
-  to_ = new QDateEdit(content);
-  for (QDateEdit* edit : {from_, to_}) {
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-  }
   auto* exerciseLabel = new QLabel(QStringLiteral("Ć&wiczenie:"), content);
   exerciseLabel->setBuddy(exercise_);
-  auto* fromLabel = new QLabel(QStringLiteral("&Od:"), content);
-  fromLabel->setBuddy(from_);
-  auto* toLabel = new QLabel(QStringLiteral("&Do:"), content);
-  toLabel->setBuddy(to_);
   group_ = new QComboBox(content);
   auto* groupLabel = new QLabel(QStringLiteral("&Grupa:"), content);
   groupLabel->setBuddy(group_);
@@ -89,13 +69,7 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   filters->addWidget(group_);
   layout->addLayout(filters);
   // The period on a line of its own, so that a small screen keeps the window whole.
-  filters = new QHBoxLayout();
-  filters->addWidget(fromLabel);
-  filters->addWidget(from_);
-  filters->addWidget(toLabel);
-  filters->addWidget(to_);
-  filters->addStretch();
-  layout->addLayout(filters);
+  layout->addLayout(viewparts::PeriodRow(content, &from_, &to_));
 
   const QStringList header = classquery::Header();
   table_ = new QTableWidget(0, static_cast<int>(header.size()), content);
@@ -103,12 +77,7 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
   if (const int score = static_cast<int>(header.indexOf(QStringLiteral("Wynik"))); score >= 0) {
     table_->horizontalHeaderItem(score)->setToolTip(kScoreMeaning);
   }
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setSelectionMode(QAbstractItemView::SingleSelection);
-  table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  table_->horizontalHeader()->setStretchLastSection(true);
-  table_->verticalHeader()->setVisible(false);
+  viewparts::ReadOnlyRows(table_);
   table_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
   layout->addWidget(table_, 1);
   status_ = new QLabel(content);
@@ -130,8 +99,13 @@ ClassView::ClassView(ResultsStore& store, const QString& module, QWidget* parent
     b->hide();
     teacherRow->addWidget(b);
   }
+  analysis_ = new QPushButton(QStringLiteral("&Analiza zadań…"), this);
+  analysis_->setAutoDefault(false);
+  analysis_->setToolTip(QStringLiteral("Jak uczniowie z tabeli odpowiadali na każde zadanie w wybranym okresie"));
+  teacherRow->addWidget(analysis_);
   teacherRow->addStretch();
   outer->addLayout(teacherRow);
+  connect(analysis_, &QPushButton::clicked, this, &ClassView::OpenAnalysis);
   connect(roster_, &QPushButton::clicked, this, [this] {
     if (onRoster_) onRoster_();
     FillGroups();
@@ -328,6 +302,7 @@ void ClassView::OpenHistory(int row) {
   };
   if (worker_ == nullptr) {
     HistoryView view(learner.name, module, read(store_).second, this);
+    view.ShowReview(HistoryView::ReadReviewOf(store_, id, learner.name, module));
     view.exec();
     return;
   }
@@ -337,6 +312,7 @@ void ClassView::OpenHistory(int row) {
     if (answer.first) view.SetRuns(answer.second);
     else view.SetRuns({}, HistoryView::UnavailableNote());
   });
+  view.ReadReview(*worker_, id, learner.name, module);
   view.exec();
 }
 
@@ -346,4 +322,22 @@ void ClassView::Export() {
   for (int r = 0; r < table_->rowCount(); ++r) shown << rows_.at(table_->item(r, 0)->data(kUserRole).toInt());
   SaveFileAs(this, QStringLiteral("Eksport klasy"), QStringLiteral("klasa.csv"), QStringLiteral("Pliki CSV (*.csv)"),
              [&shown](const QString& path, QString* error) { return WriteTextFile(path, classquery::Csv(shown), error); });
+}
+
+void ClassView::OpenAnalysis() {
+  QList<TaskAnalysisView::Learners> given;
+  QList<int> ids;
+  for (const auto& row : rows_) ids << row.userId;
+  const QString group = group_->currentData().toString();
+  given << TaskAnalysisView::Learners{
+      group.isEmpty() ? QStringLiteral("jak w oknie Klasa (uczniów: %1)").arg(ids.size())
+                      : QStringLiteral("jak w oknie Klasa: grupa %1 (uczniów: %2)").arg(usernames::Printable(group)).arg(ids.size()),
+      ids};
+  if (const QTableWidgetItem* item = table_->item(table_->currentRow(), 0)) {
+    const classquery::Row& learner = rows_.at(item->data(kUserRole).toInt());
+    given << TaskAnalysisView::Learners{QStringLiteral("tylko %1").arg(usernames::Printable(learner.name)), {learner.userId}};
+  }
+  const QString module = exercise_->currentText();
+  TaskAnalysisView view(module, module, given, from_->date(), to_->date(), this, worker_);
+  view.exec();
 }

@@ -51,6 +51,9 @@ class ClassView : public QDialog {
   void Refresh();
   // The history of the learner in the table's row (in its current order).
   void OpenHistory(int row);
+  // "Analiza zadań" over the learners of the table and its period.
+  void OpenAnalysis();
+  QPushButton* analysisButton() const { return analysis_; }
 
  private:
   // What one read gives: the exercises and the period when asked, and the rows.
@@ -82,6 +85,7 @@ class ClassView : public QDialog {
   QComboBox* group_;
   QPushButton* roster_;
   QPushButton* password_;
+  QPushButton* analysis_;
   std::function<void()> onRoster_, onPassword_;
   QDateEdit* from_;
   QDateEdit* to_;

@@ -51,6 +51,8 @@ class ExerciseModule {
   // Each answer of this module's later runs goes to the handler, copied; an empty one stops them.
   using AnswerHandler = std::function<void(const TaskAnswer&)>;
   void SetAnswerHandler(AnswerHandler handler);
+  // The handler set now, for one who adds theirs in front of it and puts it back after.
+  const AnswerHandler& CurrentAnswerHandler() const { return answerHandler_; }
 
  private:
   friend void DeliverAnswer(TRN_ANSWER* answer);

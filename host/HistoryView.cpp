@@ -8,34 +8,31 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSplitter>
+#include <QSqlDatabase>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 #include "host/FileDialogs.h"
+#include "host/MistakeList.h"
 #include "host/ProgressChart.h"
 #include "host/ProgressReport.h"
 #include "host/ResultsFormat.h"
+#include "host/ResultsStore.h"
+#include "host/StoreWorker.h"
 #include "host/UserNames.h"
+#include "host/ViewParts.h"
 #include "host/WindowFit.h"
 
 HistoryView::HistoryView(const QString& user, const QString& exercise, const QList<RunRecord>& runs, QWidget* parent)
     : QDialog(parent), user_(user), exercise_(exercise), runs_(runs) {
   setWindowTitle(QStringLiteral("Historia treningów"));
   auto* layout = new QVBoxLayout(this);
-  heading_ = new QLabel(QStringLiteral("%1: %2").arg(usernames::Printable(user), usernames::Printable(exercise)), this);
-  heading_->setTextFormat(Qt::PlainText);
-  heading_->setWordWrap(true);
-  // A name from an older database may be one long word: it is cut at the window's edge rather
-  // than widen the window past the screen.
-  heading_->setMinimumWidth(1);
-  QFont bold = heading_->font();
-  bold.setBold(true);
-  heading_->setFont(bold);
+  heading_ = viewparts::Line(QStringLiteral("%1: %2").arg(usernames::Printable(user), usernames::Printable(exercise)),
+                             this, true);
   layout->addWidget(heading_);
-  note_ = new QLabel(this);
-  note_->setTextFormat(Qt::PlainText);
-  note_->setWordWrap(true);
-  note_->setMinimumWidth(1);
+  note_ = viewparts::Line(QString(), this);
   note_->hide();
   layout->addWidget(note_);
 
@@ -63,7 +60,22 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
   meaning->setWordWrap(true);
   meaning->setMinimumWidth(1);
   inner->addWidget(meaning);
-  layout->addWidget(windowfit::Scrolled(content), 1);
+  tabs_ = new QTabWidget(this);
+  tabs_->addTab(windowfit::Scrolled(content), QStringLiteral("&Treningi"));
+  auto* reviewPage = new QWidget();
+  auto* reviewLayout = new QVBoxLayout(reviewPage);
+  auto* what = viewparts::Line(QStringLiteral("Zadania, w których w ostatnich %1 treningach pierwsza odpowiedź była zła i "
+                                         "od tamtej pory nie było dobrej za pierwszym razem; najnowsze na górze. Warto "
+                                         "je przeczytać jeszcze raz.")
+                              .arg(kReviewTrainings),
+                               reviewPage);
+  reviewLayout->addWidget(what);
+  reviewNote_ = viewparts::Line(QString(), reviewPage);
+  reviewLayout->addWidget(reviewNote_);
+  review_ = mistakelist::MakeList(reviewPage);
+  reviewLayout->addWidget(review_, 1);
+  tabs_->addTab(windowfit::Scrolled(reviewPage), QStringLiteral("Do &powtórki"));
+  layout->addWidget(tabs_, 1);
   empty_ = new QLabel(QStringLiteral("Ten użytkownik nie ma jeszcze treningów."), this);
   layout->addWidget(empty_);
 
@@ -77,7 +89,66 @@ HistoryView::HistoryView(const QString& user, const QString& exercise, const QLi
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   layout->addWidget(buttons);
   SetRuns(runs);
+  SetReviewLoading();
   windowfit::FitToScreen(this, QSize(980, 720));
+}
+
+void HistoryView::SetReviewLoading() {
+  tabs_->setTabText(1, QStringLiteral("Do &powtórki"));
+  reviewNote_->setText(QStringLiteral("Wczytywanie…"));
+  reviewNote_->show();
+  review_->hide();
+}
+
+void HistoryView::SetReview(const QList<taskanalysis::Mistake>& tasks) {
+  tabs_->setTabText(1, QStringLiteral("Do &powtórki (%1)").arg(tasks.size()));
+  reviewNote_->setText(QStringLiteral("Nie ma nic do powtórki: w ostatnich %1 treningach żadne zadanie nie czeka na "
+                                      "dobrą odpowiedź za pierwszym razem.")
+                           .arg(kReviewTrainings));
+  reviewNote_->setVisible(tasks.isEmpty());
+  review_->setVisible(!tasks.isEmpty());
+  mistakelist::Fill(review_, mistakelist::OfReview(tasks));
+}
+
+void HistoryView::SetReviewUnavailable(const QString& why) {
+  tabs_->setTabText(1, QStringLiteral("Do &powtórki"));
+  reviewNote_->setText(QStringLiteral("Nie można teraz odczytać listy do powtórki. %1").arg(why));
+  reviewNote_->show();
+  review_->hide();
+}
+
+HistoryView::Review HistoryView::ReadReviewOf(ResultsStore& store, int userId, const QString& user,
+                                              const QString& module) {
+  Review read;
+  if (!store.Ping()) {
+    read.error = store.Error().section(u'\n', 0, 0);
+    return read;
+  }
+  if (userId <= 0) {
+    bool looked = false;
+    const auto found = store.FindUser(user, &looked);
+    if (!found) {
+      if (looked) read.tasks.emplace();
+      else read.error = store.Error().section(u'\n', 0, 0);
+      return read;
+    }
+    userId = found->id;
+  }
+  read.tasks = taskanalysis::ToReview(QSqlDatabase::database(store.ConnectionName(), false), userId, module,
+                                      kReviewTrainings, &read.error);
+  return read;
+}
+
+void HistoryView::ShowReview(const Review& read) {
+  if (read.tasks) SetReview(*read.tasks);
+  else SetReviewUnavailable(read.error.isEmpty() ? QStringLiteral("Baza wyników nie odpowiada.") : read.error);
+}
+
+void HistoryView::ReadReview(StoreWorker& worker, int userId, const QString& user, const QString& module) {
+  SetReviewLoading();
+  worker.Ask(
+      this, [userId, user, module](ResultsStore& s) { return ReadReviewOf(s, userId, user, module); },
+      [this](const Review& read) { ShowReview(read); });
 }
 
 void HistoryView::SetRuns(const QList<RunRecord>& runs, const QString& note) {

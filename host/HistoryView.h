@@ -2,16 +2,23 @@
 #include <QDialog>
 #include <QList>
 #include <functional>
+#include <optional>
 
 #include "host/RunRecord.h"
+#include "host/TaskAnalysis.h"
 
+class QTabWidget;
 class QTableWidget;
+class QTextBrowser;
+class ResultsStore;
+class StoreWorker;
 class QChartView;
 class QLabel;
 class QPushButton;
 
 // "Historia": a user's runs of one module as a table, and a chart of the score and the end
-// level over the runs. The table can be saved as CSV, the whole as a printed report (PDF).
+// level over the runs. The table can be saved as CSV, the whole as a printed report (PDF). A
+// second page, "Do powtórki", lists the tasks answered wrong lately and not right since.
 class HistoryView : public QDialog {
   Q_OBJECT
  public:
@@ -28,6 +35,27 @@ class HistoryView : public QDialog {
   QLabel* emptyNote() const { return empty_; }
   QTableWidget* table() const { return table_; }
   QChartView* chart() const { return chart_; }
+  // "Do powtórki" over the user's last kReviewTrainings trainings of the exercise.
+  static constexpr int kReviewTrainings = 10;
+  QTabWidget* tabs() const { return tabs_; }
+  QLabel* reviewNote() const { return reviewNote_; }
+  QTextBrowser* review() const { return review_; }
+  void SetReviewLoading();
+  void SetReview(const QList<taskanalysis::Mistake>& tasks);
+  // The list could not be read: the Polish reason.
+  void SetReviewUnavailable(const QString& why);
+  // The list of the user of `userId`, or while that is 0 of the user of that name (one the
+  // database does not know has nothing to go over); no tasks, with the reason, when it cannot
+  // be read.
+  struct Review {
+    std::optional<QList<taskanalysis::Mistake>> tasks;
+    QString error;
+  };
+  static Review ReadReviewOf(ResultsStore& store, int userId, const QString& user, const QString& module);
+  void ShowReview(const Review& review);
+  // The same read on the worker, shown here when it answers.
+  void ReadReview(StoreWorker& worker, int userId, const QString& user, const QString& module);
+
   // Writes the table as CSV (UTF-8 with a byte-order mark, for spreadsheets); false with a reason.
   static bool WriteCsv(const QString& path, const QList<RunRecord>& runs, QString* error);
 
@@ -44,6 +72,9 @@ class HistoryView : public QDialog {
   QLabel* empty_;
   QPushButton* csv_;
   QPushButton* pdf_;
+  QTabWidget* tabs_;
+  QLabel* reviewNote_;
+  QTextBrowser* review_;
 };
 
 // Writes UTF-8 text with a byte-order mark, whole or not at all; false with a reason.

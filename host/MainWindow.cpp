@@ -26,6 +26,7 @@
 #include "host/SettingsDialog.h"
 #include "host/SettingsRestore.h"
 #include "host/StoreMessage.h"
+#include "host/TaskAnalysisView.h"
 #include "host/TeacherAccess.h"
 #include "host/UserDialog.h"
 #include "host/UserNames.h"
@@ -105,6 +106,8 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
   history_ = new QPushButton(QStringLiteral("&Historia"), central);
   class_ = new QPushButton(QStringLiteral("&Klasa"), central);
   class_->setToolTip(QStringLiteral("Wszyscy uczniowie tej bazy wyników: treningi, ostatni wynik, tendencja"));
+  analysis_ = new QPushButton(QStringLiteral("&Analiza zadań"), central);
+  analysis_->setToolTip(QStringLiteral("Dla nauczyciela: jak uczniowie odpowiadali na każde zadanie ćwiczenia"));
   auto* quit = new QPushButton(QStringLiteral("&Zakończ"), central);
   QFont big = start_->font();
   big.setPointSize(big.pointSize() + 3);
@@ -114,13 +117,20 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
   buttons->addWidget(start_, 2);
   buttons->addWidget(settings_, 1);
   buttons->addWidget(history_, 1);
-  buttons->addWidget(class_, 1);
   buttons->addStretch();
   buttons->addWidget(quit);
   layout->addLayout(buttons);
+  // The teacher's windows on a line of their own, so that a large scale keeps the row whole.
+  auto* teacher = new QHBoxLayout();
+  auto* teacherLabel = new QLabel(QStringLiteral("Dla nauczyciela:"), central);
+  teacher->addWidget(teacherLabel);
+  teacher->addWidget(class_);
+  teacher->addWidget(analysis_);
+  teacher->addStretch();
+  layout->addLayout(teacher);
   // On a small screen or at a large scale the window scrolls rather than run off the screen.
   setCentralWidget(windowfit::Scrolled(central));
-  for (QPushButton* b : {change, database, checkButton_, start_, settings_, history_, class_, quit}) windowfit::EnterPresses(b);
+  for (QPushButton* b : {change, database, checkButton_, start_, settings_, history_, class_, analysis_, quit}) windowfit::EnterPresses(b);
 
   connect(change, &QPushButton::clicked, this, &MainWindow::ChooseUser);
   connect(database, &QPushButton::clicked, this, &MainWindow::ChooseDatabase);
@@ -133,6 +143,7 @@ MainWindow::MainWindow(HostContext& context, QWidget* parent) : QMainWindow(pare
   connect(settings_, &QPushButton::clicked, this, &MainWindow::ShowSettings);
   connect(history_, &QPushButton::clicked, this, &MainWindow::ShowHistory);
   connect(class_, &QPushButton::clicked, this, &MainWindow::ShowClass);
+  connect(analysis_, &QPushButton::clicked, this, &MainWindow::ShowTaskAnalysis);
   connect(quit, &QPushButton::clicked, this, &QWidget::close);
   connect(modules_, &QTreeWidget::currentItemChanged, this, &MainWindow::UpdateButtons);
   connect(modules_, &QTreeWidget::itemDoubleClicked, this, [this] {
@@ -262,6 +273,7 @@ void MainWindow::UpdateButtons() {
   // The runs kept so far stay open to look at when the exercise no longer starts.
   history_->setEnabled(m != nullptr && !context_.user.name.isEmpty() && context_.store.IsOpen());
   class_->setEnabled(context_.store.IsOpen());
+  analysis_->setEnabled(m != nullptr && context_.store.IsOpen());
   checkButton_->setEnabled(context_.store.IsOpen() && !check_->Running());
   reason_->setVisible(m != nullptr && !m->Usable());
   if (m != nullptr && !m->Usable())
@@ -516,6 +528,8 @@ void MainWindow::StartRun() {
   };
   ResultsView view(heading(start.reserved ? outcome.runNumber : 0), *outcome.record, outcome.previous,
                    QStringLiteral("Zapisywanie wyniku…"), m->Panel(), this);
+  // From the run itself: the list is there whether or not the database takes it.
+  view.SetAnswers(outcome.answers);
   bool saving = true;
   context_.Save(&view, m->Name(), start.token, outcome, [&, heading](const RunOutcome& saved, const QString& note) {
     saving = false;
@@ -571,6 +585,7 @@ void MainWindow::ShowHistory() {
         view.AddNote(QStringLiteral("Treningi przerwane, bez wyników: %1").arg(interrupted.join(QStringLiteral(", "))));
       }
     });
+    view.ReadReview(context_.worker, context_.user.id, context_.user.name, module);
   };
   connect(&bound, &QTimer::timeout, &view, [&] {
     if (answered) return;
@@ -615,5 +630,15 @@ void MainWindow::OpenClass(HostContext& context, const QString& module, QWidget*
     };
   }
   view.SetTeacherActions(roster, password, firstPasswordText);
+  view.exec();
+}
+
+void MainWindow::ShowTaskAnalysis() {
+  const ExerciseModule* m = SelectedModule();
+  if (m == nullptr || !context_.store.IsOpen() || !teacheraccess::LetIn(this, context_)) return;
+  context_.FollowStore();
+  // Every learner over the exercise's whole period first; the dates and a group are chosen there.
+  TaskAnalysisView view(m->Name(), m->Title().isEmpty() ? m->Name() : m->Title(), {}, QDate(), QDate(), this,
+                        &context_.worker);
   view.exec();
 }

@@ -30,6 +30,8 @@ class MainWindow : public QMainWindow {
   void StartRun();
   void ShowHistory();
   void ShowClass();
+  // "Analiza zadań" of the selected exercise, behind the teacher's password as Klasa is.
+  void ShowTaskAnalysis();
   // "Baza wyników…": a file here or a school's server; the choice is remembered. Behind the
   // teacher's password where one is set.
   void ChooseDatabase();
@@ -55,6 +57,7 @@ class MainWindow : public QMainWindow {
   QTreeWidget* modules() const { return modules_; }
   QPushButton* startButton() const { return start_; }
   QPushButton* historyButton() const { return history_; }
+  QPushButton* analysisButton() const { return analysis_; }
   // Why the selected exercise does not work, in full; hidden while it works.
   QLabel* reasonLabel() const { return reason_; }
   QLabel* userLabel() const { return userLabel_; }
@@ -81,6 +84,7 @@ class MainWindow : public QMainWindow {
   QPushButton* settings_;
   QPushButton* history_;
   QPushButton* class_;
+  QPushButton* analysis_;
   QPushButton* checkButton_;
   IntegrityCheck* check_;
   bool checkAsked_ = false;  // the user asked, and hears the outcome

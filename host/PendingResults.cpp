@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <QSet>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -17,6 +18,7 @@
 
 #include <cmath>
 
+#include "host/FieldChecks.h"
 #include "host/ResultsStore.h"
 #include "host/UserNames.h"
 #include "platform/Clock.h"
@@ -80,6 +82,75 @@ RunRecord RecordFromJson(const QJsonObject& o) {
   return r;
 }
 
+// The key as its decimal digits: a JSON number keeps only 53 bits.
+QJsonObject AnswerToJson(const TaskAnswer& a) {
+  QJsonArray words;
+  for (const QString& w : a.words) words.append(w);
+  return QJsonObject{
+      {"number", a.number},         {"taskPauseTime", a.taskPauseTime},     {"answerTime", a.answerTime},
+      {"pauseCount", a.pauseCount}, {"correctionsUsed", a.correctionsUsed}, {"timedOut", a.timedOut},
+      {"levelShown", a.levelShown}, {"part", a.part},                       {"level", a.level},
+      {"place", a.place},           {"taskKey", QString::number(a.taskKey)}, {"answerMs", a.answerMs},
+      {"text", a.text},             {"words", words},                       {"rightWord", a.rightWord},
+      {"firstWord", a.firstWord},   {"finalWord", a.finalWord},             {"isCorrect", a.isCorrect},
+      {"firstRight", a.firstRight},
+  };
+}
+
+// Nothing when a field is missing or of another kind than the program writes; `why` says which.
+std::optional<TaskAnswer> AnswerFromJson(const QJsonValue& value, QString* why) {
+  const QJsonObject o = value.toObject();
+  auto wrong = [&](const char* field) {
+    *why = QStringLiteral("odpowiedź: pole %1 ma złą postać").arg(QLatin1String(field));
+    return std::nullopt;
+  };
+  if (!value.isObject()) {
+    *why = QStringLiteral("odpowiedź ma złą postać");
+    return std::nullopt;
+  }
+  TaskAnswer a;
+  const std::pair<const char*, int*> ints[] = {
+      {"number", &a.number}, {"pauseCount", &a.pauseCount}, {"correctionsUsed", &a.correctionsUsed},
+      {"levelShown", &a.levelShown}, {"part", &a.part}, {"level", &a.level}, {"place", &a.place},
+      {"answerMs", &a.answerMs}};
+  for (const auto& [field, slot] : ints) {
+    const QJsonValue v = o[QLatin1String(field)];
+    const double d = v.toDouble();
+    if (!v.isDouble() || d != std::trunc(d) || std::fabs(d) > 2147483647.0) return wrong(field);
+    *slot = static_cast<int>(d);
+  }
+  for (const auto& [field, slot] : {std::pair<const char*, double*>{"taskPauseTime", &a.taskPauseTime},
+                                    std::pair<const char*, double*>{"answerTime", &a.answerTime}}) {
+    const QJsonValue v = o[QLatin1String(field)];
+    if (!v.isDouble()) return wrong(field);
+    *slot = v.toDouble();
+  }
+  for (const auto& [field, slot] : {std::pair<const char*, bool*>{"timedOut", &a.timedOut},
+                                    std::pair<const char*, bool*>{"isCorrect", &a.isCorrect},
+                                    std::pair<const char*, bool*>{"firstRight", &a.firstRight}}) {
+    const QJsonValue v = o[QLatin1String(field)];
+    if (!v.isBool()) return wrong(field);
+    *slot = v.toBool();
+  }
+  bool keyRead = false;
+  a.taskKey = o["taskKey"].toString().toULongLong(&keyRead);
+  if (!keyRead) return wrong("taskKey");
+  for (const auto& [field, slot] : {std::pair<const char*, QString*>{"text", &a.text},
+                                    std::pair<const char*, QString*>{"rightWord", &a.rightWord},
+                                    std::pair<const char*, QString*>{"firstWord", &a.firstWord},
+                                    std::pair<const char*, QString*>{"finalWord", &a.finalWord}}) {
+    const QJsonValue v = o[QLatin1String(field)];
+    if (!v.isString()) return wrong(field);
+    *slot = v.toString();
+  }
+  if (!o["words"].isArray()) return wrong("words");
+  for (const QJsonValue& w : o["words"].toArray()) {
+    if (!w.isString()) return wrong("words");
+    a.words << w.toString();
+  }
+  return a;
+}
+
 QJsonObject EntryToJson(const PendingResults::Entry& e) {
   QJsonObject o{{"kind", e.kind == PendingResults::Entry::Kind::Run ? "run" : "settings"},
                 {"user", e.user},
@@ -88,6 +159,12 @@ QJsonObject EntryToJson(const PendingResults::Entry& e) {
     o["token"] = e.token;
     o["runNumber"] = e.runNumber;
     o["record"] = RecordToJson(e.record);
+    // A run without answers is written as before they were kept.
+    if (!e.answers.isEmpty()) {
+      QJsonArray answers;
+      for (const TaskAnswer& a : e.answers) answers.append(AnswerToJson(a));
+      o["answers"] = answers;
+    }
   } else {
     o["props"] = e.props;
   }
@@ -111,6 +188,19 @@ std::optional<PendingResults::Entry> EntryFromJson(const QJsonValue& value) {
   e.runNumber = o["runNumber"].toInt();
   e.record = RecordFromJson(o["record"].toObject());
   e.props = o["props"].toString();
+  const QJsonValue answers = o["answers"];
+  if (!answers.isUndefined() && !answers.isArray()) {
+    e.unreadable = QStringLiteral("odpowiedzi nie są listą");
+  } else if (answers.toArray().size() > kMaxAnswerCount) {
+    // Not read one by one: no run of the program has so many.
+    e.unreadable = QStringLiteral("%1 odpowiedzi to więcej, niż ma jakikolwiek trening").arg(answers.toArray().size());
+  } else {
+    for (const QJsonValue& v : answers.toArray()) {
+      const auto a = AnswerFromJson(v, &e.unreadable);
+      if (!a) break;
+      e.answers << *a;
+    }
+  }
   return e;
 }
 
@@ -326,7 +416,7 @@ PendingResults::Replayed PendingResults::Replay(ResultsStore& store) {
     bool done = false;
     int number = 0;
     if (const auto user = store.UserNamed(e.user)) {
-      done = e.kind == Entry::Kind::Run ? store.StoreRun(user->id, e.module, e.token, e.record, &number)
+      done = e.kind == Entry::Kind::Run ? store.StoreRun(user->id, e.module, e.token, e.record, e.answers, &number)
                                         : store.SaveSettings(user->id, e.module, e.props);
     }
     if (!done) {
@@ -365,18 +455,7 @@ PendingResults::Replayed PendingResults::Replay(ResultsStore& store) {
   return result;
 }
 
-namespace {
-
-bool HasControl(const QString& text) { return usernames::Printable(text) != text; }
-
-// A text the program writes: not longer than `limit`, no control character.
-QString TextProblem(const QString& text, const QString& what, int limit) {
-  if (text.size() > limit) return QStringLiteral("%1 jest za długi (%2 znaków)").arg(what).arg(text.size());
-  if (HasControl(text)) return QStringLiteral("%1 zawiera znaki sterujące").arg(what);
-  return QString();
-}
-
-}  // namespace
+using fieldchecks::TextProblem;
 
 QString PendingResults::Problem(const Entry& e) {
   if (const QString refusal = usernames::Refusal(e.user); !refusal.isEmpty()) {
@@ -391,41 +470,42 @@ QString PendingResults::Problem(const Entry& e) {
   const RunRecord& r = e.record;
   // The ranges the module's record keeps: counts from zero, levels 1 to 99 or the reset values,
   // the score from -100 to 100, times in seconds within a day.
-  struct Range {
-    const char* field;
-    double value, low, high;
-  };
-  const Range ranges[] = {
-      {"StartTime", r.StartTime, 0, kLastDay},
-      {"CzasPracy", r.CzasPracy, 0, kLongestRunDays},
-      {"PauseTime", r.PauseTime, 0, kLongestRunDays},
-      {"HostParam1", double(r.HostParam1), 0, kMaxCount},
-      {"HostParam2", double(r.HostParam2), 0, kMaxCount},
-      {"LevelStart", double(r.LevelStart), 0, 100},
-      {"LevelStop", double(r.LevelStop), 0, 100},
-      {"Correct", double(r.Correct), 0, kMaxCount},
-      {"Incorrect", double(r.Incorrect), 0, kMaxCount},
-      {"Total", double(r.Total), 0, kMaxCount},
-      {"TimeExp", double(r.TimeExp), 0, kMaxCount},
-      {"Pauses", double(r.Pauses), 0, kMaxCount},
-      {"Reserved", double(r.Reserved), 0, kMaxCount},
-      {"Corrections", double(r.Corrections), 0, kMaxCount},
-      {"Score", double(r.Score), -100, 100},
-      {"MinTime", double(r.MinTime), 0, platform::kSecondsPerDay},
-      {"MaxTime", double(r.MaxTime), 0, platform::kSecondsPerDay},
-      {"AvgTime", double(r.AvgTime), 0, platform::kSecondsPerDay},
-      {"Percent", r.Percent, 0, 100},
-  };
-  for (const Range& range : ranges) {
-    if (!std::isfinite(range.value)) return QStringLiteral("pole %1 nie jest liczbą skończoną").arg(QLatin1String(range.field));
-    if (range.value < range.low || range.value > range.high) {
-      return QStringLiteral("pole %1 = %2 jest poza zakresem od %3 do %4")
-          .arg(QLatin1String(range.field))
-          .arg(range.value)
-          .arg(range.low)
-          .arg(range.high);
-    }
+  if (QString why = fieldchecks::RangeProblem({
+          {"StartTime", r.StartTime, 0, kLastDay},
+          {"CzasPracy", r.CzasPracy, 0, kLongestRunDays},
+          {"PauseTime", r.PauseTime, 0, kLongestRunDays},
+          {"HostParam1", double(r.HostParam1), 0, kMaxCount},
+          {"HostParam2", double(r.HostParam2), 0, kMaxCount},
+          {"LevelStart", double(r.LevelStart), 0, 100},
+          {"LevelStop", double(r.LevelStop), 0, 100},
+          {"Correct", double(r.Correct), 0, kMaxCount},
+          {"Incorrect", double(r.Incorrect), 0, kMaxCount},
+          {"Total", double(r.Total), 0, kMaxCount},
+          {"TimeExp", double(r.TimeExp), 0, kMaxCount},
+          {"Pauses", double(r.Pauses), 0, kMaxCount},
+          {"Reserved", double(r.Reserved), 0, kMaxCount},
+          {"Corrections", double(r.Corrections), 0, kMaxCount},
+          {"Score", double(r.Score), -100, 100},
+          {"MinTime", double(r.MinTime), 0, platform::kSecondsPerDay},
+          {"MaxTime", double(r.MaxTime), 0, platform::kSecondsPerDay},
+          {"AvgTime", double(r.AvgTime), 0, platform::kSecondsPerDay},
+          {"Percent", r.Percent, 0, 100},
+      });
+      !why.isEmpty()) {
+    return why;
   }
   if (QString why = TextProblem(r.Script, QStringLiteral("pole Script"), kMaxText); !why.isEmpty()) return why;
-  return TextProblem(r.Props, QStringLiteral("pole Props"), kMaxText);
+  if (QString why = TextProblem(r.Props, QStringLiteral("pole Props"), kMaxText); !why.isEmpty()) return why;
+  if (!e.unreadable.isEmpty()) return e.unreadable;
+  // The program keeps one answer per task of the record (AnswersOfRun).
+  if (e.answers.size() > r.Total) {
+    return QStringLiteral("%1 odpowiedzi w treningu o %2 zadaniach").arg(e.answers.size()).arg(r.Total);
+  }
+  QSet<int> numbers;
+  for (const TaskAnswer& a : e.answers) {
+    if (QString why = AnswerProblem(a, r.Total); !why.isEmpty()) return why;
+    if (numbers.contains(a.number)) return QStringLiteral("odpowiedź nr %1 powtórzona").arg(a.number);
+    numbers.insert(a.number);
+  }
+  return QString();
 }

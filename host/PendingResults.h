@@ -4,11 +4,12 @@
 #include <QString>
 
 #include "host/RunRecord.h"
+#include "host/TaskAnswer.h"
 
 class ResultsStore;
 
 // What could not be written to a results database, kept aside in the user's data folder until
-// it can: whole run records and settings changes, one file per database, in the order they
+// it can: whole run records with their answers and settings changes, one file per database, in the order they
 // came. The file is written whole (a new copy, flushed, then put in place) before the user is
 // told; a lock beside it keeps two programs of one user from writing it at once. A run keeps
 // the token of its start, so a record that did land in spite of a failure is not stored twice.
@@ -22,7 +23,9 @@ class PendingResults {
     QString token;   // runs only
     int runNumber = 0;
     RunRecord record;
+    QList<TaskAnswer> answers;  // runs only; none in a file from before answers were kept
     QString props;   // settings only
+    QString unreadable;  // why an answer read from a file is no answer the program wrote
   };
   // What a file holds (PendingResults.cpp).
   struct Contents;

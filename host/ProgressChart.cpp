@@ -14,17 +14,6 @@
 namespace progresschart {
 namespace {
 
-QValueAxis* WholeAxis(const Axis& a, const QString& title, QObject* parent) {
-  auto* axis = new QValueAxis(parent);
-  axis->setTitleText(title);
-  axis->setRange(a.min, a.max);
-  axis->setTickType(QValueAxis::TicksDynamic);
-  axis->setTickAnchor(a.anchor);
-  axis->setTickInterval(a.interval);
-  axis->setLabelFormat(QStringLiteral("%.0f"));
-  return axis;
-}
-
 // Steps of 1, 2, 5, 10... so that about `most` ticks fit.
 double WholeStep(double span, int most) {
   double step = 1;
@@ -38,6 +27,17 @@ double WholeStep(double span, int most) {
 }
 
 }  // namespace
+
+QValueAxis* WholeAxis(const Axis& a, const QString& title, QObject* parent) {
+  auto* axis = new QValueAxis(parent);
+  axis->setTitleText(title);
+  axis->setRange(a.min, a.max);
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(a.anchor);
+  axis->setTickInterval(a.interval);
+  axis->setLabelFormat(QStringLiteral("%.0f"));
+  return axis;
+}
 
 Axis LevelAxis(const QList<RunRecord>& runs) {
   int low = kLevels + 1, high = 0;

@@ -4,6 +4,8 @@
 #include "host/RunRecord.h"
 
 class QChart;
+class QObject;
+class QValueAxis;
 
 // The progress of a user's runs: the score and the end level of each run with tasks, over the
 // runs in their order (a run without tasks has no point). The level axis counts whole levels
@@ -22,5 +24,8 @@ Axis ScoreAxis(const QList<RunRecord>& runs);
 Axis RunAxis(qsizetype runCount);
 
 QChart* Make(const QList<RunRecord>& runs);
+
+// A value axis over `a` labelled in whole numbers, as the charts of the host draw them.
+QValueAxis* WholeAxis(const Axis& a, const QString& title, QObject* parent);
 
 }  // namespace progresschart

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -10,6 +13,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -185,6 +189,74 @@ bool InsertRun(QSqlQuery& q, int userId, const QString& module, int runNumber, c
               values);
 }
 
+// A task's key is kept as the bits of the unsigned key, read as signed.
+qint64 StoredKey(std::uint64_t key) { return static_cast<qint64>(key); }
+QString JoinedWords(const TaskAnswer& a) { return a.words.join(u'\n'); }
+
+// The columns of an answer beside its run's id.
+const char* const kAnswerColumns =
+    "number, part, level, place, task_key, level_shown, first_word, final_word, first_right, is_correct,"
+    " corrections, timed_out, answer_ms, pause_count, task_pause_time, answer_time";
+constexpr int kAnswerFields = 16;
+
+QVariantList AnswerValues(const TaskAnswer& a) {
+  return {a.number, a.part, a.level, a.place, StoredKey(a.taskKey), a.levelShown, NotNull(a.firstWord),
+          NotNull(a.finalWord), a.firstRight ? 1 : 0, a.isCorrect ? 1 : 0, a.correctionsUsed, a.timedOut ? 1 : 0,
+          a.answerMs, a.pauseCount, a.taskPauseTime, a.answerTime};
+}
+
+// The run's answers, each task's texts added when the database does not know it yet: two
+// statements prepared once and run for each answer, in the caller's transaction. On failure
+// `error` gets the statement's error.
+bool InsertAnswers(const QSqlDatabase& db, qint64 runId, const QList<TaskAnswer>& answers, QSqlError* error) {
+  if (answers.isEmpty()) return true;
+  QSqlQuery task(db);
+  QSqlQuery answer(db);
+  if (!task.prepare(QStringLiteral("INSERT INTO tasks (task_key, task_text, words, right_word) VALUES (?, ?, ?, ?)"
+                                   " ON CONFLICT (task_key) DO NOTHING"))) {
+    *error = task.lastError();
+    return false;
+  }
+  if (!answer.prepare(QStringLiteral("INSERT INTO answers (run_id, %1) VALUES (?, %2)")
+                          .arg(QLatin1String(kAnswerColumns), Placeholders(kAnswerFields)))) {
+    *error = answer.lastError();
+    return false;
+  }
+  for (const TaskAnswer& a : answers) {
+    const QVariantList taskValues{StoredKey(a.taskKey), NotNull(a.text), NotNull(JoinedWords(a)), NotNull(a.rightWord)};
+    for (int i = 0; i < taskValues.size(); ++i) task.bindValue(i, taskValues[i]);
+    if (!task.exec()) {
+      *error = task.lastError();
+      return false;
+    }
+    const QVariantList values = QVariantList{runId} + AnswerValues(a);
+    for (int i = 0; i < values.size(); ++i) answer.bindValue(i, values[i]);
+    if (!answer.exec()) {
+      *error = answer.lastError();
+      return false;
+    }
+  }
+  return true;
+}
+
+// The answers as the server's statement reads them (jsonb_to_recordset): keys as decimal text,
+// since a JSON number keeps only 53 bits.
+QString AnswersJson(const QList<TaskAnswer>& answers) {
+  QJsonArray rows;
+  const QStringList columns = QString::fromLatin1(kAnswerColumns).split(QStringLiteral(", "));
+  for (const TaskAnswer& a : answers) {
+    const QVariantList values = AnswerValues(a);
+    QJsonObject row;
+    for (int i = 0; i < kAnswerFields; ++i) row[columns[i].trimmed()] = QJsonValue::fromVariant(values[i]);
+    row[QStringLiteral("task_key")] = QString::number(StoredKey(a.taskKey));
+    row[QStringLiteral("task_text")] = NotNull(a.text);
+    row[QStringLiteral("words")] = NotNull(JoinedWords(a));
+    row[QStringLiteral("right_word")] = NotNull(a.rightWord);
+    rows.append(row);
+  }
+  return QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
+}
+
 bool NextNumber(QSqlQuery& q, int userId, const QString& module, int* number) {
   if (!Exec(q, QStringLiteral("SELECT COALESCE(MAX(run_number), 0) + 1 FROM runs WHERE user_id = ? AND module = ?"),
             {userId, module}) ||
@@ -218,6 +290,13 @@ void BindRecord(QSqlQuery& q, const RunRecord& record) {
   for (int i = 0; i < kRecordFields; ++i) q.bindValue(QStringLiteral(":v%1").arg(i), values[i]);
 }
 
+// The fields of AnswersJson's rows, for jsonb_to_recordset.
+const char* const kAnswerRowType =
+    "number INTEGER, part INTEGER, level INTEGER, place INTEGER, task_key BIGINT, level_shown INTEGER,"
+    " first_word TEXT, final_word TEXT, first_right INTEGER, is_correct INTEGER, corrections INTEGER,"
+    " timed_out INTEGER, answer_ms INTEGER, pause_count INTEGER, task_pause_time DOUBLE PRECISION,"
+    " answer_time DOUBLE PRECISION, task_text TEXT, words TEXT, right_word TEXT";
+
 // The learner the run is of: one merged into another goes on as that one. The row is locked, so
 // that a merge landing meanwhile is seen.
 const char* const kLearner =
@@ -247,22 +326,35 @@ QString ServerStoreSql() {
   return QStringLiteral(
              "WITH %4,"
              " completed AS ("
-             "  UPDATE runs SET %1, finished = 1 WHERE token = :token AND finished = 0 RETURNING run_number),"
+             "  UPDATE runs SET %1, finished = 1 WHERE token = :token AND finished = 0 RETURNING id, run_number),"
              " added AS ("
              "  INSERT INTO runs (user_id, module, run_number, %2, finished, token)"
              "  SELECT (SELECT id FROM learner), CAST(:module AS TEXT), COALESCE(MAX(run_number), 0) + 1, %3, 1,"
              "  CAST(:token AS TEXT)"
              "  FROM runs WHERE user_id = (SELECT id FROM learner) AND module = :module"
              "  HAVING NOT EXISTS (SELECT 1 FROM runs WHERE token = :token)"
-             "  RETURNING run_number),"
-             " stored AS (SELECT run_number FROM completed UNION ALL SELECT run_number FROM added),"
+             "  RETURNING id, run_number),"
+             " stored AS (SELECT id, run_number FROM completed UNION ALL SELECT id, run_number FROM added),"
              " kept AS ("
              "  INSERT INTO settings (user_id, module, props)"
              "  SELECT (SELECT id FROM learner), CAST(:module AS TEXT), CAST(:props AS TEXT) FROM stored"
-             "  ON CONFLICT (user_id, module) DO UPDATE SET props = excluded.props)"
+             "  ON CONFLICT (user_id, module) DO UPDATE SET props = excluded.props),"
+             // The answers only with a run stored now: a token stored before has its own already.
+             " given AS ("
+             "  SELECT * FROM jsonb_to_recordset(CAST(:answers AS JSONB)) AS a(%5)"
+             "  WHERE EXISTS (SELECT 1 FROM stored)),"
+             // In the order of their keys, so that two saves meeting the same new tasks wait for
+             // each other rather than deadlock.
+             " known AS ("
+             "  INSERT INTO tasks (task_key, task_text, words, right_word)"
+             "  SELECT task_key, task_text, words, right_word FROM given ORDER BY task_key"
+             "  ON CONFLICT (task_key) DO NOTHING),"
+             " answered AS ("
+             "  INSERT INTO answers (run_id, %6) SELECT (SELECT id FROM stored), %6 FROM given)"
              " SELECT run_number FROM stored"
              " UNION ALL SELECT run_number FROM runs WHERE token = :token AND NOT EXISTS (SELECT 1 FROM stored)")
-      .arg(assignments.join(QStringLiteral(", ")), QLatin1String(kRunColumns), RecordMarks(), QLatin1String(kLearner));
+      .arg(assignments.join(QStringLiteral(", ")), QLatin1String(kRunColumns), RecordMarks(), QLatin1String(kLearner),
+           QLatin1String(kAnswerRowType), QLatin1String(kAnswerColumns));
 }
 
 // What another program doing the same at the same moment brings about, and the statement (its
@@ -896,12 +988,12 @@ bool ResultsStore::UpsertSettings(QSqlQuery& q, int userId, const QString& modul
 }
 
 bool ResultsStore::StoreRun(int userId, const QString& module, const QString& token, const RunRecord& record,
-                            int* storedNumber) {
-  return Twice([&] { return StoreOnce(userId, module, token, record, storedNumber); });
+                            const QList<TaskAnswer>& answers, int* storedNumber) {
+  return Twice([&] { return StoreOnce(userId, module, token, record, answers, storedNumber); });
 }
 
 bool ResultsStore::StoreOnce(int userId, const QString& module, const QString& token, const RunRecord& record,
-                             int* storedNumber) {
+                             const QList<TaskAnswer>& answers, int* storedNumber) {
   if (!open_) return false;
   if (!IsWritable()) return RefuseWrite();
   if (!IsSqlite()) {
@@ -912,6 +1004,7 @@ bool ResultsStore::StoreOnce(int userId, const QString& module, const QString& t
     s->bindValue(QStringLiteral(":module"), module);
     s->bindValue(QStringLiteral(":token"), token);
     s->bindValue(QStringLiteral(":props"), NotNull(record.Props));
+    s->bindValue(QStringLiteral(":answers"), AnswersJson(answers));
     BindRecord(*s, record);
     int number = 0;
     if (!RunServerStatement(*s, &number)) return false;
@@ -928,8 +1021,9 @@ bool ResultsStore::StoreOnce(int userId, const QString& module, const QString& t
   if (!ResolveMerged(q, &userId)) return failed();
   if (!Exec(q, QStringLiteral("SELECT id, run_number, finished FROM runs WHERE token = ?"), {token})) return failed();
   int number = 0;
+  qint64 id = 0;
   if (q.next()) {
-    const qint64 id = q.value(0).toLongLong();
+    id = q.value(0).toLongLong();
     number = q.value(1).toInt();
     const bool finished = q.value(2).toInt() != 0;
     q.finish();
@@ -953,21 +1047,34 @@ bool ResultsStore::StoreOnce(int userId, const QString& module, const QString& t
     q.finish();
     if (!NextNumber(q, userId, module, &number)) return failed();
     if (!InsertRun(q, userId, module, number, record, true, token)) return failed();
+    id = q.lastInsertId().toLongLong();
   }
   if (!UpsertSettings(q, userId, module, record.Props)) return failed();
+  if (QSqlError error; !InsertAnswers(Db(), id, answers, &error)) {
+    Rollback(q);
+    return Failed(error);
+  }
   if (!Commit(q)) return false;
   if (storedNumber != nullptr) *storedNumber = number;
   return true;
 }
 
-bool ResultsStore::AddRun(int userId, const QString& module, int runNumber, const RunRecord& record) {
+bool ResultsStore::AddRun(int userId, const QString& module, int runNumber, const RunRecord& record,
+                          const QList<TaskAnswer>& answers) {
   if (!open_) return false;
   if (!IsWritable()) return RefuseWrite();
   QSqlQuery q(Db());
   if (!Begin(q)) return false;
-  if (!InsertRun(q, userId, module, runNumber, record, true, QString()) ||
-      !UpsertSettings(q, userId, module, record.Props)) {
-    const QSqlError error = q.lastError();
+  // The server's driver gives no id of an insert: the run is found by its number.
+  bool done = InsertRun(q, userId, module, runNumber, record, true, QString()) &&
+              Exec(q, QStringLiteral("SELECT id FROM runs WHERE user_id = ? AND module = ? AND run_number = ?"),
+                   {userId, module, runNumber}) &&
+              q.next();
+  const qint64 id = done ? q.value(0).toLongLong() : 0;
+  QSqlError error;
+  done = done && UpsertSettings(q, userId, module, record.Props);
+  if (!done) error = q.lastError();
+  if (!done || !InsertAnswers(Db(), id, answers, &error)) {
     Rollback(q);
     return Failed(error);
   }

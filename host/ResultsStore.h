@@ -13,6 +13,7 @@
 #include "host/RunRecord.h"
 #include "host/StoreFault.h"
 #include "host/StoreTarget.h"
+#include "host/TaskAnswer.h"
 
 class QSqlDatabase;
 class QSqlError;
@@ -136,11 +137,18 @@ class ResultsStore {
   // The run of that token, with the user's settings text, in one transaction: the started row
   // is completed; without one (its start could not be written) the run takes the next number.
   // A token stored before is not stored again (true). `storedNumber` gets the run's number.
+  // Its answers go in the same transaction, each task's texts kept once: a run is never stored
+  // without them, nor they twice. On a server all of it is one statement.
   bool StoreRun(int userId, const QString& module, const QString& token, const RunRecord& record,
-                int* storedNumber = nullptr);
-  // The run and the user's settings text (the run's properties) in one transaction: either
-  // both are written or nothing is.
-  bool AddRun(int userId, const QString& module, int runNumber, const RunRecord& record);
+                const QList<TaskAnswer>& answers, int* storedNumber = nullptr);
+  bool StoreRun(int userId, const QString& module, const QString& token, const RunRecord& record,
+                int* storedNumber = nullptr) {
+    return StoreRun(userId, module, token, record, {}, storedNumber);
+  }
+  // The run, its answers and the user's settings text (the run's properties) in one
+  // transaction: either all are written or nothing is.
+  bool AddRun(int userId, const QString& module, int runNumber, const RunRecord& record,
+              const QList<TaskAnswer>& answers = {});
   // Completed runs, oldest first. `ok` (when given) says whether the database could be read.
   QList<StoredRun> Runs(int userId, const QString& module, bool* ok = nullptr);
   // The user's completed run of that module before the given run number (any when 0 or less).
@@ -211,7 +219,8 @@ class ResultsStore {
   // Runs a write; when the server's connection was lost, once more on a new one.
   bool Twice(const std::function<bool()>& attempt);
   std::optional<Reservation> ReserveOnce(int userId, const QString& module, const QString& token);
-  bool StoreOnce(int userId, const QString& module, const QString& token, const RunRecord& record, int* storedNumber);
+  bool StoreOnce(int userId, const QString& module, const QString& token, const RunRecord& record,
+                 const QList<TaskAnswer>& answers, int* storedNumber);
   std::optional<User> UserOnce(const QString& name);
   bool SaveSettingsOnce(int userId, const QString& module, const QString& props);
   std::optional<User> SelectUser(QSqlQuery& q, const QString& name);

@@ -9,11 +9,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
 
+#include "host/MistakeList.h"
 #include "host/ResultsFormat.h"
 #include "host/SettingsCaptions.h"
 #include "host/StoreMessage.h"
@@ -24,6 +26,7 @@
 namespace {
 
 constexpr int kWidth = 640;
+constexpr int kHeight = 520;
 
 QString Mark(int direction, bool judged) {
   if (direction > 0) return judged ? QStringLiteral("▲ lepiej") : QStringLiteral("▲ dłużej");
@@ -106,7 +109,7 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   bold.setPointSize(bold.pointSize() + 2);
   heading_->setFont(bold);
   heading_->setWordWrap(true);
-  heading_->setMinimumWidth(1);  // see HistoryView
+  heading_->setMinimumWidth(1);  // see viewparts::Line
   layout->addWidget(heading_);
 
   if (!run.HasTasks()) {
@@ -153,6 +156,23 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
     meaning->setWordWrap(true);
     layout->addWidget(meaning);
   }
+
+  mistakesSection_ = new QWidget(content);
+  auto* mistakes = new QVBoxLayout(mistakesSection_);
+  mistakes->setContentsMargins(0, 6, 0, 0);
+  QLabel* title = Cell(QStringLiteral("Błędy w tym treningu"), mistakesSection_);
+  QFont titleFont = title->font();
+  titleFont.setBold(true);
+  title->setFont(titleFont);
+  mistakes->addWidget(title);
+  mistakesNote_ = Cell(QString(), mistakesSection_);
+  mistakesNote_->setWordWrap(true);
+  mistakesNote_->setMinimumWidth(1);
+  mistakes->addWidget(mistakesNote_);
+  mistakes_ = mistakelist::MakeList(mistakesSection_);
+  mistakes->addWidget(mistakes_, 1);
+  mistakesSection_->hide();
+  layout->addWidget(mistakesSection_, 1);
 
   // The whole record, for whoever wants it.
   detailsButton_ = new QToolButton(content);
@@ -227,12 +247,29 @@ ResultsView::ResultsView(const QString& heading, const RunRecord& run, const std
   close->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   outer->addWidget(buttons);
-  windowfit::FitToScreen(this, QSize(kWidth, 520));
+  windowfit::FitToScreen(this, QSize(kWidth, kHeight));
 }
 
 void ResultsView::SetStoreNote(const QString& note) {
   storeNote_->setText(CauseOf(note));
   storeNote_->setToolTip(DetailsOf(note));
+}
+
+void ResultsView::SetAnswers(const QList<TaskAnswer>& answers) {
+  mistakesSection_->setVisible(!answers.isEmpty());
+  const QList<mistakelist::Line> lines = mistakelist::OfRun(answers);
+  if (lines.isEmpty()) {
+    mistakesNote_->setText(QStringLiteral("Bez błędów: każde zadanie dobrze za pierwszym razem. Brawo!"));
+  } else {
+    mistakesNote_->setText(QStringLiteral("Zadania z błędem: %1 z %2. %3")
+                               .arg(lines.size())
+                               .arg(answers.size())
+                               .arg(mistakelist::kWhatCounts));
+  }
+  mistakes_->setVisible(!lines.isEmpty());
+  mistakelist::Fill(mistakes_, lines);
+  // Taller by the list, where the screen has room for it.
+  if (!lines.isEmpty()) windowfit::FitToScreen(this, QSize(kWidth, kHeight + 160));
 }
 
 QLabel* ResultsView::summary(int row, int column) const { return summary_.value(row).value(column); }

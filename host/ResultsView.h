@@ -3,14 +3,17 @@
 #include <optional>
 
 #include "host/RunRecord.h"
+#include "host/TaskAnswer.h"
 
 class QLabel;
+class QTextBrowser;
 class QTableWidget;
 class QToolButton;
 
 // "Wyniki treningu": what a learner reads at a glance (the score, right answers out of the
 // tasks done, the level from → to, the working time), each beside the previous training with a
-// mark for better or worse; under "Szczegóły" the whole record, its settings under the settings
+// mark for better or worse; "Błędy w tym treningu", the tasks not right at the first try; under
+// "Szczegóły" the whole record, its settings under the settings
 // page's own captions; and a line that says whether the run was stored.
 class ResultsView : public QDialog {
   Q_OBJECT
@@ -30,6 +33,12 @@ class ResultsView : public QDialog {
   QLabel* storeNote() const { return storeNote_; }
   void SetStoreNote(const QString& note);
 
+  // "Błędy w tym treningu" from the answers the module reported; none reported (a module that
+  // does not report them, a run without tasks) leaves the section out.
+  void SetAnswers(const QList<TaskAnswer>& answers);
+  QLabel* mistakesNote() const { return mistakesNote_; }
+  QTextBrowser* mistakes() const { return mistakes_; }
+
   // The summary's texts, for the window and the printed report alike.
   struct Line {
     QString label, now, before, mark;
@@ -43,4 +52,7 @@ class ResultsView : public QDialog {
   QTableWidget* details_;
   QToolButton* detailsButton_;
   QLabel* storeNote_;
+  QWidget* mistakesSection_;
+  QLabel* mistakesNote_;
+  QTextBrowser* mistakes_;
 };

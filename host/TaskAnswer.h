@@ -33,3 +33,15 @@ struct TaskAnswer {
 };
 
 TaskAnswer CopyAnswer(const TRN_ANSWER& answer, ResultsStringFn resolve);
+
+// The limits of an answer the program keeps: what the module's material can give, with room.
+inline constexpr int kMaxAnswerText = 2000;
+inline constexpr int kMaxAnswerCount = 100000;  // answers of one run
+
+// Why an answer cannot belong to a run of `total` tasks (a number outside 1..total, a part,
+// level or place out of range, a time or count that is no sane value, a text too long or with
+// control characters); empty when it can.
+QString AnswerProblem(const TaskAnswer& answer, int total);
+// What a run keeps of the answers reported during it: those that can belong to its record, one
+// per number (the last reported), in the order of their numbers.
+QList<TaskAnswer> AnswersOfRun(const QList<TaskAnswer>& reported, const RunRecord& record);

@@ -11,7 +11,7 @@ namespace {
 bool InStore(const ResultsStore& store, const RunUser& user) { return store.IsWritable() && user.id > 0; }
 
 PendingResults::Entry RunEntry(const RunUser& user, const QString& module, const QString& token, int runNumber,
-                               const RunRecord& record) {
+                               const RunRecord& record, const QList<TaskAnswer>& answers) {
   PendingResults::Entry entry;
   entry.kind = PendingResults::Entry::Kind::Run;
   entry.user = user.name;
@@ -19,6 +19,7 @@ PendingResults::Entry RunEntry(const RunUser& user, const QString& module, const
   entry.token = token;
   entry.runNumber = runNumber;
   entry.record = record;
+  entry.answers = answers;
   return entry;
 }
 
@@ -55,18 +56,28 @@ RunOutcome TrainOnce(ExerciseModule& module, const RunUser& user, const RunStart
   outcome.runNumber = start.runNumber;
   outcome.previous = start.previous;
   outcome.restore = RestoreSettings(module.Panel(), start.settings);
+  QList<TaskAnswer> reported;
   {
     ResultsCapture capture(module.StringResolver(), [&](const RunRecord& record) {
+      // Every answer comes before the record: the run goes ahead with them, whole.
+      outcome.answers = AnswersOfRun(reported, record);
       if (pending == nullptr) return;
       QString error;
-      outcome.writtenAhead =
-          pending->Add(storeKey, RunEntry(user, module.Name(), start.token, start.runNumber, record), &error);
+      outcome.writtenAhead = pending->Add(
+          storeKey, RunEntry(user, module.Name(), start.token, start.runNumber, record, outcome.answers), &error);
       if (!outcome.writtenAhead) outcome.storeError = error;
+    });
+    // Whoever listened before (the autoplayer counts them) hears every answer too.
+    const ExerciseModule::AnswerHandler before = module.CurrentAnswerHandler();
+    module.SetAnswerHandler([&reported, before](const TaskAnswer& answer) {
+      reported << answer;
+      if (before) before(answer);
     });
     module.SetCallback(ResultsCapture::Callback());
     if (started) started();
     outcome.showResult = module.ShowExerForm(user.id, start.runNumber);
     module.SetCallback(nullptr);
+    module.SetAnswerHandler(before);
     outcome.record = capture.Last();
   }
   return outcome;
@@ -90,7 +101,8 @@ void StoreResult(ResultsStore& store, PendingResults* pending, const RunUser& us
   QString aheadError;
   if (pending != nullptr && !outcome.writtenAhead) {
     outcome.writtenAhead =
-        pending->Add(store.Target().Key(), RunEntry(user, module, token, outcome.runNumber, record), &aheadError);
+        pending->Add(store.Target().Key(), RunEntry(user, module, token, outcome.runNumber, record, outcome.answers),
+                     &aheadError);
   }
   if (outcome.writtenAhead) {
     // The record waits in the file with whatever came before it, and lands in that order.
@@ -108,7 +120,7 @@ void StoreResult(ResultsStore& store, PendingResults* pending, const RunUser& us
   }
   // The pending file cannot be written: straight to the store, what waits going first.
   if (pending != nullptr) pending->Replay(store);
-  if (InStore(store, user)) outcome.stored = store.StoreRun(user.id, module, token, record, &outcome.runNumber);
+  if (InStore(store, user)) outcome.stored = store.StoreRun(user.id, module, token, record, outcome.answers, &outcome.runNumber);
   if (outcome.stored) return;
   outcome.storeError = store.Error();
   if (!aheadError.isEmpty()) outcome.storeError += QStringLiteral("\n") + aheadError;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -6,6 +7,7 @@
 #include "host/ResultsStore.h"
 #include "host/RunRecord.h"
 #include "host/SettingsRestore.h"
+#include "host/TaskAnswer.h"
 
 class ExerciseModule;
 class PendingResults;
@@ -23,6 +25,7 @@ struct RunOutcome {
   int showResult = -1;                 // what ShowExerForm returned
   std::optional<RunRecord> record;     // the results the module delivered
   std::optional<RunRecord> previous;   // the same user's run before it
+  QList<TaskAnswer> answers;           // the run's tasks, in their order; none from a module without them
   bool stored = false;
   bool pending = false;                // kept aside, to be written when the database takes it
   bool writtenAhead = false;           // in the pending file since the record arrived
@@ -61,9 +64,9 @@ RunOutcome RunTraining(ExerciseModule& module, ResultsStore& store, const RunUse
                        int fallbackRunNumber, const std::function<void()>& started = {},
                        PendingResults* pending = nullptr);
 
-// Stores a delivered record under its run's token through `pending` (when there is one): written
-// there first unless `outcome` was written ahead, then replayed with what waits before it, and
-// left there when the store cannot take it. Sets stored, pending, runNumber (the stored number)
+// Stores a delivered record, with the answers of `outcome`, under its run's token through
+// `pending` (when there is one): written there first unless `outcome` was written ahead, then
+// replayed with what waits before it, and left there when the store cannot take it. Sets stored, pending, runNumber (the stored number)
 // and storeError of `outcome`.
 void StoreResult(ResultsStore& store, PendingResults* pending, const RunUser& user, const QString& module,
                  const QString& token, const RunRecord& record, RunOutcome& outcome);

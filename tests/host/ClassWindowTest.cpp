@@ -1,11 +1,12 @@
-// The teacher's windows: the password in front of "Klasa" and "Baza wyników…" (three wrong tries
-// wait, by a clock moved by hand), forgotten on "Zmień użytkownika"; "Kto ćwiczy?" with the
-// teacher's buttons and a group's names; the class list's changes as the teacher sees them.
+// The teacher's windows: the password in front of "Klasa", "Analiza zadań" and "Baza wyników…"
+// (three wrong tries wait, by a clock moved by hand), forgotten on "Zmień użytkownika"; "Kto
+// ćwiczy?" with the teacher's buttons and a group's names; the class list's changes as the teacher sees them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -219,6 +221,24 @@ TEST_F(TeacherWindows, WhoPractisesOffersTheTeachersButtonsAndAGroupsNames) {
   }});
   EXPECT_FALSE(MainWindow::AskForUser(fresh, nullptr));
   EXPECT_EQ(cancel, QStringLiteral("Zak&ończ"));
+}
+
+TEST_F(TeacherWindows, TaskAnalysisFromTheMainWindowIsBehindThePasswordAsKlasaIs) {
+  SetPassword(QStringLiteral("sowa"));
+  testfiles::TempDir modules;
+  std::filesystem::copy_file(std::string(KV_FAKE_MODULE_DIR) + "/qev_Fake.so", modules.file("qev_Fake.so"));
+  context_.LoadModules(QString::fromStdString(modules.str()), qApp, QGuiApplication::primaryScreen());
+  MainWindow window(context_);
+  ASSERT_TRUE(window.analysisButton()->isEnabled());
+  {
+    Script refused({[](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); }});
+    window.analysisButton()->click();
+    EXPECT_EQ(refused.seen, QStringList{QStringLiteral("Hasło nauczyciela")});
+  }
+  context_.teacher.Open();
+  Script opened({[](QWidget* modal) { qobject_cast<QDialog*>(modal)->accept(); }});
+  window.analysisButton()->click();
+  EXPECT_EQ(opened.seen, QStringList{QStringLiteral("Analiza zadań")});
 }
 
 TEST(ClassRoster, TheMergeIsShownWithEachLearnersTrainings) {

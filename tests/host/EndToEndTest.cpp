@@ -6,14 +6,74 @@
 #include <QLocale>
 #include <QProcessEnvironment>
 
-#include <filesystem>
+#include <QSqlQuery>
 
+#include <array>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "engine/Material.h"
 #include "host/Localization.h"
 #include "host/ResultsFormat.h"
 #include "host/ResultsStore.h"
+#include "platform/HostDir.h"
+#include "support/ResDatFile.h"
+#include "tests/common/FakeSettingsPage.h"
 #include "tests/common/TestFiles.h"
 
 namespace {
+
+// The built archive's tasks by where their lines are: part, level in the file, place in it.
+std::map<std::tuple<int, int, int>, CZestaw> MaterialTasks() {
+  testfiles::TempDir logs;
+  platform::SetHostDirectory(logs.str());  // the loader logs
+  RESDATFILE archive(KV_BIN_DIR "/qev_Kormelandistavur.dat");
+  CVektorPoziomow levels;
+  std::array<std::int32_t, 3> count{};
+  FakeSettingsPage page;
+  std::map<std::tuple<int, int, int>, CZestaw> tasks;
+  if (LoadMaterial(archive, levels, count, page)) {
+    for (int l = 0; l < levels.size(); ++l) {
+      for (const CZestaw& t : levels[l].tasks) tasks[{t.kind, t.fileLevel, t.place}] = t;
+    }
+  }
+  platform::SetHostDirectory("");
+  return tasks;
+}
+
+// Each stored answer of the run is a task of the material, at the place and under the key the
+// material gives it; as many as the record counts, right and wrong as it counts them.
+void ExpectAnswersOfTheMaterial(ResultsStore& store, const ResultsStore::StoredRun& run) {
+  const auto material = MaterialTasks();
+  ASSERT_FALSE(material.empty());
+  QSqlQuery q(QSqlDatabase::database(store.ConnectionName()));
+  ASSERT_TRUE(q.exec(QStringLiteral("SELECT a.number, a.part, a.level, a.place, a.task_key, a.is_correct, t.right_word, t.words"
+                                    " FROM answers a JOIN tasks t ON t.task_key = a.task_key WHERE a.run_id = %1"
+                                    " ORDER BY a.number")
+                         .arg(run.id)));
+  int count = 0, right = 0;
+  while (q.next()) {
+    ++count;
+    EXPECT_EQ(q.value(0).toInt(), count);
+    const int part = q.value(1).toInt(), level = q.value(2).toInt(), place = q.value(3).toInt();
+    const auto task = material.find({part, level, place});
+    ASSERT_NE(task, material.end()) << "answer " << count << ": part " << part << " level " << level << " place " << place;
+    EXPECT_EQ(static_cast<std::uint64_t>(q.value(4).toLongLong()), task->second.key) << "answer " << count;
+    EXPECT_EQ(q.value(6).toString().toStdString(), task->second.answers[3]) << "answer " << count;
+    const QStringList words = q.value(7).toString().split(u'\n');
+    EXPECT_EQ((std::set<std::string>{words.begin()->toStdString(), words[1].toStdString(), words[2].toStdString(),
+                                     words[3].toStdString()}),
+              (std::set<std::string>(task->second.answers.begin(), task->second.answers.end())))
+        << "answer " << count;
+    right += q.value(5).toInt();
+  }
+  EXPECT_EQ(count, run.record.Total);
+  EXPECT_EQ(right, run.record.Correct);
+  EXPECT_EQ(count - right, run.record.Incorrect);
+}
 
 TEST(EndToEnd, AutoplayStoresExactlyTheRunItPrinted) {
   ASSERT_TRUE(std::filesystem::exists(KV_BIN_DIR "/qev_Kormelandistavur.so")) << "the run needs the built module";
@@ -65,6 +125,8 @@ TEST(EndToEnd, AutoplayStoresExactlyTheRunItPrinted) {
                                .arg(run.Correct);
   EXPECT_TRUE(out.contains(reported)) << reported.toStdString() << "\nprinted:\n" << out.toStdString();
   EXPECT_NE(run.Props.indexOf(QStringLiteral("KormelandistavurCBSzybkosc=szybkie; ")), -1) << run.Props.toStdString();
+  // The same answers reached the store, as a learner's would.
+  ExpectAnswersOfTheMaterial(store, runs[0]);
   for (const char* notice : {"XDG_RUNTIME_DIR", "does not support"}) EXPECT_FALSE(err.contains(QLatin1String(notice))) << notice;
 }
 

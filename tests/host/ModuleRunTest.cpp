@@ -21,6 +21,7 @@
 #include "host/ResultsCapture.h"
 #include "host/TrainingRun.h"
 #include "tests/common/TestFiles.h"
+#include "tests/host/RawDb.h"
 
 namespace {
 
@@ -130,9 +131,16 @@ TEST(TrainingRun, CopiesTheRecordAndItsStringsAndStoresTheRun) {
   const RunUser user{ola->id, ola->name};
   ASSERT_GT(ola->id, ala->id);
 
+  // A handler set before the run (the autoplayer's) hears every answer the run keeps.
+  int heard = 0;
+  module.SetAnswerHandler([&](const TaskAnswer&) { ++heard; });
   bool startedBeforeTheForm = false;
   const RunOutcome first = RunTraining(module, store, user, QStringLiteral("FakeCkBox=1; "), 1,
                                        [&] { startedBeforeTheForm = true; });
+  EXPECT_EQ(heard, 9);
+  ASSERT_EQ(first.answers.size(), 9);
+  EXPECT_EQ(first.answers.back().number, 9);
+  EXPECT_EQ(RawDb(store.Path()).Value(QStringLiteral("SELECT COUNT(*) FROM answers")).toInt(), 9);
   EXPECT_TRUE(startedBeforeTheForm);
   EXPECT_EQ(first.showResult, 0);
   ASSERT_TRUE(first.record);
@@ -158,6 +166,9 @@ TEST(TrainingRun, CopiesTheRecordAndItsStringsAndStoresTheRun) {
   EXPECT_EQ(second.restore.skipped.size(), 1);
   EXPECT_EQ(store.Runs(ola->id, QStringLiteral("Fake")).size(), 2);
   EXPECT_TRUE(store.Runs(ala->id, QStringLiteral("Fake")).isEmpty());
+  EXPECT_EQ(heard, 18) << "the handler is back after each run";
+  EXPECT_EQ(RawDb(store.Path()).Value(QStringLiteral("SELECT COUNT(*) FROM answers")).toInt(), 18);
+  module.SetAnswerHandler({});
 }
 
 // The answers of a run reach the handler during the run, copied while the module still had

@@ -232,6 +232,22 @@ TEST(PendingResults, AnEntryThatCouldNotHaveBeenMadeIsPutAsideAloneAndTheRestSto
                              "LevelStart": 1, "LevelStop": 2, "MinTime": 2, "MaxTime": 9 %3}})")
         .arg(QString::fromUtf8(user), QLatin1String(token), QLatin1String(record));
   };
+  // A run of three tasks with these answers (each an object's fields past a sound answer's).
+  auto answered = [](const char* token, const QStringList& answers) {
+    QStringList objects;
+    for (const QString& fields : answers) {
+      objects << QStringLiteral(R"({"number": 1, "taskPauseTime": 0, "answerTime": 0.0001, "pauseCount": 0,
+                                   "correctionsUsed": 0, "timedOut": false, "levelShown": 1, "part": 1, "level": 1,
+                                   "place": 4, "taskKey": "18446744073709551615", "answerMs": 8640, "text": "Ala ma ......",
+                                   "words": ["psa", "kota", "rybę", "ptaka"], "rightWord": "kota", "firstWord": "",
+                                   "finalWord": "kota", "isCorrect": true, "firstRight": false %1})")
+                     .arg(fields);
+    }
+    return QStringLiteral(R"({"kind": "run", "user": "Ola", "module": "Kormelandistavur", "token": "%1", "runNumber": 0,
+                             "record": {"StartTime": 46014.25, "Total": 3, "Correct": 2, "LevelStart": 1, "LevelStop": 2},
+                             "answers": [%2]})")
+        .arg(QLatin1String(token), objects.join(u','));
+  };
   // The faults found in files that were tampered with, each beside good entries.
   struct Bad {
     QString entry;
@@ -246,24 +262,37 @@ TEST(PendingResults, AnEntryThatCouldNotHaveBeenMadeIsPutAsideAloneAndTheRestSto
       {run("Ola", "", ""), "brak znacznika"},
       {QStringLiteral(R"({"kind": "settings", "user": "Ola", "module": "K\u0007", "props": ""})"), "nazwa ćwiczenia"},
       {QStringLiteral(R"({"kind": "cos"})"), "nieznany rodzaj"},
+      {answered("a1", {"", R"(, "number": 2)", R"(, "number": 3)", R"(, "number": 4)"}), "4 odpowiedzi w treningu o 3"},
+      {answered("a2", {R"(, "number": 0)"}), "odpowiedź nr 0 spoza treningu"},
+      {answered("a3", {R"(, "part": 3)"}), "pole part = 3"},
+      {answered("a4", {R"(, "answerTime": 1e300)"}), "pole answerTime"},
+      {answered("a5", {R"(, "part": "1")"}), "pole part ma złą postać"},
+      {answered("a6", {R"(, "taskKey": 5)"}), "pole taskKey ma złą postać"},
+      {answered("a7", {R"(, "number": 1.5)"}), "pole number ma złą postać"},
+      {answered("a8", {QStringLiteral(R"(, "text": "%1")").arg(QString(3000, u'x'))}), "tekst jest za długi"},
+      {answered("a9", {R"(, "words": ["a", "b"])"}), "ma 2 słów"},
+      {answered("a10", {"", ""}), "odpowiedź nr 1 powtórzona"},
+      {QStringLiteral(R"({"kind": "run", "user": "Ola", "module": "K", "token": "a11", "record": {"Total": 1},
+                         "answers": {"number": 1}})"), "odpowiedzi nie są listą"},
   };
   QStringList entries{run("Ala", "g1", "")};
   for (const Bad& b : bad) entries << b.entry;
-  entries << run("Ola", "g2", "") << QStringLiteral(R"({"kind": "settings", "user": "Ola", "module": "Kormelandistavur",
+  entries << answered("g3", {"", R"(, "number": 3, "isCorrect": false, "text": "Zażółć ......")"}) << run("Ola", "g2", "") << QStringLiteral(R"({"kind": "settings", "user": "Ola", "module": "Kormelandistavur",
                                                         "props": "KormelandistavurCkPoziom=4; "})");
   testfiles::WriteBytes(path.toStdString(),
                         QStringLiteral(R"({"format": 1, "entries": [%1]})").arg(entries.join(u',')).toStdString());
   const std::vector<std::string> taken = TakeAsideNames(path, "odrzucone");
 
   const PendingResults::Replayed replayed = pending.Replay(store);
-  EXPECT_EQ(replayed.stored, 3) << replayed.error.toStdString();
+  EXPECT_EQ(replayed.stored, 4) << replayed.error.toStdString();
   EXPECT_EQ(replayed.left, 0);
   EXPECT_EQ(replayed.setAside, static_cast<int>(bad.size()));
   EXPECT_FALSE(QFile::exists(path));
   const auto ola = store.FindUser(QStringLiteral("Ola"));
   ASSERT_TRUE(ola && store.FindUser(QStringLiteral("Ala")));
   EXPECT_EQ(store.Users().size(), 2);
-  EXPECT_EQ(store.Runs(ola->id, kModule).size(), 1);
+  EXPECT_EQ(store.Runs(ola->id, kModule).size(), 2);
+  EXPECT_EQ(RawDb(store.Path()).Value(QStringLiteral("SELECT COUNT(*) FROM answers")).toInt(), 2);
   EXPECT_EQ(store.Settings(ola->id, kModule), QStringLiteral("KormelandistavurCkPoziom=4; "));
   // The window's line names the file; the file holds every rejected entry with its reason.
   EXPECT_NE(pending.Notice().indexOf(QString::number(bad.size())), -1) << pending.Notice().toStdString();
@@ -317,6 +346,10 @@ TEST_P(Both, EightProgramsTrainAtOnceAndEveryRunKeepsItsNumber) {
   }
   EXPECT_EQ(total, 40);
   EXPECT_EQ(store.Users().size(), 7);
+  // Every run with its answers; the tasks all met, each kept once.
+  RawDb raw(target_);
+  EXPECT_EQ(raw.Value(QStringLiteral("SELECT COUNT(*) FROM answers")).toInt(), 40 * 10);
+  EXPECT_EQ(raw.Value(QStringLiteral("SELECT COUNT(*) FROM tasks")).toInt(), 12);
 }
 
 // A fault of the database while a result is saved, and how it passes.

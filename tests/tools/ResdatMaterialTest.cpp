@@ -1,38 +1,19 @@
 // `resdat material`: the built tool on small archives, in text and JSON form.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "common/TestFiles.h"
 #include "engine/Material.h"
 #include "platform/CodePage.h"
+#include "tools/ResdatRun.h"
 
 namespace {
-
-struct ToolRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-ToolRun Resdat(const testfiles::TempDir& dir, const std::string& args) {
-  const std::string out = dir.file("stdout.txt");
-  const std::string err = dir.file("stderr.txt");
-  const std::string cmd = std::string("'") + KV_BIN_DIR "/resdat' material " + args + " >'" + out + "' 2>'" + err + "'";
-  const int status = std::system(cmd.c_str());
-  ToolRun r;
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = testfiles::ReadBytes(out);
-  r.err = testfiles::ReadBytes(err);
-  return r;
-}
 
 std::string WriteArchive(const testfiles::TempDir& dir, const std::vector<testfiles::Entry>& entries) {
   const std::string path = dir.file("material.dat");
@@ -65,7 +46,7 @@ TEST(ResdatMaterial, JsonShowsEveryLevelAndTaskAsTheLoaderReadThem) {
   testfiles::TempDir dir;
   const std::string archive =
       WriteArchive(dir, {{kSentencesFile, Cp(kSentences)}, {kPairsFile, Cp(kPairs)}, {"std\\x.bmp", "BM"}});
-  const ToolRun r = Resdat(dir, archive + " --json");
+  const ToolRun r = RunResdatMaterial(dir, archive + " --json");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   QJsonParseError error{};
   const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
@@ -110,7 +91,7 @@ TEST(ResdatMaterial, JsonShowsEveryLevelAndTaskAsTheLoaderReadThem) {
 TEST(ResdatMaterial, TextListsTheTasksAndWarnsAboutDoubtfulOnes) {
   testfiles::TempDir dir;
   const std::string archive = WriteArchive(dir, {{kSentencesFile, Cp(kSentences)}, {kPairsFile, Cp(kPairs)}});
-  const ToolRun r = Resdat(dir, archive);
+  const ToolRun r = RunResdatMaterial(dir, archive);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string& out = r.out;
   for (const std::string& expected : {
@@ -137,7 +118,7 @@ TEST(ResdatMaterial, AWellFormedMaterialHasNoWarnings) {
   const std::string archive =
       WriteArchive(dir, {{kSentencesFile, Cp("POZIOM\n1. Ala ma kota (psa, rybę, ptaka)\nPOZIOM\n1. Ola ma psa (a, b, c)\n")},
                          {kPairsFile, Cp("POZIOM\nkot - miauczy, pies - szczeka (warczy, skomle, wyje)\n")}});
-  const ToolRun r = Resdat(dir, archive);
+  const ToolRun r = RunResdatMaterial(dir, archive);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("bez uwag"), std::string::npos) << r.out;
 }
@@ -145,7 +126,7 @@ TEST(ResdatMaterial, AWellFormedMaterialHasNoWarnings) {
 // The material the build packs passes every check.
 TEST(ResdatMaterial, TheBuiltMaterialHasNoWarnings) {
   testfiles::TempDir dir;
-  const ToolRun r = Resdat(dir, "'" KV_BIN_DIR "/qev_Kormelandistavur.dat'");
+  const ToolRun r = RunResdatMaterial(dir, "'" KV_BIN_DIR "/qev_Kormelandistavur.dat'");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out.substr(r.out.rfind("\n\n") + 2), "bez uwag\n") << r.out.substr(r.out.rfind("\n\n"));
 }
@@ -155,7 +136,7 @@ TEST(ResdatMaterial, ACorrectAnswerAmongTheWrongOnesIsWarned) {
   const std::string archive = WriteArchive(
       dir, {{kSentencesFile, Cp("POZIOM\n1. Ala ma kota (psa, kota, ptaka)\nPOZIOM\n1. Ola ma psa (a, b, c)\n")},
             {kPairsFile, Cp("POZIOM\nkot - miauczy, pies - szczeka (warczy, skomle, wyje)\n")}});
-  const ToolRun r = Resdat(dir, archive);
+  const ToolRun r = RunResdatMaterial(dir, archive);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(r.out.find("zdania.txt:2: poprawna odpowiedź „kota” jest też błędną odpowiedzią 2"), std::string::npos)
       << r.out;
@@ -177,7 +158,7 @@ void ExpectWarnings(const CheckCase& c) {
       // a material; their made-up words meet no check.
       WriteArchive(dir, {{kSentencesFile, Cp("POZIOM\n" + c.sentences + "POZIOM\nXyzq wqz vqx (jqa, jqb, jqc)\n")},
                          {kPairsFile, Cp("POZIOM\n" + (c.pairs.empty() ? "qqa - qqb, qqc - qqd (qqe, qqf, qqg)\n" : c.pairs))}});
-  const ToolRun r = Resdat(dir, archive);
+  const ToolRun r = RunResdatMaterial(dir, archive);
   ASSERT_EQ(r.exitCode, 0) << c.what << "\n" << r.err;
   // The warnings close the output; a level without tasks is another check's warning.
   std::size_t found = 0;
@@ -303,17 +284,17 @@ TEST(ResdatMaterial, FailsOnAnArchiveWithoutTheMaterial) {
   for (const Case& c : std::vector<Case>{{{{"std\\x.bmp", "BM"}}, kSentencesFile},
                                          {{{kSentencesFile, "POZIOM\n"}}, kPairsFile},
                                          {{{kPairsFile, "POZIOM\n"}}, kSentencesFile}}) {
-    const ToolRun r = Resdat(dir, WriteArchive(dir, c.entries) + " --json");
+    const ToolRun r = RunResdatMaterial(dir, WriteArchive(dir, c.entries) + " --json");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.missing), std::string::npos) << r.err;
   }
-  const ToolRun none = Resdat(dir, "'" + dir.file("absent.dat") + "'");
+  const ToolRun none = RunResdatMaterial(dir, "'" + dir.file("absent.dat") + "'");
   EXPECT_EQ(none.exitCode, 1);
   EXPECT_EQ(none.out, "");
   EXPECT_NE(none.err.find("nie można otworzyć archiwum"), std::string::npos) << none.err;
 
-  const ToolRun bad = Resdat(dir, WriteArchive(dir, {}) + " --xml");
+  const ToolRun bad = RunResdatMaterial(dir, WriteArchive(dir, {}) + " --xml");
   EXPECT_EQ(bad.exitCode, 1);
   EXPECT_NE(bad.err.find("--xml"), std::string::npos) << bad.err;
 }

@@ -31,13 +31,6 @@ void PutInt(std::string& out, std::int32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((u >> (8 * i)) & 0xFF));
 }
 
-bool ReadWhole(const fs::path& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 // The folder parts of an entry name. Both separators count, so that a name cannot sneak a
 // folder past the checks with a forward slash.
 std::vector<std::string> SplitName(const std::string& name) {
@@ -78,6 +71,15 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
 }  // namespace
 
 // A damaged archive is named as such: its entries cannot be trusted, so none is listed or read.
+bool ReadWhole(const std::filesystem::path& path, std::string& bytes) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
 bool Usable(const RESDATFILE& archive, const char* command) {
   if (archive.status() == 0) return true;
   if (archive.damage().empty()) {

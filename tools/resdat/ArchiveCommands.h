@@ -1,4 +1,6 @@
 #pragma once
+#include <filesystem>
+#include <string>
 
 class RESDATFILE;
 
@@ -10,3 +12,6 @@ int RunExtract(const char* archive, const char* dir);        // resdat extract A
 
 // Whether the archive opened sound; otherwise says why ("resdat COMMAND: ...") and answers false.
 bool Usable(const RESDATFILE& archive, const char* command);
+
+// The whole of a file (not a folder); false when it cannot be read.
+bool ReadWhole(const std::filesystem::path& path, std::string& bytes);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "platform/HostDir.h"
 #include "support/ResDatFile.h"
 #include "tools/resdat/ArchiveCommands.h"
+#include "tools/resdat/Counted.h"
+#include "tools/resdat/MaterialAnswers.h"
 #include "tools/resdat/MaterialChecks.h"
 
 namespace {
@@ -23,22 +26,9 @@ const char* FileOfPart(int part) { return part == 1 ? kSentencesFile : kPairsFil
 
 std::string Quoted(const std::string& s) { return "„" + s + "”"; }
 
-// A count with its noun in the Polish form for it: 1 poziom, 2 poziomy, 5 poziomów, 22 poziomy.
-struct Noun {
-  const char* one;
-  const char* few;
-  const char* many;
-};
 constexpr Noun kLevels{"poziom", "poziomy", "poziomów"};
 constexpr Noun kTasks{"zadanie", "zadania", "zadań"};
 constexpr Noun kWarnings{"uwaga", "uwagi", "uwag"};
-
-std::string Counted(long n, const Noun& noun) {
-  const long tens = n % 100;
-  const long ones = n % 10;
-  const char* form = n == 1 ? noun.one : (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14)) ? noun.few : noun.many;
-  return std::to_string(n) + " " + form;
-}
 
 std::string LevelName(int level) {
   return "poziom " + std::to_string(level + 1) + " (numer " + std::to_string(level) + ")";
@@ -50,6 +40,7 @@ struct Warning {
   int part = 0;  // 0: about a level as a whole, listed after the line warnings
   int line = 0;
   std::string text;
+  bool fromAnswers = false;  // raised by the class's answers, not by the material's text
 };
 
 std::string Where(const Warning& w) {
@@ -75,8 +66,13 @@ FileFindings ReadFileFindings(RESDATFILE& archive) {
   return out;
 }
 
+std::string ShownText(const CZestaw& task) {
+  if (task.kind == 2) return task.pairWords[0] + " - " + task.pairWords[1] + ", " + task.pairWords[2] + " - ......";
+  return task.lines[0] + "......";
+}
+
 std::vector<Warning> CollectWarnings(const CVektorPoziomow& levels, const MaterialDiagnostics& diag,
-                                     const FileFindings& files) {
+                                     const FileFindings& files, const materialanswers::Report* answers) {
   std::vector<Warning> out = files.lines;
   for (const MaterialNote& note : diag.notes) {
     Warning w{note.source.part, note.source.line, {}};
@@ -163,6 +159,20 @@ std::vector<Warning> CollectWarnings(const CVektorPoziomow& levels, const Materi
                        std::to_string(earlier.line) + " (" + LevelName(r.earlierLevel) + ", zadanie " +
                        std::to_string(r.earlierTask + 1) + "): " + words});
   }
+  if (answers != nullptr) {
+    for (const materialanswers::Finding& f : answers->findings) {
+      if (f.task < 0) {
+        out.push_back({0, f.level, LevelName(f.level) + ": z odpowiedzi klasy: " + f.text, true});
+        continue;
+      }
+      const MaterialSource at = sourceOf(f.level, f.task);
+      const CZestaw task = levels[f.level].tasks[static_cast<std::size_t>(f.task)];
+      out.push_back({at.part, at.line,
+                     "z odpowiedzi klasy (" + LevelName(f.level) + ", zadanie " + std::to_string(f.task + 1) + ", " +
+                         Quoted(ShownText(task)) + "): " + f.text,
+                     true});
+    }
+  }
   // Line warnings in file order, then the levels.
   std::stable_sort(out.begin(), out.end(), [](const Warning& a, const Warning& b) {
     const int pa = a.part == 0 ? 3 : a.part;
@@ -174,13 +184,26 @@ std::vector<Warning> CollectWarnings(const CVektorPoziomow& levels, const Materi
 
 // ---- text output ----
 
-std::string ShownText(const CZestaw& task) {
-  if (task.kind == 2) return task.pairWords[0] + " - " + task.pairWords[1] + ", " + task.pairWords[2] + " - ......";
-  return task.lines[0] + "......";
+// What the class's answers add beside their warnings: the tasks they no longer fit and the tasks
+// they do not reach.
+void PrintAnswers(const std::string& file, const materialanswers::Report& answers) {
+  std::printf("\nodpowiedzi klasy z pliku %s\n", file.c_str());
+  std::printf("zadania w pliku: %zu, wciąż w materiale: %zu, zmienione albo usunięte od czasu odpowiedzi: %zu\n",
+              answers.rows, answers.rows - answers.changed.size(), answers.changed.size());
+  if (!answers.changed.empty()) {
+    std::printf("zadania zmienione od czasu odpowiedzi (ich odpowiedzi nie dają uwag):\n");
+    for (const answerscsv::Row& row : answers.changed) {
+      const std::string right = row.rightWord.empty() ? "" : ", prawidłowe " + Quoted(row.rightWord);
+      std::printf("  %s, poziom %d, miejsce %d: %s%s\n", row.part == 1 ? "zdania" : "pary", row.level, row.place,
+                  Quoted(row.text).c_str(), right.c_str());
+    }
+  }
+  std::printf("zadania materiału bez odpowiedzi w pliku: %zu z %zu\n", answers.withoutAnswers, answers.tasks);
 }
 
 void PrintText(const CVektorPoziomow& levels, const std::array<std::int32_t, 3>& levelCount,
-               const MaterialDiagnostics& diag, const FileFindings& files) {
+               const MaterialDiagnostics& diag, const FileFindings& files, const std::string& answersFile,
+               const materialanswers::Report* answers) {
   std::printf("%s: %s\n%s: %s\npoziomów razem: %d\n", kSentencesFile, Counted(levelCount[1], kLevels).c_str(),
               kPairsFile, Counted(levelCount[2], kLevels).c_str(), levelCount[0]);
   for (int l = 0; l < levels.size(); ++l) {
@@ -202,12 +225,20 @@ void PrintText(const CVektorPoziomow& levels, const std::array<std::int32_t, 3>&
                   Quoted(task.answers[2]).c_str());
     }
   }
-  const std::vector<Warning> warnings = CollectWarnings(levels, diag, files);
+  if (answers != nullptr) PrintAnswers(answersFile, *answers);
+  // The verdict comes last. The answers' flags are warnings like the others: "bez uwag" is a
+  // material with nothing to look at, whether the text or the class's answers point at it.
+  const std::vector<Warning> warnings = CollectWarnings(levels, diag, files, answers);
   if (warnings.empty()) {
     std::printf("\nbez uwag\n");
     return;
   }
-  std::printf("\n%s:\n", Counted(static_cast<long>(warnings.size()), kWarnings).c_str());
+  const long fromAnswers = std::count_if(warnings.begin(), warnings.end(), [](const Warning& w) { return w.fromAnswers; });
+  const std::string ofThem = fromAnswers == 0 ? ""
+                             : fromAnswers == static_cast<long>(warnings.size())
+                                 ? " (wszystkie z odpowiedzi klasy)"
+                                 : " (w tym " + std::to_string(fromAnswers) + " z odpowiedzi klasy)";
+  std::printf("\n%s%s:\n", Counted(static_cast<long>(warnings.size()), kWarnings).c_str(), ofThem.c_str());
   for (const Warning& w : warnings) std::printf("  %s%s\n", Where(w).c_str(), w.text.c_str());
 }
 
@@ -277,20 +308,36 @@ std::string Json(const CVektorPoziomow& levels, const std::array<std::int32_t, 3
 }  // namespace
 
 int RunMaterialCommand(int argc, char** argv) {
+  constexpr const char* kUsage = "użycie: resdat material ARCHIWUM [--json | --answers PLIK.csv]\n";
   if (argc < 1) {
-    std::fprintf(stderr, "użycie: resdat material ARCHIWUM [--json]\n");
+    std::fputs(kUsage, stderr);
     return 1;
   }
   const std::string path = argv[0];
   bool json = false;
+  std::optional<std::string> answersFile;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--json") == 0) {
+    const std::string_view arg = argv[i];
+    if (arg == "--json") {
       json = true;
+    } else if ((arg == "--answers" && i + 1 < argc) || arg.rfind("--answers=", 0) == 0) {
+      if (answersFile) {
+        std::fprintf(stderr, "resdat material: --answers podano dwa razy\n%s", kUsage);
+        return 1;
+      }
+      answersFile = arg == "--answers" ? std::string(argv[++i]) : std::string(arg.substr(10));
+    } else if (arg == "--answers") {
+      std::fprintf(stderr, "resdat material: po --answers brak pliku CSV\n%s", kUsage);
+      return 1;
     } else {
-      std::fprintf(stderr, "resdat material: nieznana opcja %s\nużycie: resdat material ARCHIWUM [--json]\n",
-                   argv[i]);
+      std::fprintf(stderr, "resdat material: nieznana opcja %s\n%s", argv[i], kUsage);
       return 1;
     }
+  }
+  if (json && answersFile) {
+    // The JSON says how the loader reads the material; the answers speak to the warnings.
+    std::fprintf(stderr, "resdat material: --answers nie łączy się z --json\n%s", kUsage);
+    return 1;
   }
 
   RESDATFILE archive(path);
@@ -320,11 +367,27 @@ int RunMaterialCommand(int argc, char** argv) {
     return 1;
   }
 
+  std::optional<materialanswers::Report> answers;
+  if (answersFile) {
+    std::vector<answerscsv::Row> rows;
+    std::string bytes, error;
+    if (!ReadWhole(*answersFile, bytes)) {
+      std::fprintf(stderr, "resdat material: nie można odczytać pliku odpowiedzi %s\n", answersFile->c_str());
+      return 1;
+    }
+    if (!answerscsv::Read(bytes, rows, error)) {
+      std::fprintf(stderr, "resdat material: plik odpowiedzi %s: %s\n", answersFile->c_str(), error.c_str());
+      return 1;
+    }
+    answers = materialanswers::Match(levels, rows);
+  }
+
   if (json) {
     const std::string text = Json(levels, levelCount);
     std::fwrite(text.data(), 1, text.size(), stdout);
   } else {
-    PrintText(levels, levelCount, diag, ReadFileFindings(archive));
+    PrintText(levels, levelCount, diag, ReadFileFindings(archive), answersFile.value_or(""),
+              answers ? &*answers : nullptr);
   }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -15,11 +15,17 @@ constexpr const char* kHelp =
     "  resdat cat ARCHIWUM NAZWA          wypisuje bajty jednego wpisu (wielkość liter bez znaczenia)\n"
     "  resdat extract ARCHIWUM FOLDER     rozpakowuje wszystkie wpisy do folderu\n"
     "  resdat material ARCHIWUM [--json]  pokazuje, jak moduł czyta materiał, z uwagami dla autora\n"
+    "  resdat material ARCHIWUM --answers PLIK.csv\n"
+    "                                     to samo, z uwagami z odpowiedzi klasy: PLIK.csv to analiza\n"
+    "                                     zadań z programu trening („Analiza zadań” → „Eksportuj do\n"
+    "                                     CSV…” albo trening --export tasks); zadania zmienione od\n"
+    "                                     czasu odpowiedzi są wymienione, ale nie dają uwag\n"
     "  resdat --help                      ten opis\n"
     "\n"
     "resdat mówi po polsku, jak cały program: komunikaty, opisy i uwagi o materiale są po polsku;\n"
     "po angielsku zostają tylko nazwy poleceń i opcji oraz klucze wyjścia --json. Komunikaty\n"
-    "idą na standardowe wyjście błędów. Kod wyjścia: 0, gdy wszystko się udało, 1 w razie błędu.\n";
+    "idą na standardowe wyjście błędów. Kod wyjścia: 0, gdy wszystko się udało (także gdy są\n"
+    "uwagi, z odpowiedzi klasy czy nie), 1 w razie błędu.\n";
 
 }  // namespace
 

@@ -33,9 +33,10 @@
 #include "host/UserDialog.h"
 #include "platform/Clock.h"
 #include "settings/PanelCont.h"
+#include "tools/screenshots/HostSamples.h"
 #include "tools/screenshots/Shots.h"
 
-namespace {
+namespace shots {
 
 RunRecord SampleRun(int n) {
   RunRecord r;
@@ -62,13 +63,19 @@ RunRecord SampleRun(int n) {
   return r;
 }
 
-// A page as after the module loaded its material.
 void AsLoaded(TKormelandistavurPanelForm& form) {
   form.SetLevelMaximum(1, 14);
   form.SetLevelMaximum(2, 8);
   form.SetLevelMaximum(0, 22);
   form.SetMaximum("UDPoziom", 22);
 }
+
+}  // namespace shots
+
+namespace {
+
+using shots::AsLoaded;
+using shots::SampleRun;
 
 // The main window over the modules of a folder, Zosia practising.
 bool SaveMainWindow(const QString& modules, const QString& folder, const QString& name) {

@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
+#include <QTextBrowser>
 #include <QToolButton>
 #include <QValueAxis>
 
@@ -23,6 +25,8 @@
 #include "host/HostContext.h"
 #include "host/MainWindow.h"
 #include "host/ResultsView.h"
+#include "host/TaskAnalysisView.h"
+#include "tests/host/AnswerFixtures.h"
 #include "host/SettingsDialog.h"
 #include "host/TeacherGate.h"
 #include "host/TeacherPasswordDialog.h"
@@ -105,6 +109,16 @@ TEST(Fit, EveryWindowKeepsInsideTheScreenAtScaleTwo) {
   TKormelandistavurPanelForm form;
   ResultsView results(QStringLiteral("Zosia: Kormelandistavur, trening nr 12"), runs.back(), runs[10],
                       QStringLiteral("Zapisano w bazie wyników."), form.Panel_Kormelandistavur);
+  QList<TaskAnswer> answers;
+  for (int n = 1; n <= 10; ++n) {
+    answers << fixtures::Answer(n, QStringLiteral("Zdanie numer %1 z luką na końcu, jak w zadaniu: ......").arg(n),
+                                QStringLiteral("słowo"), n % 4 == 0 ? QString() : QStringLiteral("las"), n % 2 == 0,
+                                n % 4 == 0);
+  }
+  results.SetAnswers(answers);
+  ExpectFits(results, QStringLiteral("&Zamknij"));
+  // The mistakes keep a few lines in sight where the window scrolls to them.
+  EXPECT_GE(results.mistakes()->height(), 3 * results.mistakes()->fontMetrics().lineSpacing());
   results.detailsButton()->click();
   ExpectFits(results, QStringLiteral("&Zamknij"));
   QList<RunRecord> withNegative = runs;
@@ -112,6 +126,13 @@ TEST(Fit, EveryWindowKeepsInsideTheScreenAtScaleTwo) {
   HistoryView history(QStringLiteral("Zosia"), QStringLiteral("Kormelandistavur"), withNegative);
   ExpectFits(history, QStringLiteral("&Zamknij"));
   ExpectReadableChart(history);
+  history.tabs()->setCurrentIndex(1);
+  ExpectFits(history, QStringLiteral("&Zamknij"));
+  TaskAnalysisView analysis(QStringLiteral("Kormelandistavur"), QStringLiteral("Kormelandistavur"),
+                            {{QStringLiteral("jak w oknie Klasa: grupa 5a (uczniów: 24)"), {1, 2}}}, QDate(2026, 12, 1),
+                            QDate(2026, 12, 31));
+  analysis.SetAnalysis(fixtures::SmallAnalysis());
+  ExpectFits(analysis, QStringLiteral("&Zamknij"));
   // A name an older version let in, one word of ten thousand letters.
   HistoryView longName(QString(10000, u'x'), QStringLiteral("Kormelandistavur"), runs);
   ExpectFits(longName, QStringLiteral("&Zamknij"));

@@ -1,7 +1,8 @@
 // A program that trains on a results database beside others, for the tests of many programs
 // at once:
 //   kv_store_worker open TARGET              open (and so create or migrate) the database
-//   kv_store_worker runs TARGET USER COUNT   store COUNT runs of USER, each numbered at its start
+//   kv_store_worker runs TARGET USER COUNT   store COUNT runs of USER, each numbered at its start,
+//                                            each with the answers of its ten tasks
 //   kv_store_worker hold FILE SECONDS        hold an SQLite file's exclusive lock that long
 //   kv_store_worker merged TARGET USER COUNT the same while the user may be merged into another
 //                                            (a merge renumbers the runs on the way)
@@ -12,6 +13,8 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QTextStream>
+
+#include <cstdint>
 
 #include "host/ResultsStore.h"
 
@@ -60,6 +63,7 @@ int main(int argc, char** argv) {
   const int count = args[4].toInt();
   const bool sameNumber = args[1] == QLatin1String("runs");
   const QString module = QStringLiteral("Kormelandistavur");
+  constexpr int kTasks = 12, kAnswers = 10;
   for (int i = 1; i <= count; ++i) {
     const auto reserved = store.ReserveRun(user->id, module);
     if (!reserved) {
@@ -68,9 +72,22 @@ int main(int argc, char** argv) {
     }
     RunRecord record;
     record.Correct = i;
+    record.Total = kAnswers;
     record.Props = QStringLiteral("p=%1; ").arg(i);
+    // Tasks of one small material that every program meets, in turns one way and the other.
+    QList<TaskAnswer> answers;
+    for (int n = 1; n <= kAnswers; ++n) {
+      TaskAnswer a;
+      a.number = n;
+      a.part = 1;
+      a.place = i % 2 == 0 ? n : kTasks + 1 - n;
+      a.taskKey = 1000 + static_cast<std::uint64_t>(a.place);
+      a.words = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+      answers << a;
+    }
     int number = 0;
-    if (!store.StoreRun(user->id, module, reserved->token, record, &number) || (sameNumber && number != reserved->runNumber)) {
+    if (!store.StoreRun(user->id, module, reserved->token, record, answers, &number) ||
+        (sameNumber && number != reserved->runNumber)) {
       err << store.Error() << '\n';
       return 1;
     }
