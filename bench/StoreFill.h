@@ -8,6 +8,8 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <string>
 
@@ -108,6 +110,21 @@ inline QString FillAnswers(const QString& target, int perRun) {
     return q.lastError().text();
   }
   return QString();
+}
+
+// Fills every database of the map (its key and target given to `fill`, which returns why it
+// failed); one that cannot be filled is said and left out.
+template <typename Databases, typename FillOne>
+void FillEach(Databases& databases, FillOne fill) {
+  for (auto it = databases.begin(); it != databases.end();) {
+    const QString failed = fill(it->first, it->second);
+    if (failed.isEmpty()) {
+      ++it;
+      continue;
+    }
+    std::printf("cannot fill %s: %s\n", it->second.toLocal8Bit().constData(), failed.toLocal8Bit().constData());
+    it = databases.erase(it);
+  }
 }
 
 }  // namespace storefill

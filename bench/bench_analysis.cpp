@@ -137,16 +137,10 @@ int main(int argc, char** argv) {
   }
   databases[0] = QString::fromStdString(folder + "/wyniki.sqlite");
   if (pg.Running()) databases[1] = pg.Uri(pg.NewDatabase());
-  for (auto it = databases.begin(); it != databases.end();) {
-    QString failed = storefill::Fill(it->second, kLearners, kRuns);
-    if (failed.isEmpty()) failed = storefill::FillAnswers(it->second, kAnswersPerRun);
-    if (failed.isEmpty()) {
-      ++it;
-      continue;
-    }
-    std::printf("cannot fill %s: %s\n", it->second.toLocal8Bit().constData(), failed.toLocal8Bit().constData());
-    it = databases.erase(it);
-  }
+  storefill::FillEach(databases, [](int64_t, const QString& target) {
+    const QString failed = storefill::Fill(target, kLearners, kRuns);
+    return failed.isEmpty() ? storefill::FillAnswers(target, kAnswersPerRun) : failed;
+  });
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const auto ms = [&](const std::string& name) {

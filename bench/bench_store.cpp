@@ -314,15 +314,9 @@ int main(int argc, char** argv) {
     databases[{0, runs}] = QString::fromStdString(folder + "/wyniki-" + std::to_string(runs) + ".sqlite");
     if (pg.Running()) databases[{1, runs}] = pg.Uri(pg.NewDatabase());
   }
-  for (auto it = databases.begin(); it != databases.end();) {
-    const QString failed = storefill::Fill(it->second, kLearners, static_cast<int>(it->first.second));
-    if (failed.isEmpty()) {
-      ++it;
-      continue;
-    }
-    std::printf("cannot fill %s: %s\n", it->second.toLocal8Bit().constData(), failed.toLocal8Bit().constData());
-    it = databases.erase(it);
-  }
+  storefill::FillEach(databases, [](const std::pair<int64_t, int64_t>& size, const QString& target) {
+    return storefill::Fill(target, kLearners, static_cast<int>(size.second));
+  });
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto us = [&](const char* benchmark, int backend, int64_t runs, const char* more = "") {
