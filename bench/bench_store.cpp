@@ -304,14 +304,8 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size());
   args.push_back(nullptr);
   benchmark::Initialize(&count, args.data());
-  // In memory where the machine has a folder for it: like the server's fsync=off, the figures are
-  // then the program's work rather than the disk's.
-  const std::filesystem::path memory("/dev/shm");
-  std::error_code inMemory;
-  folder = ((std::filesystem::is_directory(memory, inMemory) ? memory : std::filesystem::temp_directory_path()) /
-            "kv-bench-store-XXXXXX")
-               .string();
-  if (mkdtemp(folder.data()) == nullptr) return 1;
+  folder = storefill::NewFolder("kv-bench-store");
+  if (folder.empty()) return 1;
   PgServer& pg = PgServer::Shared();
   if (!pg.Running()) {
     std::printf("no PostgreSQL server, its figures are skipped: %s\n", pg.SkipReason().toLocal8Bit().constData());
@@ -320,15 +314,9 @@ int main(int argc, char** argv) {
     databases[{0, runs}] = QString::fromStdString(folder + "/wyniki-" + std::to_string(runs) + ".sqlite");
     if (pg.Running()) databases[{1, runs}] = pg.Uri(pg.NewDatabase());
   }
-  for (auto it = databases.begin(); it != databases.end();) {
-    const QString failed = storefill::Fill(it->second, kLearners, static_cast<int>(it->first.second));
-    if (failed.isEmpty()) {
-      ++it;
-      continue;
-    }
-    std::printf("cannot fill %s: %s\n", it->second.toLocal8Bit().constData(), failed.toLocal8Bit().constData());
-    it = databases.erase(it);
-  }
+  storefill::FillEach(databases, [](const std::pair<int64_t, int64_t>& size, const QString& target) {
+    return storefill::Fill(target, kLearners, static_cast<int>(size.second));
+  });
   SummaryReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto us = [&](const char* benchmark, int backend, int64_t runs, const char* more = "") {

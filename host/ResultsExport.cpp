@@ -11,6 +11,7 @@
 #include "host/ClassQuery.h"
 #include "host/ResultsFormat.h"
 #include "host/ResultsStore.h"
+#include "host/TaskAnalysis.h"
 #include "host/UserNames.h"
 
 namespace resultsexport {
@@ -90,13 +91,32 @@ Status Class(ResultsStore& store, const Request& request, QString* csv, QString*
   return kDone;
 }
 
+// The analysis of the tasks of the exercise, as the window "Analiza zadań" exports it: every
+// learner, or the one given.
+Status Tasks(ResultsStore& store, const Request& request, QString* csv, QString* error) {
+  std::optional<ResultsStore::User> only;
+  if (!request.user.isEmpty() && !(only = Learner(store, request.user, error))) return kRefused;
+  const QString exercise = Exercise(store, request, error);
+  if (exercise.isEmpty()) return kRefused;
+  taskanalysis::Filter filter{exercise, request.from, request.to, {}};
+  if (only) filter.userIds << only->id;
+  QString readError;
+  const auto analysis = taskanalysis::Compute(QSqlDatabase::database(store.ConnectionName(), false), filter, &readError);
+  if (!analysis) {
+    *error = QStringLiteral("Baza wyników „%1”: %2").arg(store.Path(), readError);
+    return kRefused;
+  }
+  *csv = taskanalysis::Csv(*analysis);
+  return kDone;
+}
+
 struct Kind {
   const char* name;
   std::function<Status(ResultsStore&, const Request&, QString*, QString*)> write;
 };
 
 const std::vector<Kind>& AllKinds() {
-  static const std::vector<Kind> kinds = {{"runs", Runs}, {"class", Class}};
+  static const std::vector<Kind> kinds = {{"runs", Runs}, {"class", Class}, {"tasks", Tasks}};
   return kinds;
 }
 

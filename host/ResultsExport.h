@@ -11,8 +11,8 @@ class ResultsStore;
 namespace resultsexport {
 
 struct Request {
-  QString kind;      // "runs" or "class"
-  QString user;      // runs: whose; class: only that learner's line (empty: everyone)
+  QString kind;      // "runs", "class" or "tasks"
+  QString user;      // runs: whose; class: only that learner's line; tasks: only their answers (empty: everyone)
   QString exercise;  // empty: the database's one exercise
   QDate from, to;    // both days included; invalid: open
 };

@@ -109,7 +109,14 @@ const std::vector<std::vector<Statement>>& MigrationSteps() {
         " corrections INTEGER NOT NULL, timed_out INTEGER NOT NULL, answer_ms INTEGER NOT NULL,"
         " pause_count INTEGER NOT NULL, task_pause_time {real} NOT NULL, answer_time {real} NOT NULL,"
         " PRIMARY KEY (run_id, number))"},
-       {"CREATE INDEX answers_task ON answers (task_key)"}},
+       {"CREATE INDEX answers_task ON answers (task_key)"},
+       // The task analysis reads its figures from these in their order, without a sort: each
+       // task's answers by time (its counts and its median), each level's by time, and the wrong
+       // first words of each task. Every one ends in run_id, so that a filter of runs is checked
+       // on the index alone.
+       {"CREATE INDEX answers_task_time ON answers (part, level, place, task_key, answer_ms, first_right, run_id)"},
+       {"CREATE INDEX answers_level_time ON answers (part, level, answer_ms, run_id)"},
+       {"CREATE INDEX answers_wrong ON answers (part, level, place, task_key, first_word, run_id) WHERE first_right = 0"}},
   };
   return steps;
 }

@@ -48,7 +48,11 @@ struct Analysis {
   int answers = 0;      // every answer the filter took
 };
 
-// Nothing (with `error` set, Polish) when the database cannot be read.
+// Nothing (with `error` set, Polish) when the database cannot be read. A task is a material line
+// at its place: a line answered at two places (the material changed) gives a row for each. A
+// median of an even count is the mean of the two middle times, rounded to whole milliseconds.
+// A task's flags take as its part's number of levels the highest level of that part any answer
+// of the module reached, whatever the filter, so that they do not change with the period.
 std::optional<Analysis> Compute(const QSqlDatabase& db, const Filter& filter, QString* error);
 
 // The CSV of the window's "Eksportuj do CSV…" and of `trening --export tasks`: one line per task,

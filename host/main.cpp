@@ -74,13 +74,14 @@ struct Options {
                              QStringLiteral("SEKUNDY"), QStringLiteral("60")};
   QCommandLineOption user{QStringLiteral("user"),
                           QStringLiteral("Użytkownik treningu z --autoplay (Demo); z --export uczeń, którego wyniki "
-                                         "wypisać."),
+                                         "wypisać (z class i tasks: tylko jego)."),
                           QStringLiteral("IMIĘ"), QStringLiteral("Demo")};
   QCommandLineOption exportKind{QStringLiteral("export"),
                                 QStringLiteral("Wypisz na standardowe wyjście plik CSV taki jak „Eksportuj do CSV…” w "
                                                "oknie (bez okna): runs – treningi ucznia (--user), class – klasa, "
-                                               "jeden wiersz na ucznia."),
-                                QStringLiteral("runs|class")};
+                                               "jeden wiersz na ucznia, tasks – analiza zadań, jeden wiersz na "
+                                               "zadanie."),
+                                QStringLiteral("runs|class|tasks")};
   QCommandLineOption exercise{QStringLiteral("exercise"),
                               QStringLiteral("Ćwiczenie eksportu (bez tej opcji: jedyne ćwiczenie w bazie)."),
                               QStringLiteral("NAZWA")};

@@ -14,8 +14,11 @@
 #include "host/Localization.h"
 #include "host/ResultsFormat.h"
 #include "host/ResultsStore.h"
+#include "host/TaskAnalysis.h"
 #include "tests/common/PgServer.h"
 #include "tests/common/TestFiles.h"
+#include "tests/host/RawDb.h"
+#include "tests/host/StoredAnswers.h"
 
 namespace {
 
@@ -131,6 +134,43 @@ TEST_P(Export, PrintsTheWindowsCsvOfALearnersRunsAndOfTheClass) {
   EXPECT_TRUE(QString::fromUtf8(cls.out).contains(QStringLiteral("\r\n'=Zły;1;")));
 }
 
+// The analysis of the tasks as the window exports it, whole, for some days, for one learner.
+TEST_P(Export, PrintsTheAnalysisOfTheTasks) {
+  RawDb raw(target_);
+  const auto formula = store_.FindUser(QStringLiteral("=Zły"));
+  ASSERT_TRUE(formula);
+  for (int n = 1; n <= 3; ++n) {
+    QList<storedanswers::Answer> answers;
+    for (int i = 0; i < 12; ++i) answers.append({1, 1, 1 + i % 2, 100u + static_cast<quint64>(i % 2), QStringLiteral("=źle"), i % n == 0, 900 + i * n});
+    storedanswers::Add(raw, storedanswers::RunId(raw, ala_, kModule, n), answers);
+  }
+  storedanswers::Add(raw, storedanswers::RunId(raw, formula->id, kModule, 1),
+                     {{1, 1, 1, 100, QStringLiteral("=źle"), false, 4000}});
+  const QSqlDatabase db = QSqlDatabase::database(store_.ConnectionName());
+  struct Case {
+    QStringList args;
+    taskanalysis::Filter filter;
+  };
+  const std::vector<Case> cases = {
+      {{}, {kModule, {}, {}, {}}},
+      {{QStringLiteral("--from"), QStringLiteral("2026-03-02"), QStringLiteral("--to"), QStringLiteral("2026-03-03")},
+       {kModule, QDate(2026, 3, 2), QDate(2026, 3, 3), {}}},
+      {{QStringLiteral("--user"), QStringLiteral("ALA"), QStringLiteral("--exercise"), kModule}, {kModule, {}, {}, {ala_}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(u' ').toStdString());
+    QString error;
+    const auto analysis = taskanalysis::Compute(db, c.filter, &error);
+    ASSERT_TRUE(analysis) << error.toStdString();
+    ASSERT_FALSE(analysis->tasks.isEmpty());
+    const Printed p = Trening(Args(QStringList{QStringLiteral("--export"), QStringLiteral("tasks")} + c.args), dir_);
+    EXPECT_EQ(p.status, 0) << p.err.toStdString();
+    EXPECT_EQ(p.out, "\xEF\xBB\xBF" + taskanalysis::Csv(*analysis).toUtf8());
+    // A wrong word a spreadsheet would take for a formula is only text.
+    EXPECT_TRUE(QString::fromUtf8(p.out).contains(QStringLiteral(";'=źle;"))) << p.out.toStdString();
+  }
+}
+
 TEST_P(Export, RefusesWhatItCannotPrintInASentenceAndAStatus) {
   testfiles::WriteBytes(dir_.file("zepsuty.sqlite"), std::string(5000, 'z'));
   struct Case {
@@ -145,7 +185,14 @@ TEST_P(Export, RefusesWhatItCannotPrintInASentenceAndAStatus) {
       {Args({QStringLiteral("--export"), QStringLiteral("class"), QStringLiteral("--exercise"), QStringLiteral("Inne")}), 1,
        "nie ma ćwiczenia „Inne”"},
       {Args({QStringLiteral("--export"), QStringLiteral("runs")}), 2, "podaj go (--user IMIĘ)"},
-      {Args({QStringLiteral("--export"), QStringLiteral("tasks")}), 2, "Nieznany rodzaj eksportu „tasks”"},
+      {Args({QStringLiteral("--export"), QStringLiteral("zadania")}), 2, "Nieznany rodzaj eksportu „zadania”"},
+      {Args({QStringLiteral("--export"), QStringLiteral("tasks"), QStringLiteral("--exercise"), QStringLiteral("Inne")}), 1,
+       "nie ma ćwiczenia „Inne”"},
+      {Args({QStringLiteral("--export"), QStringLiteral("tasks"), QStringLiteral("--user"), QStringLiteral("Nikt")}), 1,
+       "nie ma ucznia „Nikt”"},
+      {Args({QStringLiteral("--export"), QStringLiteral("tasks"), QStringLiteral("--from"), QStringLiteral("2.03.2026")}), 2,
+       "niepoprawna data „2.03.2026”"},
+      {{QStringLiteral("--export"), QStringLiteral("tasks"), QStringLiteral("--db"), other}, 1, "uszkodzony"},
       {Args({QStringLiteral("--export"), QStringLiteral("class"), QStringLiteral("--to"), QStringLiteral("2026-02-30")}), 2,
        "niepoprawna data „2026-02-30”"},
       {{QStringLiteral("--export"), QStringLiteral("class"), QStringLiteral("--db"), other}, 1, "uszkodzony"},

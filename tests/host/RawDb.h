@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,13 @@ class RawDb {
   void Exec(const QString& sql) {
     QSqlQuery q(QSqlDatabase::database(name_));
     EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+  }
+  // The same with bound values.
+  void Exec(const QString& sql, const QVariantList& values) {
+    QSqlQuery q(QSqlDatabase::database(name_));
+    q.prepare(sql);
+    for (const QVariant& v : values) q.addBindValue(v);
+    EXPECT_TRUE(q.exec()) << sql.toStdString() << ": " << q.lastError().text().toStdString();
   }
   // A statement the database may refuse.
   bool Try(const QString& sql) {
