@@ -9,7 +9,9 @@
 #include "host/ResultsStore.h"
 #include "host/TaskAnalysis.h"
 #include "support/TaskFlags.h"
+#include "tests/common/PgServer.h"
 #include "tests/host/BothBackends.h"
+#include "tests/host/ReadOnlyFolder.h"
 #include "tests/host/RawDb.h"
 #include "tests/host/StoredAnswers.h"
 
@@ -215,6 +217,39 @@ TEST_P(TaskAnalysis, TakesTheChosenDaysAndLearnersOfTheExercise) {
   // Nothing in a period without trainings, or of an exercise without answers.
   EXPECT_EQ(Compute({kModule, QDate(2026, 4, 1), {}, {}})->tasks.size(), 0);
   EXPECT_EQ(Compute({QStringLiteral("Brak"), {}, {}, {}})->answers, 0);
+}
+
+// A teacher may look at a class's results in a database only read: the filtered analysis
+// writes nothing there, and gives the same figures, again and again on the same connection.
+TEST_P(TaskAnalysis, TakesTheChosenLearnersFromADatabaseOnlyRead) {
+  TrainTheClass();
+  Train(ola_, Day(4), Answers(1, 1, 1, kA, 10, 10, {}, 500));
+  const Filter alas{kModule, {}, {}, {ala_}};
+  const QString expected = Csv(alas);
+  store_.Close();
+  raw_.reset();
+  std::unique_ptr<ReadOnlyFolder> readOnly;
+  QString target = target_;
+  if (Sqlite()) {
+    readOnly = std::make_unique<ReadOnlyFolder>(dir_.str());
+    if (!readOnly->made()) GTEST_SKIP() << readOnly->reason();
+  } else {
+    const QString role = QStringLiteral("czytelnik_") + database_;
+    ASSERT_TRUE(PgServer::Shared().Exec(
+        database_, {QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'czyta'").arg(role),
+                    QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1").arg(role),
+                    QStringLiteral("ALTER ROLE %1 SET default_transaction_read_only = on").arg(role)}));
+    target = PgServer::Shared().Uri(database_, role, QStringLiteral("czyta"));
+  }
+  ResultsStore reader;
+  ASSERT_TRUE(reader.Open(target)) << reader.Error().toStdString();
+  ASSERT_FALSE(reader.IsWritable());
+  for (int i = 0; i < 2; ++i) {
+    QString error;
+    const auto analysis = taskanalysis::Compute(QSqlDatabase::database(reader.ConnectionName()), alas, &error);
+    ASSERT_TRUE(analysis) << error.toStdString();
+    EXPECT_EQ(taskanalysis::Csv(*analysis), expected);
+  }
 }
 
 TEST_P(TaskAnalysis, ToReviewKeepsTheLastMistakesNotRightSince) {
