@@ -200,13 +200,20 @@ std::optional<Analysis> Compute(const QSqlDatabase& db, const Filter& filter, QS
   // Per task its answers, in the order of answers_task_time; its wrong first words counted on
   // the index of the wrong answers, the most frequent one and their sum picked by windows over
   // those few counts. The tasks come first, then the wrong words of each, then (PostgreSQL) the
-  // levels. A median of an even count is the mean of the two middle times, half up.
-  const QString median = QStringLiteral("FLOOR(PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY answer_ms) + 0.5)");
+  // levels: their groups and the tasks' are a rollup of that one index read, each median the
+  // mean of the two middle times of an even count, half up.
+  const QString tasks =
+      sqlite ? QStringLiteral("SELECT part, level, place, task_key, 0 AS lv, COUNT(*) AS n, NULL AS m"
+                              "  FROM answers%1 GROUP BY part, level, place, task_key")
+                   .arg(where)
+             : QStringLiteral("SELECT part, level, place, task_key, GROUPING(place) AS lv, COUNT(*) AS n,"
+                              "  FLOOR(PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY answer_ms) + 0.5) AS m"
+                              "  FROM answers%1 GROUP BY GROUPING SETS ((part, level, place, task_key), (part, level))")
+                   .arg(where);
   QSqlQuery q(db);
   const QString sql =
       QStringLiteral(
-          "WITH t AS (SELECT part, level, place, task_key, COUNT(*) AS n, %3 AS m"
-          "  FROM answers%1 GROUP BY part, level, place, task_key),"
+          "WITH t AS (%1),"
           " w AS (SELECT part, level, place, task_key, first_word, COUNT(*) AS c"
           "  FROM answers WHERE first_right = 0%2 GROUP BY part, level, place, task_key, first_word),"
           " ranked AS (SELECT part, level, place, task_key, first_word, c,"
@@ -214,15 +221,11 @@ std::optional<Analysis> Compute(const QSqlDatabase& db, const Filter& filter, QS
           "   ORDER BY CASE WHEN first_word = '' THEN 1 ELSE 0 END, c DESC, first_word) AS k,"
           "  SUM(c) OVER (PARTITION BY part, level, place, task_key) AS wrong FROM w)"
           " SELECT 1 AS kind, t.part, t.level, t.place, t.task_key, t.n, 0 AS wrong, tk.task_text, tk.right_word, t.m"
-          " FROM t LEFT JOIN tasks tk ON tk.task_key = t.task_key"
+          " FROM t LEFT JOIN tasks tk ON tk.task_key = t.task_key WHERE t.lv = 0"
           " UNION ALL SELECT 2, part, level, place, task_key, c, wrong, first_word, NULL, NULL FROM ranked WHERE k = 1"
-          "%4"
+          " UNION ALL SELECT 3, part, level, 0, 0, n, 0, NULL, NULL, m FROM t WHERE lv = 1"
           " ORDER BY 1, 2, 3, 4, 5")
-          .arg(where, andWhere, sqlite ? QStringLiteral("NULL") : median,
-               sqlite ? QString()
-                      : QStringLiteral(" UNION ALL SELECT 3, part, level, 0, 0, COUNT(*), 0, NULL, NULL, %1"
-                                       " FROM answers%2 GROUP BY part, level")
-                            .arg(median, where));
+          .arg(tasks, andWhere);
   if (!Run(q, sql, *values, error)) return std::nullopt;
   Analysis analysis;
   using Place = std::tuple<int, int, int, qint64>;

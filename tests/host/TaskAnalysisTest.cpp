@@ -219,6 +219,22 @@ TEST_P(TaskAnalysis, TakesTheChosenDaysAndLearnersOfTheExercise) {
   EXPECT_EQ(Compute({QStringLiteral("Brak"), {}, {}, {}})->answers, 0);
 }
 
+// The mean of two middle times a half apart goes up (1014 and 1015: 1015), for a task and for
+// its level alike, with the whole class and with a learner chosen out of it.
+TEST_P(TaskAnalysis, RoundsAHalfMillisecondOfAMedianUp) {
+  Train(ala_, Day(2), Answers(1, 1, 1, kA, 30, 30, {}, 1000, 1));
+  for (const bool chosen : {false, true}) {
+    SCOPED_TRACE(chosen);
+    if (chosen) Train(ola_, Day(3), Answers(1, 1, 1, kA, 10, 10, {}, 9000));
+    const auto a = Compute({kModule, {}, {}, chosen ? QList<int>{ala_} : QList<int>{}});
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->tasks.size(), 1);
+    EXPECT_EQ(a->tasks[0].medianMs, 1015);
+    ASSERT_EQ(a->levels.size(), 1);
+    EXPECT_EQ(a->levels[0].medianMs, 1015);
+  }
+}
+
 // A teacher may look at a class's results in a database only read: the filtered analysis
 // writes nothing there, and gives the same figures, again and again on the same connection.
 TEST_P(TaskAnalysis, TakesTheChosenLearnersFromADatabaseOnlyRead) {
