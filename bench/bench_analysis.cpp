@@ -2,8 +2,8 @@
 // answers of 374 tasks), on an SQLite file (in memory where the machine allows) and on a local
 // PostgreSQL server started for the run. Compute over every answer beside two counts on the
 // same connection: the plain count of the answers table, and the count of the same answers
-// through the same join and filter of runs (the goal: Compute at most 5 times that one). Also
-// Compute for half of the learners beside its own count, and a learner's tasks to review.
+// through the same join and filter of runs (the goal, for every learner and for half of them:
+// Compute at most 5 times that one). Also a learner's tasks to review.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
       std::printf("    Compute, %s: %.1f ms | count(*) of the answers table %.1f ms (ratio %.1f) | count(*) of the same"
                   " answers through the join and filter of runs %.1f ms (ratio %.2f)%s\n",
                   half == 0 ? "every learner" : "half of the learners", compute, plain, compute / plain, joined,
-                  compute / joined, half == 0 ? (compute <= 5 * joined ? ", <= 5: met" : ", <= 5: MISSED") : "");
+                  compute / joined, compute <= 5 * joined ? ", <= 5: met" : ", <= 5: MISSED");
     }
     std::printf("    ToReview, a learner's last 5 trainings: %.2f ms\n", ms("BM_ToReview" + pgArg));
   }

@@ -141,6 +141,25 @@ class Middle {
   bool prepared_ = false;
 };
 
+// On SQLite the chosen runs' ids, once per Compute, in a table of the connection's own temp
+// store (writable on a file opened read-only): each of the many median statements then checks
+// an answer's run by its key, without a set of the runs made again on every one of them.
+bool FillChosenRuns(const QSqlDatabase& db, const Chosen& chosen, QString* error) {
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS analysis_runs (id INTEGER PRIMARY KEY)")) ||
+      !q.exec(QStringLiteral("DELETE FROM temp.analysis_runs"))) {
+    if (error != nullptr) *error = ReadError(q);
+    return false;
+  }
+  return Run(q, QStringLiteral("INSERT INTO temp.analysis_runs SELECT id FROM runs WHERE %1").arg(chosen.condition),
+             chosen, error);
+}
+
+void EmptyChosenRuns(const QSqlDatabase& db) {
+  QSqlQuery q(db);
+  q.exec(QStringLiteral("DELETE FROM temp.analysis_runs"));
+}
+
 }  // namespace
 
 std::optional<Analysis> Compute(const QSqlDatabase& db, const Filter& filter, QString* error) {
@@ -149,42 +168,74 @@ std::optional<Analysis> Compute(const QSqlDatabase& db, const Filter& filter, QS
   const Chosen chosen = ChosenRuns(filter);
   bool leavesOut = false;
   if (!LeavesAnswersOut(db, chosen, &leavesOut, error)) return std::nullopt;
-  // A filter that leaves answers out is checked per answer: in one statement against the set of
-  // the runs' ids, made once ("+" keeps the planners on the analysis' indexes rather than on the
-  // runs' key); in the statements run once per task, by the run's key, which needs no set made
-  // on every run of them.
-  const QString inRuns = QStringLiteral("+run_id IN (SELECT id FROM runs WHERE %1)").arg(chosen.condition);
-  const QString ofRun =
-      leavesOut ? QStringLiteral(" AND EXISTS (SELECT 1 FROM runs r WHERE r.id = answers.run_id AND %1)").arg(chosen.condition)
-                : QString();
+  // SQLite has no sort cheap enough for the medians in the statement: each is a walk of an index
+  // of its own below. PostgreSQL takes them in the one statement, a handful of round trips
+  // whatever the number of tasks.
+  const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+  const bool chosenTable = sqlite && leavesOut;
+  if (chosenTable && !FillChosenRuns(db, chosen, error)) return std::nullopt;
+  struct Emptied {
+    const QSqlDatabase& db;
+    bool on;
+    ~Emptied() {
+      if (on) EmptyChosenRuns(db);
+    }
+  } emptied{db, chosenTable};
+  // A filter that leaves answers out is checked per answer, on the index being read: "+" keeps
+  // SQLite on the analysis' indexes rather than on the runs' key; "IS TRUE" keeps PostgreSQL from
+  // a join, whose order is lost, to a hashed set probed in the index's order, so that no group
+  // needs a sort.
+  QString inRuns;
   static const Chosen none;
-  const Chosen& values = leavesOut ? chosen : none;
+  const Chosen* values = &none;
+  if (chosenTable) {
+    inRuns = QStringLiteral("+run_id IN temp.analysis_runs");
+  } else if (leavesOut) {
+    inRuns = QStringLiteral("(run_id IN (SELECT id FROM runs WHERE %1)) IS TRUE").arg(chosen.condition);
+    values = &chosen;
+  }
+  const QString where = inRuns.isEmpty() ? QString() : QStringLiteral(" WHERE ") + inRuns;
+  const QString andWhere = inRuns.isEmpty() ? QString() : QStringLiteral(" AND ") + inRuns;
 
   // Per task its answers, in the order of answers_task_time; its wrong first words counted on
   // the index of the wrong answers, the most frequent one and their sum picked by windows over
-  // those few counts. The tasks come first, then the wrong words of each.
+  // those few counts. The tasks come first, then the wrong words of each, then (PostgreSQL) the
+  // levels: their groups and the tasks' are a rollup of that one index read, each median the
+  // mean of the two middle times of an even count, half up.
+  const QString tasks =
+      sqlite ? QStringLiteral("SELECT part, level, place, task_key, 0 AS lv, COUNT(*) AS n, NULL AS m"
+                              "  FROM answers%1 GROUP BY part, level, place, task_key")
+                   .arg(where)
+             : QStringLiteral("SELECT part, level, place, task_key, GROUPING(place) AS lv, COUNT(*) AS n,"
+                              "  FLOOR(PERCENTILE_CONT(0.5) WITHIN GROUP (ORDER BY answer_ms) + 0.5) AS m"
+                              "  FROM answers%1 GROUP BY GROUPING SETS ((part, level, place, task_key), (part, level))")
+                   .arg(where);
   QSqlQuery q(db);
   const QString sql =
       QStringLiteral(
-          "WITH t AS (SELECT part, level, place, task_key, COUNT(*) AS n"
-          "  FROM answers%1 GROUP BY part, level, place, task_key),"
+          "WITH t AS (%1),"
           " w AS (SELECT part, level, place, task_key, first_word, COUNT(*) AS c"
           "  FROM answers WHERE first_right = 0%2 GROUP BY part, level, place, task_key, first_word),"
           " ranked AS (SELECT part, level, place, task_key, first_word, c,"
           "  ROW_NUMBER() OVER (PARTITION BY part, level, place, task_key"
           "   ORDER BY CASE WHEN first_word = '' THEN 1 ELSE 0 END, c DESC, first_word) AS k,"
           "  SUM(c) OVER (PARTITION BY part, level, place, task_key) AS wrong FROM w)"
-          " SELECT 1 AS kind, t.part, t.level, t.place, t.task_key, t.n, 0 AS wrong, tk.task_text, tk.right_word"
-          " FROM t LEFT JOIN tasks tk ON tk.task_key = t.task_key"
-          " UNION ALL SELECT 2, part, level, place, task_key, c, wrong, first_word, NULL FROM ranked WHERE k = 1"
+          " SELECT 1 AS kind, t.part, t.level, t.place, t.task_key, t.n, 0 AS wrong, tk.task_text, tk.right_word, t.m"
+          " FROM t LEFT JOIN tasks tk ON tk.task_key = t.task_key WHERE t.lv = 0"
+          " UNION ALL SELECT 2, part, level, place, task_key, c, wrong, first_word, NULL, NULL FROM ranked WHERE k = 1"
+          " UNION ALL SELECT 3, part, level, 0, 0, n, 0, NULL, NULL, m FROM t WHERE lv = 1"
           " ORDER BY 1, 2, 3, 4, 5")
-          .arg(leavesOut ? QStringLiteral(" WHERE ") + inRuns : QString(),
-               leavesOut ? QStringLiteral(" AND ") + inRuns : QString());
-  if (!Run(q, sql, values, error)) return std::nullopt;
+          .arg(tasks, andWhere);
+  if (!Run(q, sql, *values, error)) return std::nullopt;
   Analysis analysis;
   using Place = std::tuple<int, int, int, qint64>;
   std::map<Place, qsizetype> taskAt;
+  QHash<std::pair<int, int>, int> levelMedians;
   while (q.next()) {
+    if (q.value(0).toInt() == 3) {
+      levelMedians.insert({q.value(1).toInt(), q.value(2).toInt()}, q.value(9).toInt());
+      continue;
+    }
     const Place place{q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toLongLong()};
     if (q.value(0).toInt() == 1) {
       Task t;
@@ -196,6 +247,7 @@ std::optional<Analysis> Compute(const QSqlDatabase& db, const Filter& filter, QS
       t.firstRight = t.shown;
       t.text = q.value(7).toString();
       t.rightWord = q.value(8).toString();
+      if (!q.value(9).isNull() && t.shown >= taskflags::kMinTaskAnswers) t.medianMs = q.value(9).toInt();
       taskAt.emplace(place, analysis.tasks.size());
       analysis.tasks << t;
       continue;
@@ -226,25 +278,32 @@ std::optional<Analysis> Compute(const QSqlDatabase& db, const Filter& filter, QS
     analysis.answers += t.shown;
   }
 
-  // The medians: each the middle of its answers in the order of an index, a step of the
+  for (Level& l : analysis.levels) {
+    if (l.shown >= taskflags::kMinLevelAnswers) l.medianMs = levelMedians.value({l.part, l.level}, -1);
+  }
+
+  // SQLite's medians: each the middle of its answers in the order of an index, a step of the
   // index per answer up to the middle, never a sort.
   QString failed;
-  Middle ofTask(db, QStringLiteral("part = :part AND level = :level AND place = :place AND task_key = :key") + ofRun,
-                values);
-  for (Task& t : analysis.tasks) {
-    if (t.shown < taskflags::kMinTaskAnswers) continue;
-    t.medianMs = ofTask.Of({{QStringLiteral(":part"), t.part}, {QStringLiteral(":level"), t.level},
-                            {QStringLiteral(":place"), t.place}, {QStringLiteral(":key"), static_cast<qint64>(t.key)}},
-                           t.shown, &failed);
-    if (!failed.isEmpty()) break;
-  }
-  Middle ofLevel(db, QStringLiteral("part = :part AND level = :level") + ofRun, values);
-  QHash<std::pair<int, int>, const Level*> byLevel;
-  for (Level& l : analysis.levels) {
-    if (failed.isEmpty() && l.shown >= taskflags::kMinLevelAnswers) {
-      l.medianMs = ofLevel.Of({{QStringLiteral(":part"), l.part}, {QStringLiteral(":level"), l.level}}, l.shown, &failed);
+  if (sqlite) {
+    const QString ofRun = inRuns.isEmpty() ? QString() : QStringLiteral(" AND ") + inRuns;
+    Middle ofTask(db, QStringLiteral("part = :part AND level = :level AND place = :place AND task_key = :key") + ofRun,
+                  none);
+    for (Task& t : analysis.tasks) {
+      if (t.shown < taskflags::kMinTaskAnswers) continue;
+      t.medianMs = ofTask.Of({{QStringLiteral(":part"), t.part}, {QStringLiteral(":level"), t.level},
+                              {QStringLiteral(":place"), t.place}, {QStringLiteral(":key"), static_cast<qint64>(t.key)}},
+                             t.shown, &failed);
+      if (!failed.isEmpty()) break;
+    }
+    Middle ofLevel(db, QStringLiteral("part = :part AND level = :level") + ofRun, none);
+    for (Level& l : analysis.levels) {
+      if (failed.isEmpty() && l.shown >= taskflags::kMinLevelAnswers) {
+        l.medianMs = ofLevel.Of({{QStringLiteral(":part"), l.part}, {QStringLiteral(":level"), l.level}}, l.shown, &failed);
+      }
     }
   }
+  QHash<std::pair<int, int>, const Level*> byLevel;
   if (!failed.isEmpty()) {
     if (error != nullptr) *error = failed;
     return std::nullopt;

@@ -9,7 +9,9 @@
 #include "host/ResultsStore.h"
 #include "host/TaskAnalysis.h"
 #include "support/TaskFlags.h"
+#include "tests/common/PgServer.h"
 #include "tests/host/BothBackends.h"
+#include "tests/host/ReadOnlyFolder.h"
 #include "tests/host/RawDb.h"
 #include "tests/host/StoredAnswers.h"
 
@@ -215,6 +217,55 @@ TEST_P(TaskAnalysis, TakesTheChosenDaysAndLearnersOfTheExercise) {
   // Nothing in a period without trainings, or of an exercise without answers.
   EXPECT_EQ(Compute({kModule, QDate(2026, 4, 1), {}, {}})->tasks.size(), 0);
   EXPECT_EQ(Compute({QStringLiteral("Brak"), {}, {}, {}})->answers, 0);
+}
+
+// The mean of two middle times a half apart goes up (1014 and 1015: 1015), for a task and for
+// its level alike, with the whole class and with a learner chosen out of it.
+TEST_P(TaskAnalysis, RoundsAHalfMillisecondOfAMedianUp) {
+  Train(ala_, Day(2), Answers(1, 1, 1, kA, 30, 30, {}, 1000, 1));
+  for (const bool chosen : {false, true}) {
+    SCOPED_TRACE(chosen);
+    if (chosen) Train(ola_, Day(3), Answers(1, 1, 1, kA, 10, 10, {}, 9000));
+    const auto a = Compute({kModule, {}, {}, chosen ? QList<int>{ala_} : QList<int>{}});
+    ASSERT_TRUE(a);
+    ASSERT_EQ(a->tasks.size(), 1);
+    EXPECT_EQ(a->tasks[0].medianMs, 1015);
+    ASSERT_EQ(a->levels.size(), 1);
+    EXPECT_EQ(a->levels[0].medianMs, 1015);
+  }
+}
+
+// A teacher may look at a class's results in a database only read: the filtered analysis
+// writes nothing there, and gives the same figures, again and again on the same connection.
+TEST_P(TaskAnalysis, TakesTheChosenLearnersFromADatabaseOnlyRead) {
+  TrainTheClass();
+  Train(ola_, Day(4), Answers(1, 1, 1, kA, 10, 10, {}, 500));
+  const Filter alas{kModule, {}, {}, {ala_}};
+  const QString expected = Csv(alas);
+  store_.Close();
+  raw_.reset();
+  std::unique_ptr<ReadOnlyFolder> readOnly;
+  QString target = target_;
+  if (Sqlite()) {
+    readOnly = std::make_unique<ReadOnlyFolder>(dir_.str());
+    if (!readOnly->made()) GTEST_SKIP() << readOnly->reason();
+  } else {
+    const QString role = QStringLiteral("czytelnik_") + database_;
+    ASSERT_TRUE(PgServer::Shared().Exec(
+        database_, {QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'czyta'").arg(role),
+                    QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1").arg(role),
+                    QStringLiteral("ALTER ROLE %1 SET default_transaction_read_only = on").arg(role)}));
+    target = PgServer::Shared().Uri(database_, role, QStringLiteral("czyta"));
+  }
+  ResultsStore reader;
+  ASSERT_TRUE(reader.Open(target)) << reader.Error().toStdString();
+  ASSERT_FALSE(reader.IsWritable());
+  for (int i = 0; i < 2; ++i) {
+    QString error;
+    const auto analysis = taskanalysis::Compute(QSqlDatabase::database(reader.ConnectionName()), alas, &error);
+    ASSERT_TRUE(analysis) << error.toStdString();
+    EXPECT_EQ(taskanalysis::Csv(*analysis), expected);
+  }
 }
 
 TEST_P(TaskAnalysis, ToReviewKeepsTheLastMistakesNotRightSince) {
